@@ -1,1 +1,147 @@
-int main() { return 0; }
+#include "app/app.h"
+#include "app/app_builder.h"
+#include "app/app_texts.h"
+#include "app/back_office_setup.h"
+#include "brenlow/back_office_error.h"
+#include "brenlow/back_office_installer.h"
+#include "platform/application.h"
+#include "platform/deployment.h"
+#include "platform/window.h"
+
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QDateTime>
+#include <QMessageBox>
+#include <QTimer>
+
+#include <cstdio>
+#include <exception>
+#include <memory>
+
+namespace {
+
+// Start-up failures are told on the terminal and, when there is a screen, in a message box.
+int Fail(const QString &what, const QString &detail, bool showBox)
+{
+    std::fprintf(stderr, "backdesk: %s\n%s\n", qPrintable(what), qPrintable(detail));
+    if (showBox) {
+        QMessageBox::critical(nullptr, AppTexts::ProductName, what + u"\n\n" + detail);
+    }
+    return 1;
+}
+
+int InstallBackOffice(const QString &url, bool withDemo)
+{
+    try {
+        brenlow::BackOfficeInstaller().Install(url, withDemo);
+        std::printf("backdesk: back office installed%s\n",
+                    withDemo ? " with the demo organisation" : "");
+        return 0;
+    } catch (const std::exception &error) {
+        return Fail(QStringLiteral("The back office could not be installed."),
+                    QString::fromUtf8(error.what()), false);
+    }
+}
+
+// For the start-up benchmark: reports the wall clock of the main window's first paint and quits.
+class FirstPaintProbe : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint && !reported) {
+            reported = true;
+            QTimer::singleShot(0, this, [] {
+                const qint64 now = QDateTime::currentDateTimeUtc().toMSecsSinceEpoch();
+                std::printf("first-paint-ns=%lld\n", static_cast<long long>(now) * 1000000);
+                std::fflush(stdout);
+                QApplication::quit();
+            });
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    bool reported = false;
+};
+
+} // namespace
+
+// The installer runs without a screen, so it must not need a display to start.
+bool WantsCommandLineOnly(int argc, char **argv)
+{
+    for (int i = 1; i < argc; ++i) {
+        const QByteArray argument(argv[i]);
+        if (argument == "--install-backoffice" || argument.startsWith("--install-backoffice=")
+            || argument == "--help" || argument == "-h" || argument == "--version"
+            || argument == "-v") {
+            return true;
+        }
+    }
+    return false;
+}
+
+int main(int argc, char **argv)
+{
+    const bool commandLineOnly = WantsCommandLineOnly(argc, argv);
+    std::unique_ptr<QCoreApplication> qtApplication;
+    if (commandLineOnly) {
+        qtApplication = std::make_unique<QCoreApplication>(argc, argv);
+    } else {
+        qtApplication = std::make_unique<QApplication>(argc, argv);
+    }
+    QCoreApplication::setOrganizationName(AppTexts::ProductName);
+    QCoreApplication::setApplicationName(AppTexts::ProductName);
+    QCoreApplication::setApplicationVersion(QStringLiteral(BACKDESK_VERSION));
+    QCommandLineParser parser;
+    parser.setApplicationDescription(
+        QStringLiteral("Backdesk, the organisation's desktop client."));
+    parser.addHelpOption();
+    parser.addVersionOption();
+    const QCommandLineOption deploymentOption(
+        QStringLiteral("deployment"),
+        QStringLiteral("Read the deployment settings from <file> instead of %1.")
+            .arg(platform::Deployment::DefaultPath()),
+        QStringLiteral("file"));
+    const QCommandLineOption installOption(
+        QStringLiteral("install-backoffice"),
+        QStringLiteral("Install the back office (schema and operations) into <url> "
+                       "(postgresql://user:password@host:port/db or sqlite:///path) and exit."),
+        QStringLiteral("url"));
+    const QCommandLineOption demoOption(
+        QStringLiteral("demo"),
+        QStringLiteral("With --install-backoffice: add the demo organisation."));
+    parser.addOptions({ deploymentOption, installOption, demoOption });
+    parser.process(*qtApplication);
+
+    if (parser.isSet(installOption)) {
+        return InstallBackOffice(parser.value(installOption), parser.isSet(demoOption));
+    }
+    if (commandLineOnly) {
+        return 0;
+    }
+
+    const QString deploymentPath = parser.isSet(deploymentOption)
+        ? parser.value(deploymentOption)
+        : platform::Deployment::DefaultPath();
+    try {
+        platform::Deployment::SetInstance(platform::Deployment::Load(deploymentPath));
+        BackOfficeSetup::Configure(platform::Deployment::Instance());
+    } catch (const platform::DeploymentError &error) {
+        return Fail(QStringLiteral("The deployment settings cannot be used."),
+                    QString::fromUtf8(error.what()), true);
+    } catch (const brenlow::BackOfficeError &error) {
+        return Fail(QStringLiteral("The back office cannot be opened."),
+                    QString::fromUtf8(error.what()), true);
+    }
+
+    platform::Application application;
+    const auto app = AppBuilder::CreateApp();
+    if (qEnvironmentVariableIsSet("BACKDESK_BENCH_FIRST_PAINT") && application.MainWindow()) {
+        application.MainWindow()->installEventFilter(new FirstPaintProbe(&application));
+    }
+    return QApplication::exec();
+}

@@ -1,0 +1,28 @@
+#include "app_builder.h"
+
+#include "app.h"
+#include "app_texts.h"
+
+#include "platform/fonts.h"
+
+#include <functional>
+
+namespace {
+
+// Created on first use and kept for the process, so that fonts are configured once.
+const std::function<void()> &ConfigureFonts()
+{
+    static const std::function<void()> action = [] {
+        platform::Fonts::Register(AppTexts::PrimaryFont, AppTexts::PrimaryFontFile);
+        platform::Fonts::Register(AppTexts::SecondaryFont, AppTexts::SecondaryFontFile);
+    };
+    return action;
+}
+
+} // namespace
+
+std::unique_ptr<App> AppBuilder::CreateApp()
+{
+    ConfigureFonts()();
+    return std::make_unique<App>();
+}

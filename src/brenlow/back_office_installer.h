@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace brenlow {
+
+/// Installs a back office from its SQL files: `schema.sql`, `operations/<name>.sql` (one
+/// operation each, stored in `bo_operation` under the file's base name) and `demo/*.sql` (run
+/// in name order). The files come from a folder, by default the `:/db` resources that the
+/// `backoffice_db` library builds in. Every file is split like operation SQL, so the same
+/// text runs on SQLite and PostgreSQL.
+class BackOfficeInstaller
+{
+public:
+    /// The built-in files.
+    static QString BuiltInSource() { return QStringLiteral(":/db"); }
+
+    explicit BackOfficeInstaller(QString sourceFolder = BuiltInSource());
+
+    /// Installs into the back office at `url` (see BackOfficeUrl) in one transaction: the
+    /// schema, every operation (replacing operations of the same name) and, with `withDemo`,
+    /// the demo data. A missing SQLite file is created as EnsureEmbedded() does. Running it
+    /// again updates the operations; the demo files must then tolerate their own rows.
+    /// Throws BackOfficeError; a failure leaves the back office as it was.
+    void Install(const QString &url, bool withDemo) const;
+
+    /// Makes sure the embedded back office at `filePath` exists and is current. A missing file
+    /// is built in a temporary file beside it (schema, operations, demo data) and renamed into
+    /// place, so no half-built file is ever seen; on failure the temporary file goes and
+    /// BackOfficeError is raised. An existing file gets the schema (only what it lacks) and
+    /// every operation anew, so a newer client brings its newer SQL, but never the demo data.
+    void EnsureEmbedded(const QString &filePath) const;
+
+    /// The operation names the files define, sorted.
+    QStringList OperationNames() const;
+
+    /// Where the client keeps its embedded back office: `backoffice.sqlite` in the
+    /// application's data folder (QStandardPaths::AppDataLocation).
+    static QString DefaultEmbeddedFilePath();
+
+private:
+    struct Files;
+    Files Read(bool withDemo) const;
+    void CreateSqliteFile(const QString &filePath, const Files &files) const;
+
+    QString source;
+};
+
+/// BackOfficeInstaller().EnsureEmbedded(filePath) with the built-in files.
+void EnsureEmbeddedBackOffice(const QString &filePath);
+
+} // namespace brenlow

@@ -1,0 +1,123 @@
+#include "back_office_url.h"
+
+#include "brenlow/back_office_error.h"
+
+#include <QDir>
+#include <QRegularExpression>
+#include <QUrl>
+#include <QUrlQuery>
+
+namespace brenlow {
+
+namespace {
+
+[[noreturn]] void Fail(const QString &message)
+{
+    throw BackOfficeError(QString(), message, QString());
+}
+
+// libpq reads its options as `key=value` separated by blanks; a value of a few safe characters
+// keeps one option from spilling into the next.
+bool IsSafeOption(const QString &key, const QString &value)
+{
+    static const QRegularExpression keyPattern(QStringLiteral("^[a-z_]+$"));
+    static const QRegularExpression valuePattern(QStringLiteral("^[A-Za-z0-9_./:+-]+$"));
+    return keyPattern.match(key).hasMatch() && valuePattern.match(value).hasMatch();
+}
+
+BackOfficeUrl ParsePostgres(const QString &text)
+{
+    const QUrl url(text, QUrl::TolerantMode);
+    // The address is repeated in messages only without its password.
+    const QString shown =
+        url.isValid() ? url.toDisplayString(QUrl::RemovePassword) : QStringLiteral("(not shown)");
+    if (!url.isValid() || url.host().isEmpty()) {
+        Fail(QStringLiteral("the PostgreSQL address %1 is not valid; expected "
+                            "postgresql://user:password@host:port/database")
+                 .arg(shown));
+    }
+    BackOfficeUrl result;
+    result.EngineKind = BackOfficeUrl::Engine::PostgreSql;
+    result.Host = url.host();
+    result.Port = url.port(5432);
+    result.User = url.userName(QUrl::FullyDecoded);
+    result.Password = url.password(QUrl::FullyDecoded);
+    result.Database = url.path(QUrl::FullyDecoded).mid(1);
+    if (result.Database.contains(u'/')) {
+        Fail(QStringLiteral("the PostgreSQL address %1 names more than one database").arg(shown));
+    }
+    if (result.Database.isEmpty()) {
+        result.Database = result.User.isEmpty() ? QStringLiteral("postgres") : result.User;
+    }
+    const QUrlQuery query(url);
+    for (const auto &[key, value] : query.queryItems(QUrl::FullyDecoded)) {
+        if (key == u"connect_timeout") {
+            bool ok = false;
+            const int seconds = value.toInt(&ok);
+            if (!ok || seconds < 1 || seconds > 600) {
+                Fail(QStringLiteral("connect_timeout in %1 must be 1 to 600 seconds").arg(shown));
+            }
+            result.ConnectTimeoutSeconds = seconds;
+        } else if (IsSafeOption(key, value)) {
+            result.Options.append(key + u'=' + value);
+        } else {
+            Fail(QStringLiteral("the option '%1' in %2 is not valid").arg(key, shown));
+        }
+    }
+    return result;
+}
+
+} // namespace
+
+BackOfficeUrl BackOfficeUrl::Parse(const QString &text)
+{
+    const QString trimmed = text.trimmed();
+    if (trimmed.isEmpty()) {
+        Fail(QStringLiteral("no back-office address is given"));
+    }
+    static const QRegularExpression schemePattern(QStringLiteral("^([A-Za-z][A-Za-z0-9+.-]*):"));
+    const QRegularExpressionMatch scheme = schemePattern.match(trimmed);
+    const QString schemeName = scheme.hasMatch() ? scheme.captured(1).toLower() : QString();
+    if (schemeName == u"postgresql" || schemeName == u"postgres") {
+        return ParsePostgres(trimmed);
+    }
+    BackOfficeUrl result;
+    if (schemeName == u"sqlite") {
+        const QUrl url(trimmed, QUrl::TolerantMode);
+        result.FilePath = url.path(QUrl::FullyDecoded);
+        if (!url.isValid() || result.FilePath.isEmpty()
+            || !(url.host().isEmpty() || url.host() == u"localhost")) {
+            Fail(QStringLiteral("the SQLite address %1 is not valid; expected "
+                                "sqlite:///absolute/path/file.sqlite")
+                     .arg(trimmed));
+        }
+    } else if (trimmed.contains(QStringLiteral("://"))) {
+        Fail(QStringLiteral("the back-office address has the unsupported scheme '%1'; use "
+                            "sqlite:// or postgresql://")
+                 .arg(schemeName));
+    } else {
+        result.FilePath = trimmed;
+    }
+    result.FilePath = QDir::cleanPath(result.FilePath);
+    return result;
+}
+
+QString BackOfficeUrl::Location() const
+{
+    if (IsSqlite()) {
+        return QStringLiteral("SQLite ") + QDir::toNativeSeparators(FilePath);
+    }
+    QString where = QStringLiteral("PostgreSQL ");
+    if (!User.isEmpty()) {
+        where += User + u'@';
+    }
+    where += Host + u':' + QString::number(Port) + u'/' + Database;
+    return where;
+}
+
+QString BackOfficeUrl::DriverName() const
+{
+    return IsSqlite() ? QStringLiteral("QSQLITE") : QStringLiteral("QPSQL");
+}
+
+} // namespace brenlow

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace brenlow {
+
+/// Where a back office lives, parsed from an address:
+/// - `sqlite:///abs/path/file.sqlite` or a plain file path: an SQLite file;
+/// - `postgresql://user:password@host:port/database?connect_timeout=5&sslmode=prefer`
+///   (also `postgres://`): a PostgreSQL database. Other query items are libpq connection
+///   options (`application_name`, `sslrootcert`, ...) passed on as they are.
+class BackOfficeUrl
+{
+public:
+    enum class Engine { Sqlite, PostgreSql };
+
+    /// Parses `url`; throws BackOfficeError with a message that never repeats the password.
+    static BackOfficeUrl Parse(const QString &url);
+
+    Engine EngineKind = Engine::Sqlite;
+    /// The SQLite file, absolute when the address was.
+    QString FilePath;
+    QString Host;
+    int Port = 5432;
+    /// The PostgreSQL database; the user name when the address names none, as libpq does.
+    QString Database;
+    QString User;
+    QString Password;
+    /// How long opening a PostgreSQL connection may take before it fails.
+    int ConnectTimeoutSeconds = 5;
+    /// Further libpq options as `key=value`.
+    QStringList Options;
+
+    /// "SQLite /path/file.sqlite" or "PostgreSQL user@host:port/database": for messages, so
+    /// it never holds the password.
+    QString Location() const;
+    /// The QtSql driver: QSQLITE or QPSQL.
+    QString DriverName() const;
+    bool IsSqlite() const { return EngineKind == Engine::Sqlite; }
+
+    friend bool operator==(const BackOfficeUrl &, const BackOfficeUrl &) = default;
+};
+
+} // namespace brenlow

@@ -1,0 +1,117 @@
+#include "application.h"
+
+#include "page.h"
+#include "window.h"
+
+#include <QApplication>
+
+namespace platform {
+
+Application *Application::current = nullptr;
+
+Application::Application(QObject *parent)
+    : QObject(parent)
+{
+    Q_ASSERT_X(qobject_cast<QApplication *>(QCoreApplication::instance()), "Application",
+               "create the QApplication first");
+    Q_ASSERT_X(!current, "Application", "only one Application may exist at a time");
+    current = this;
+}
+
+Application::~Application()
+{
+    // Deleting a window removes it from the list through its Destroying signal.
+    const QList<Window *> open = windows;
+    for (Window *window : open) {
+        delete window;
+    }
+    if (current == this) {
+        current = nullptr;
+    }
+}
+
+Application *Application::Current()
+{
+    return current;
+}
+
+Window *Application::MainWindow() const
+{
+    return mainWindow;
+}
+
+Page *Application::MainPage() const
+{
+    return mainWindow ? mainWindow->Page() : nullptr;
+}
+
+void Application::SetMainPage(Page *page)
+{
+    ++mainPageReplacements;
+    if (!mainWindow) {
+        mainWindow = new Window(page);
+        Track(mainWindow);
+        mainWindow->show();
+    } else {
+        mainWindow->SetPage(page);
+    }
+    Q_EMIT MainPageChanged(page);
+}
+
+Window *Application::OpenWindow(Page *page)
+{
+    auto *window = new Window(page);
+    Track(window);
+    window->show();
+    return window;
+}
+
+void Application::CloseWindow(Window *window)
+{
+    if (window) {
+        window->close();
+    }
+}
+
+QList<Window *> Application::Windows() const
+{
+    QList<Window *> ordered;
+    ordered.reserve(windows.size());
+    if (mainWindow) {
+        ordered.append(mainWindow);
+    }
+    for (Window *window : windows) {
+        if (window != mainWindow) {
+            ordered.append(window);
+        }
+    }
+    return ordered;
+}
+
+void Application::Quit()
+{
+    for (Window *window : Windows()) {
+        window->close();
+    }
+    QCoreApplication::quit();
+}
+
+void Application::Track(Window *window)
+{
+    windows.append(window);
+    connect(window, &Window::Destroying, this, [this, window] { Forget(window); });
+    Q_EMIT WindowsChanged();
+}
+
+void Application::Forget(Window *window)
+{
+    // A closed window lingers until its deferred deletion; it is not open any more.
+    if (window == mainWindow) {
+        mainWindow = nullptr;
+    }
+    if (windows.removeOne(window)) {
+        Q_EMIT WindowsChanged();
+    }
+}
+
+} // namespace platform

@@ -1,0 +1,197 @@
+#include "window.h"
+
+#include "error.h"
+#include "page.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+
+namespace platform {
+
+Window::Window(platform::Page *initialPage, QWidget *parent)
+    : QWidget(parent, Qt::Window)
+{
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(QCoreApplication::applicationName());
+    resize(1024, 720);
+    SetPage(initialPage);
+}
+
+Window::~Window()
+{
+    EmitDestroying();
+    // The pages are deleted as children after this body, when `modals` is gone already; their
+    // destroyed() signals must not reach ForgetModal then.
+    for (const ModalEntry &entry : std::as_const(modals)) {
+        disconnect(entry.object, &QObject::destroyed, this, nullptr);
+    }
+    modals.clear();
+}
+
+platform::Page *Window::Page() const
+{
+    return page;
+}
+
+void Window::SetPage(platform::Page *newPage)
+{
+    if (newPage == page) {
+        return;
+    }
+    for (const ModalEntry &entry : std::as_const(modals)) {
+        QObject::disconnect(entry.object, &QObject::destroyed, this, nullptr);
+        entry.page->hide();
+        entry.page->deleteLater();
+    }
+    modals.clear();
+    if (page) {
+        page->hide();
+        page->deleteLater();
+    }
+    page = newPage;
+    if (page) {
+        page->setParent(this);
+        Fit(page);
+        page->show();
+        FocusInto(page);
+    }
+}
+
+QList<platform::Page *> Window::ModalStack() const
+{
+    QList<platform::Page *> stack;
+    stack.reserve(modals.size());
+    for (const ModalEntry &entry : modals) {
+        stack.append(entry.page);
+    }
+    return stack;
+}
+
+platform::Page *Window::TopPage() const
+{
+    return modals.isEmpty() ? page.data() : modals.last().page;
+}
+
+void Window::PushModal(platform::Page *pushed)
+{
+    if (!pushed) {
+        throw NavigationError(QStringLiteral("There is no page to show."));
+    }
+    if (pushed == page || ModalStack().contains(pushed)) {
+        throw NavigationError(QStringLiteral("This page is already shown in the window."));
+    }
+    ModalEntry entry { pushed, pushed, focusWidget(), false };
+    Block(TopPage(), entry);
+    modals.append(entry);
+    connect(pushed, &QObject::destroyed, this, &Window::ForgetModal);
+
+    pushed->setParent(this);
+    Fit(pushed);
+    pushed->show();
+    pushed->raise();
+    FocusInto(pushed);
+}
+
+void Window::PopModal()
+{
+    if (modals.isEmpty()) {
+        throw NavigationError(QStringLiteral("There is no modal page to close."));
+    }
+    const ModalEntry entry = modals.takeLast();
+    disconnect(entry.object, &QObject::destroyed, this, nullptr);
+    entry.page->hide();
+    entry.page->deleteLater();
+    Unblock(TopPage(), entry);
+}
+
+void Window::closeEvent(QCloseEvent *event)
+{
+    Q_EMIT Closing();
+    event->accept();
+    EmitDestroying();
+}
+
+void Window::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    if (page) {
+        Fit(page);
+    }
+    for (const ModalEntry &entry : std::as_const(modals)) {
+        Fit(entry.page);
+    }
+    Q_EMIT SizeChanged();
+}
+
+void Window::EmitDestroying()
+{
+    if (destroyingEmitted) {
+        return;
+    }
+    destroyingEmitted = true;
+    Q_EMIT Destroying();
+}
+
+void Window::Fit(QWidget *widget) const
+{
+    widget->setGeometry(rect());
+}
+
+void Window::Block(QWidget *below, ModalEntry &entry)
+{
+    if (!below) {
+        return;
+    }
+    // Disabling (rather than only covering) also stops keyboard focus, shortcuts and events
+    // sent straight to a widget below. A page the screen had disabled itself stays disabled.
+    entry.belowWasDisabled = below->testAttribute(Qt::WA_ForceDisabled);
+    below->setEnabled(false);
+}
+
+void Window::Unblock(QWidget *below, const ModalEntry &entry)
+{
+    if (below && !entry.belowWasDisabled) {
+        below->setEnabled(true);
+    }
+    if (entry.focusBefore) {
+        entry.focusBefore->setFocus();
+    } else if (below) {
+        FocusInto(below);
+    }
+}
+
+void Window::ForgetModal(QObject *object)
+{
+    for (qsizetype index = 0; index < modals.size(); ++index) {
+        if (modals[index].object != object) {
+            continue;
+        }
+        const ModalEntry gone = modals.takeAt(index);
+        if (index < modals.size()) {
+            // The page above now lies over the one below the deleted page; it inherits how to
+            // restore it.
+            modals[index].belowWasDisabled = gone.belowWasDisabled;
+            modals[index].focusBefore = gone.focusBefore;
+        } else {
+            Unblock(TopPage(), gone);
+        }
+        return;
+    }
+}
+
+void Window::FocusInto(QWidget *target)
+{
+    // The first control of the page in tab order, else the page itself, so that typing goes
+    // to the page on top and not to the one it covers.
+    for (QWidget *candidate = target->nextInFocusChain(); candidate && candidate != target;
+         candidate = candidate->nextInFocusChain()) {
+        if (target->isAncestorOf(candidate) && (candidate->focusPolicy() & Qt::TabFocus)
+            && candidate->isEnabled() && candidate->isVisibleTo(target)) {
+            candidate->setFocus(Qt::OtherFocusReason);
+            return;
+        }
+    }
+    target->setFocus(Qt::OtherFocusReason);
+}
+
+} // namespace platform

@@ -1,0 +1,129 @@
+#include "ui_fixture.h"
+
+#include "platform/page.h"
+#include "platform/window.h"
+#include "support/wait.h"
+
+#include <QSignalSpy>
+
+using testing_support::WaitUntil;
+
+namespace {
+
+class ApplicationTest : public UiTest
+{
+};
+
+TEST_F(ApplicationTest, SetMainPage_ShowsItThenReplacesItAndDeletesTheOldPageLater)
+{
+    auto *shell = new platform::Page;
+    application->SetMainPage(shell);
+
+    platform::Window *main = application->MainWindow();
+    ASSERT_NE(main, nullptr);
+    EXPECT_TRUE(main->isVisible());
+    EXPECT_EQ(application->MainPage(), shell);
+    EXPECT_EQ(main->Page(), shell);
+    EXPECT_EQ(application->Windows(), QList<platform::Window *>({ main }));
+
+    QPointer<platform::Page> oldPage = shell;
+    auto *home = new platform::Page;
+    application->SetMainPage(home);
+
+    EXPECT_EQ(application->MainWindow(), main) << "the content is replaced, not the window";
+    EXPECT_EQ(application->MainPage(), home);
+    EXPECT_TRUE(home->isVisible());
+    ASSERT_TRUE(oldPage);
+    EXPECT_FALSE(oldPage->isVisible()) << "the old page is hidden at once";
+    EXPECT_TRUE(WaitUntil([&] { return oldPage.isNull(); })) << "and deleted later";
+    EXPECT_EQ(application->MainPageReplacements(), 2);
+}
+
+TEST_F(ApplicationTest, OpenWindow_ListsMainWindowFirst_AndCloseWindowSignalsOnceAndForgetsIt)
+{
+    application->SetMainPage(new platform::Page);
+    auto *page = new platform::Page;
+    platform::Window *first = application->OpenWindow(page);
+    platform::Window *second = application->OpenWindow(new platform::Page);
+    EXPECT_TRUE(first->isVisible());
+    EXPECT_EQ(first->Page(), page);
+    EXPECT_EQ(application->Windows(),
+              QList<platform::Window *>({ application->MainWindow(), first, second }));
+
+    QSignalSpy closing(first, &platform::Window::Closing);
+    QSignalSpy destroying(first, &platform::Window::Destroying);
+    QPointer<platform::Window> closed = first;
+    QPointer<platform::Page> closedPage = page;
+    application->CloseWindow(first);
+
+    EXPECT_EQ(closing.count(), 1);
+    EXPECT_EQ(destroying.count(), 1);
+    EXPECT_EQ(application->Windows(),
+              QList<platform::Window *>({ application->MainWindow(), second }));
+    EXPECT_TRUE(WaitUntil([&] { return closed.isNull() && closedPage.isNull(); }))
+        << "a closed window deletes itself and its page";
+    EXPECT_EQ(destroying.count(), 1) << "Destroying is not raised again on deletion";
+}
+
+TEST_F(ApplicationTest, WindowDeletedWithoutClosing_RaisesDestroyingOnce)
+{
+    platform::Window *window = application->OpenWindow(new platform::Page);
+    QSignalSpy closing(window, &platform::Window::Closing);
+    QSignalSpy destroying(window, &platform::Window::Destroying);
+
+    delete window;
+
+    EXPECT_EQ(closing.count(), 0);
+    EXPECT_EQ(destroying.count(), 1);
+    EXPECT_TRUE(application->Windows().isEmpty());
+}
+
+TEST_F(ApplicationTest, ClosingTheMainWindow_LetsTheApplicationReactAndThenForgetsIt)
+{
+    application->SetMainPage(new platform::Page);
+    platform::Window *other = application->OpenWindow(new platform::Page);
+    // What the home page does when its window closes: close every window and quit, from
+    // inside the main window's own close.
+    QObject::connect(application->MainWindow(), &platform::Window::Closing, application.get(),
+                     [this] { application->Quit(); });
+    QPointer<platform::Window> otherWindow = other;
+
+    application->MainWindow()->close();
+
+    EXPECT_EQ(application->MainWindow(), nullptr);
+    EXPECT_EQ(application->MainPage(), nullptr);
+    EXPECT_TRUE(application->Windows().isEmpty());
+    EXPECT_TRUE(WaitUntil([&] { return otherWindow.isNull(); }));
+}
+
+TEST_F(ApplicationTest, Quit_ClosesEveryWindow)
+{
+    application->SetMainPage(new platform::Page);
+    QSignalSpy mainDestroying(application->MainWindow(), &platform::Window::Destroying);
+    platform::Window *other = application->OpenWindow(new platform::Page);
+    QSignalSpy otherDestroying(other, &platform::Window::Destroying);
+
+    application->Quit();
+
+    EXPECT_EQ(mainDestroying.count(), 1);
+    EXPECT_EQ(otherDestroying.count(), 1);
+    EXPECT_TRUE(application->Windows().isEmpty());
+}
+
+TEST_F(ApplicationTest, Window_TitleAndResize_ReachThePage)
+{
+    auto *page = new platform::Page;
+    platform::Window *window = application->OpenWindow(page);
+    QSignalSpy sizeChanged(window, &platform::Window::SizeChanged);
+
+    window->SetTitle(QStringLiteral("Live data"));
+    window->Resize(640, 480);
+
+    EXPECT_EQ(window->Title(), QStringLiteral("Live data"));
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Live data"));
+    ASSERT_TRUE(WaitUntil([&] { return window->Width() == 640 && window->Height() == 480; }));
+    EXPECT_EQ(page->geometry(), window->rect());
+    EXPECT_GE(sizeChanged.count(), 1);
+}
+
+} // namespace

@@ -1,0 +1,242 @@
+#include "ui_fixture.h"
+
+#include "platform/page.h"
+#include "platform/window.h"
+#include "support/platform_dialogs.h"
+#include "support/platform_tasks.h"
+#include "support/wait.h"
+
+#include <QLineEdit>
+#include <QTest>
+
+#include <optional>
+
+using namespace testing_support;
+
+namespace {
+
+class DialogTest : public UiTest
+{
+protected:
+    void SetUp() override
+    {
+        UiTest::SetUp();
+        application->SetMainPage(page);
+    }
+
+    platform::Page *page = new platform::Page;
+};
+
+// Answers the dialog as a person would: a button by its text, or Escape when empty.
+void Answer(QDialog *dialog, const QString &button)
+{
+    if (button.isEmpty()) {
+        QTest::keyClick(dialog, Qt::Key_Escape);
+    } else {
+        ASSERT_TRUE(ClickDialogButton(dialog, button)) << button.toStdString();
+    }
+}
+
+TEST_F(DialogTest, Alert_ShowsTitleAndMessageModalToTheWindow_AndResumesWhenDismissed)
+{
+    const auto alert = Start(page->DisplayAlert(
+        QStringLiteral("Saved"), QStringLiteral("The record was saved."), QStringLiteral("OK")));
+    QDialog *dialog = WaitForAlert();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(DialogTitle(dialog), QStringLiteral("Saved"));
+    EXPECT_EQ(DialogMessage(dialog), QStringLiteral("The record was saved."));
+    EXPECT_EQ(DialogButtons(dialog), QStringList({ QStringLiteral("OK") }));
+    EXPECT_EQ(dialog->parentWidget(), application->MainWindow());
+    EXPECT_EQ(dialog->windowModality(), Qt::WindowModal);
+    EXPECT_FALSE(alert.Done()) << "the caller waits for the answer";
+
+    QPointer<QDialog> shown = dialog;
+    Answer(dialog, QStringLiteral("OK"));
+
+    EXPECT_TRUE(WaitUntil([&] { return alert.Done(); }));
+    EXPECT_TRUE(WaitUntil([&] { return shown.isNull(); })) << "an answered dialog is deleted";
+}
+
+struct QuestionCase
+{
+    const char *name;
+    QString button; // empty: Escape
+    bool expected;
+};
+
+class QuestionTest : public DialogTest, public ::testing::WithParamInterface<QuestionCase>
+{
+};
+
+TEST_P(QuestionTest, ResumesWithTheAnswer)
+{
+    const auto question =
+        Start(page->DisplayAlert(QStringLiteral("Delete"), QStringLiteral("Delete the record?"),
+                                 QStringLiteral("Yes"), QStringLiteral("No")));
+    QDialog *dialog = WaitForAlert();
+    ASSERT_NE(dialog, nullptr);
+
+    Answer(dialog, GetParam().button);
+
+    ASSERT_TRUE(WaitUntil([&] { return question.Done(); }));
+    EXPECT_EQ(question.Value(), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, QuestionTest,
+                         ::testing::Values(QuestionCase { "accept", QStringLiteral("Yes"), true },
+                                           QuestionCase { "cancel", QStringLiteral("No"), false },
+                                           QuestionCase { "escape", QString(), false }),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+struct PromptCase
+{
+    const char *name;
+    QString initial;
+    int maxLength;
+    QString typed;
+    QString button; // empty: Escape
+    std::optional<QString> expected;
+};
+
+class PromptTest : public DialogTest, public ::testing::WithParamInterface<PromptCase>
+{
+};
+
+TEST_P(PromptTest, ResumesWithTheTypedTextOrNothing)
+{
+    const PromptCase &c = GetParam();
+    const auto prompt = Start(page->DisplayPromptAsync(
+        QStringLiteral("Record"), QStringLiteral("Record number"), QStringLiteral("Find"),
+        QStringLiteral("Back"), QStringLiteral("e.g. 1042"), c.maxLength, c.initial));
+    QDialog *dialog = WaitForPrompt();
+    ASSERT_NE(dialog, nullptr);
+    auto *entry = dialog->findChild<QLineEdit *>();
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(entry->placeholderText(), QStringLiteral("e.g. 1042"));
+    EXPECT_EQ(entry->text(), c.initial);
+
+    if (!c.typed.isEmpty()) {
+        ASSERT_TRUE(TypeIntoPrompt(dialog, c.typed));
+    }
+    Answer(dialog, c.button);
+
+    ASSERT_TRUE(WaitUntil([&] { return prompt.Done(); }));
+    EXPECT_EQ(prompt.Value(), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, PromptTest,
+    ::testing::Values(
+        PromptCase { "typed_then_accept",
+                     {},
+                     -1,
+                     QStringLiteral("1042"),
+                     QStringLiteral("Find"),
+                     QStringLiteral("1042") },
+        PromptCase { "initial_value_kept",
+                     QStringLiteral("77"),
+                     -1,
+                     {},
+                     QStringLiteral("Find"),
+                     QStringLiteral("77") },
+        PromptCase { "accept_empty", {}, -1, {}, QStringLiteral("Find"), QString() },
+        PromptCase { "max_length_limits_typing",
+                     {},
+                     3,
+                     QStringLiteral("123456"),
+                     QStringLiteral("Find"),
+                     QStringLiteral("123") },
+        PromptCase {
+            "cancel", {}, -1, QStringLiteral("1042"), QStringLiteral("Back"), std::nullopt },
+        PromptCase { "escape", {}, -1, QStringLiteral("1042"), QString(), std::nullopt }),
+    [](const auto &info) { return std::string(info.param.name); });
+
+struct SheetCase
+{
+    const char *name;
+    QString button; // empty: Escape
+    QString expected;
+};
+
+class ActionSheetTest : public DialogTest, public ::testing::WithParamInterface<SheetCase>
+{
+};
+
+TEST_P(ActionSheetTest, ResumesWithTheChosenText)
+{
+    const auto sheet = Start(page->DisplayActionSheet(
+        QStringLiteral("Export"), QStringLiteral("Cancel"), QStringLiteral("Delete"),
+        { QStringLiteral("PDF"), QStringLiteral("Spreadsheet") }));
+    QDialog *dialog = WaitForActionSheet();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(DialogTitle(dialog), QStringLiteral("Export"));
+    EXPECT_EQ(DialogButtons(dialog),
+              QStringList({ QStringLiteral("PDF"), QStringLiteral("Spreadsheet"),
+                            QStringLiteral("Delete"), QStringLiteral("Cancel") }));
+
+    Answer(dialog, GetParam().button);
+
+    ASSERT_TRUE(WaitUntil([&] { return sheet.Done(); }));
+    EXPECT_EQ(sheet.Value(), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, ActionSheetTest,
+    ::testing::Values(
+        SheetCase { "choice", QStringLiteral("Spreadsheet"), QStringLiteral("Spreadsheet") },
+        SheetCase { "destruction", QStringLiteral("Delete"), QStringLiteral("Delete") },
+        SheetCase { "cancel", QStringLiteral("Cancel"), QStringLiteral("Cancel") },
+        SheetCase { "escape", QString(), QStringLiteral("Cancel") }),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(DialogTest, ActionSheet_WithoutCancelOrDestruction_ShowsOnlyTheChoices)
+{
+    const auto sheet = Start(page->DisplayActionSheet(QStringLiteral("Pick"), QString(), QString(),
+                                                      { QStringLiteral("A") }));
+    QDialog *dialog = WaitForActionSheet();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(DialogButtons(dialog), QStringList({ QStringLiteral("A") }));
+    Answer(dialog, QStringLiteral("A"));
+    ASSERT_TRUE(WaitUntil([&] { return sheet.Done(); }));
+}
+
+TEST_F(DialogTest, ClosingTheWindowWhileDialogsAreOpen_ResumesEachWithItsCancelAnswer)
+{
+    auto *other = new platform::Page;
+    platform::Window *window = application->OpenWindow(other);
+    const auto alert = Start(
+        other->DisplayAlert(QStringLiteral("Info"), QStringLiteral("Text"), QStringLiteral("OK")));
+    const auto question = Start(other->DisplayAlert(QStringLiteral("Q"), QStringLiteral("Sure?"),
+                                                    QStringLiteral("Yes"), QStringLiteral("No")));
+    const auto prompt = Start(other->DisplayPromptAsync(QStringLiteral("P"), QString()));
+    const auto sheet = Start(other->DisplayActionSheet(
+        QStringLiteral("S"), QStringLiteral("Cancel"), QString(), { QStringLiteral("A") }));
+    ASSERT_TRUE(WaitUntil([&] { return VisibleDialogs().size() == 4; }));
+
+    application->CloseWindow(window);
+
+    ASSERT_TRUE(WaitUntil(
+        [&] { return alert.Done() && question.Done() && prompt.Done() && sheet.Done(); }));
+    EXPECT_FALSE(question.Value());
+    EXPECT_EQ(prompt.Value(), std::nullopt);
+    EXPECT_EQ(sheet.Value(), QStringLiteral("Cancel"));
+    EXPECT_TRUE(WaitUntil([&] { return VisibleDialogs().isEmpty(); }));
+}
+
+TEST_F(DialogTest, PoppingAPageWhileItsAlertIsOpen_ClosesTheAlertAndResumes)
+{
+    auto *pushed = new platform::Page;
+    const auto push = Start(page->Navigation().PushModalAsync(pushed));
+    ASSERT_TRUE(WaitUntil([&] { return push.Done(); }));
+    const auto question = Start(pushed->DisplayAlert(QStringLiteral("Q"), QStringLiteral("Sure?"),
+                                                     QStringLiteral("Yes"), QStringLiteral("No")));
+    ASSERT_NE(WaitForAlert(), nullptr);
+
+    const auto pop = Start(page->Navigation().PopModalAsync());
+
+    ASSERT_TRUE(WaitUntil([&] { return question.Done(); }));
+    EXPECT_FALSE(question.Value());
+    EXPECT_TRUE(WaitUntil([&] { return VisibleAlert() == nullptr; }));
+}
+
+} // namespace

@@ -1,0 +1,287 @@
+#include "backoffice_fixture.h"
+
+#include "backoffice_resources.h"
+
+#include "brenlow/back_office_connections.h"
+#include "brenlow/back_office_error.h"
+#include "brenlow/back_office_installer.h"
+#include "brenlow/back_office_settings.h"
+#include "brenlow/back_office_url.h"
+#include "brenlow/detail/connection.h"
+
+#include <QCoreApplication>
+#include <QCryptographicHash>
+#include <QDeadlineTimer>
+#include <QDirIterator>
+#include <QFile>
+#include <QRandomGenerator>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QThread>
+#include <QUrl>
+
+#include <atomic>
+
+namespace testing_support {
+
+using brenlow::BackOfficeError;
+using brenlow::BackOfficeUrl;
+
+namespace {
+
+constexpr const char *ServerVariable = "BACKDESK_TEST_PG";
+
+QString ServerUrl()
+{
+    return qEnvironmentVariable(ServerVariable).trimmed();
+}
+
+QString RandomSuffix()
+{
+    return QString::number(QCoreApplication::applicationPid()) + u'_'
+        + QString::number(QRandomGenerator::global()->generate64(), 36);
+}
+
+// A maintenance connection to the server's own database, for CREATE and DROP DATABASE, which
+// cannot be operations (they refuse to run inside a transaction).
+class ServerAdmin
+{
+public:
+    ServerAdmin()
+        : address(BackOfficeUrl::Parse(ServerUrl()))
+        , name(QStringLiteral("backoffice-fixture-admin-") + RandomSuffix())
+    {
+        QSqlDatabase database = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name);
+        database.setHostName(address.Host);
+        database.setPort(address.Port);
+        database.setDatabaseName(address.Database);
+        database.setUserName(address.User);
+        database.setPassword(address.Password);
+        database.setConnectOptions(QStringLiteral("connect_timeout=5"));
+        if (!database.open()) {
+            const QString message = database.lastError().text();
+            database = QSqlDatabase();
+            QSqlDatabase::removeDatabase(name);
+            throw BackOfficeError(QString(), message, address.Location());
+        }
+    }
+    ~ServerAdmin()
+    {
+        QSqlDatabase::database(name, false).close();
+        QSqlDatabase::removeDatabase(name);
+    }
+    ServerAdmin(const ServerAdmin &) = delete;
+    ServerAdmin &operator=(const ServerAdmin &) = delete;
+
+    // Database names are made here from [a-z0-9_] only; identifiers cannot be bound.
+    bool Exec(const QString &sql, QString *error = nullptr)
+    {
+        QSqlQuery query(QSqlDatabase::database(name, false));
+        if (query.exec(sql)) {
+            return true;
+        }
+        if (error != nullptr) {
+            *error = query.lastError().text();
+        }
+        return false;
+    }
+    void Require(const QString &sql)
+    {
+        QString error;
+        if (!Exec(sql, &error)) {
+            throw BackOfficeError(QString(), error + QStringLiteral(" in: ") + sql,
+                                  address.Location());
+        }
+    }
+    int Count(const QString &sql, const QString &value)
+    {
+        QSqlQuery query(QSqlDatabase::database(name, false));
+        query.prepare(sql);
+        query.addBindValue(value);
+        if (!query.exec() || !query.next()) {
+            throw BackOfficeError(QString(), query.lastError().text(), address.Location());
+        }
+        return query.value(0).toInt();
+    }
+    QString UrlFor(const QString &database) const
+    {
+        QUrl url(ServerUrl());
+        url.setPath(u'/' + database);
+        return url.toString();
+    }
+
+private:
+    BackOfficeUrl address;
+    QString name;
+};
+
+// The installed back office as a template database named after the content of db/, made once
+// and then copied for every test (and every test process: ctest runs each case on its own).
+// It is built under a temporary name and renamed when complete, so no process copies a half
+// installed template.
+QString TemplateName(ServerAdmin &admin)
+{
+    static QString made;
+    if (!made.isEmpty()) {
+        return made;
+    }
+    QCryptographicHash hash(QCryptographicHash::Sha1);
+    QDirIterator files(brenlow::BackOfficeInstaller::BuiltInSource(), QDir::Files,
+                       QDirIterator::Subdirectories);
+    QStringList paths;
+    while (files.hasNext()) {
+        paths.append(files.next());
+    }
+    paths.sort();
+    for (const QString &path : paths) {
+        QFile file(path);
+        file.open(QIODevice::ReadOnly);
+        hash.addData(path.toUtf8());
+        hash.addData(file.readAll());
+    }
+    const QString name =
+        QStringLiteral("bdt_tpl_") + QString::fromLatin1(hash.result().toHex().left(16));
+    if (admin.Count(QStringLiteral("SELECT count(*) FROM pg_database WHERE datname = ?"), name)
+        == 0) {
+        const QString building = QStringLiteral("bdt_build_") + RandomSuffix();
+        admin.Require(QStringLiteral("CREATE DATABASE ") + building
+                      + QStringLiteral(" TEMPLATE template0 ENCODING 'UTF8'"));
+        try {
+            brenlow::BackOfficeInstaller().Install(admin.UrlFor(building), true);
+        } catch (...) {
+            admin.Exec(QStringLiteral("DROP DATABASE IF EXISTS ") + building
+                       + QStringLiteral(" WITH (FORCE)"));
+            throw;
+        }
+        // The server ends the installer's session a moment after the client closed it.
+        QDeadlineTimer deadline(10000);
+        while (
+            admin.Count(QStringLiteral("SELECT count(*) FROM pg_stat_activity WHERE datname = ?"),
+                        building)
+                > 0
+            && !deadline.hasExpired()) {
+            QThread::msleep(10);
+        }
+        if (!admin.Exec(QStringLiteral("ALTER DATABASE ") + building + QStringLiteral(" RENAME TO ")
+                        + name)) {
+            // Another process finished the same template first.
+            admin.Exec(QStringLiteral("DROP DATABASE IF EXISTS ") + building
+                       + QStringLiteral(" WITH (FORCE)"));
+        }
+    }
+    made = name;
+    return made;
+}
+
+} // namespace
+
+bool TestBackOffice::IsAvailable(Engine engine, QString *reason)
+{
+    if (engine == Engine::Sqlite || !ServerUrl().isEmpty()) {
+        return true;
+    }
+    if (reason != nullptr) {
+        *reason =
+            QStringLiteral("PostgreSQL case: set %1 to a server address such as "
+                           "postgresql://postgres@127.0.0.1:54329/postgres (scripts/test does)")
+                .arg(QLatin1StringView(ServerVariable));
+    }
+    return false;
+}
+
+TestBackOffice::TestBackOffice(Engine kind, const QString &folder, bool installed)
+    : engine(kind)
+{
+    InitBackOfficeResources();
+    if (engine == Engine::Sqlite) {
+        static std::atomic<int> counter { 0 };
+        const QString path = folder + QStringLiteral("/backoffice-") + QString::number(++counter)
+            + QStringLiteral(".sqlite");
+        url = QStringLiteral("sqlite://") + path;
+        if (installed) {
+            brenlow::BackOfficeInstaller().Install(url, true);
+        } else {
+            // A database, but not a back office.
+            brenlow::detail::Connection connection(
+                BackOfficeUrl::Parse(url), brenlow::detail::Connection::OpenMode::CreateFile);
+            connection.RunScript(QStringLiteral("CREATE TABLE unrelated (id INTEGER)"),
+                                 QStringLiteral("setup"));
+        }
+        return;
+    }
+    ServerAdmin admin;
+    databaseName = QStringLiteral("t_") + RandomSuffix();
+    const QString source = installed ? TemplateName(admin) : QStringLiteral("template0");
+    admin.Require(QStringLiteral("CREATE DATABASE ") + databaseName + QStringLiteral(" TEMPLATE ")
+                  + source);
+    url = admin.UrlFor(databaseName);
+}
+
+TestBackOffice::~TestBackOffice()
+{
+    if (!databaseName.isEmpty()) {
+        try {
+            ServerAdmin admin;
+            admin.Exec(QStringLiteral("DROP DATABASE IF EXISTS ") + databaseName
+                       + QStringLiteral(" WITH (FORCE)"));
+        } catch (const BackOfficeError &error) {
+            ADD_FAILURE() << "could not drop the test database " << databaseName.toStdString()
+                          << ": " << error.what();
+        }
+    }
+}
+
+void TestBackOffice::RunSql(const QString &sql) const
+{
+    brenlow::detail::Connection connection(BackOfficeUrl::Parse(url));
+    connection.RunScript(sql, QStringLiteral("test SQL"));
+}
+
+void TestBackOffice::AddOperation(const QString &name, const QString &sql) const
+{
+    {
+        brenlow::detail::Connection connection(BackOfficeUrl::Parse(url));
+        connection.StoreOperation(name, sql);
+    }
+    brenlow::BackOfficeConnections::Invalidate();
+}
+
+void BackOfficeEngineTest::SetUp()
+{
+    ASSERT_TRUE(folder.isValid());
+    brenlow::BackOfficeSettings::SetFilePath(
+        folder.filePath(QStringLiteral("brenlow-settings.ini")));
+    QString reason;
+    if (!TestBackOffice::IsAvailable(EngineKind(), &reason)) {
+        GTEST_SKIP() << reason.toStdString();
+    }
+    backOffice = std::make_unique<TestBackOffice>(EngineKind(), folder.path());
+    brenlow::BackOfficeConnections::Configure(backOffice->Url());
+}
+
+void BackOfficeEngineTest::TearDown()
+{
+    // This thread's connections close now, so the PostgreSQL database can be dropped.
+    brenlow::BackOfficeConnections::Reset();
+    backOffice.reset();
+    brenlow::BackOfficeSettings::SetFilePath(QString());
+}
+
+TestBackOffice::Engine BackOfficeEngineTest::EngineKind() const
+{
+    return GetParam() == "postgresql" ? TestBackOffice::Engine::PostgreSql
+                                      : TestBackOffice::Engine::Sqlite;
+}
+
+std::unique_ptr<TestBackOffice> BackOfficeEngineTest::CreateBackOffice(bool installed)
+{
+    return std::make_unique<TestBackOffice>(EngineKind(), folder.path(), installed);
+}
+
+std::string EngineCaseName(const ::testing::TestParamInfo<std::string> &info)
+{
+    return info.param;
+}
+
+} // namespace testing_support

@@ -1,0 +1,88 @@
+#pragma once
+
+#include <QString>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+#include <memory>
+#include <string>
+
+namespace testing_support {
+
+/// One fresh back office for a test, made from db/ (the `:/db` resources): an SQLite file in
+/// a folder the test owns, or a PostgreSQL database copied from a template on the server that
+/// BACKDESK_TEST_PG names (e.g. postgresql://postgres@127.0.0.1:54329/postgres). The
+/// PostgreSQL database is dropped when the object goes.
+class TestBackOffice
+{
+public:
+    enum class Engine { Sqlite, PostgreSql };
+
+    /// Whether `engine` can run here; when not, `reason` says why (for GTEST_SKIP).
+    static bool IsAvailable(Engine engine, QString *reason = nullptr);
+
+    /// An installed back office with the demo data; with `installed` false an empty database
+    /// that is not a back office at all. Throws brenlow::BackOfficeError on failure.
+    TestBackOffice(Engine engine, const QString &folder, bool installed = true);
+    ~TestBackOffice();
+    TestBackOffice(const TestBackOffice &) = delete;
+    TestBackOffice &operator=(const TestBackOffice &) = delete;
+
+    /// The address to configure, as BackOfficeConnections takes it.
+    const QString &Url() const { return url; }
+    Engine EngineKind() const { return engine; }
+
+    /// Runs statements without parameters straight on the database (test tables, test rows).
+    void RunSql(const QString &sql) const;
+    /// Stores an operation for this test only and makes every connection read it anew.
+    void AddOperation(const QString &name, const QString &sql) const;
+
+private:
+    Engine engine;
+    QString url;
+    QString databaseName; // PostgreSQL only
+};
+
+/// Base of back-office tests that run on both engines. Each test gets a fresh installed back
+/// office, configured as primary (and secondary) for the test, and the settings file in its own
+/// folder; connections and caches are reset afterwards. PostgreSQL cases skip, saying why, when
+/// BACKDESK_TEST_PG is not set.
+///
+/// \code
+/// class SignInTest : public testing_support::BackOfficeEngineTest {};
+/// TEST_P(SignInTest, ...) { ... BackOffice().AddOperation(...); ... }
+/// BACKOFFICE_ENGINE_TEST_SUITE(SignInTest);
+/// \endcode
+class BackOfficeEngineTest : public ::testing::TestWithParam<std::string>
+{
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    /// The back office configured for this test.
+    TestBackOffice &BackOffice() { return *backOffice; }
+    TestBackOffice::Engine EngineKind() const;
+    bool IsPostgreSql() const { return EngineKind() == TestBackOffice::Engine::PostgreSql; }
+
+    /// Another fresh back office of the same engine (installed or empty), owned by the caller.
+    std::unique_ptr<TestBackOffice> CreateBackOffice(bool installed = true);
+
+    /// A folder that lives as long as the test.
+    const QTemporaryDir &Folder() const { return folder; }
+
+private:
+    QTemporaryDir folder;
+    std::unique_ptr<TestBackOffice> backOffice;
+    int extraCount = 0;
+};
+
+/// Readable case names: "sqlite", "postgresql".
+std::string EngineCaseName(const ::testing::TestParamInfo<std::string> &info);
+
+/// Registers a BackOfficeEngineTest suite on both engines.
+#define BACKOFFICE_ENGINE_TEST_SUITE(Suite)                                                        \
+    INSTANTIATE_TEST_SUITE_P(Engines, Suite,                                                       \
+                             ::testing::Values(std::string("sqlite"), std::string("postgresql")),  \
+                             ::testing_support::EngineCaseName)
+
+} // namespace testing_support
