@@ -2,6 +2,7 @@
 #include "app/app_builder.h"
 #include "app/app_texts.h"
 #include "app/back_office_setup.h"
+#include "app/session_config.h"
 #include "brenlow/back_office_error.h"
 #include "brenlow/back_office_installer.h"
 #include "platform/application.h"
@@ -129,6 +130,7 @@ int main(int argc, char **argv)
         : platform::Deployment::DefaultPath();
     try {
         platform::Deployment::SetInstance(platform::Deployment::Load(deploymentPath));
+        SessionConfig::SetCurrent(SessionConfig::Load(platform::Deployment::Instance()));
         BackOfficeSetup::Configure(platform::Deployment::Instance());
     } catch (const platform::DeploymentError &error) {
         return Fail(QStringLiteral("The deployment settings cannot be used."),

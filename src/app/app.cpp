@@ -1,8 +1,13 @@
 #include "app.h"
 
 #include "app_shell.h"
+#include "app_style_resources.h"
+#include "app_texts.h"
 
 #include "platform/application.h"
+#include "platform/fonts.h"
+
+#include <QApplication>
 
 App::App(QObject *parent)
     : QObject(parent)
@@ -13,6 +18,10 @@ App::App(QObject *parent)
 
 void App::InitializeComponent()
 {
-    // Colours first, then the styles that are written in terms of them.
-    // TODO(sign-in work): the palette and the style sheets are filled in with the sign-in screen.
+    // Colours first, then the styles that are written in terms of them; the style sheet follows
+    // the system's light or dark palette from here on.
+    auto *application = qobject_cast<QApplication *>(QCoreApplication::instance());
+    if (application) {
+        AppStyleResources::Apply(*application, platform::Fonts::Family(AppTexts::PrimaryFont));
+    }
 }

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QString>
+
+// Names that the session's screens share with the back office, the stores and each other. The
+// back-office names are the ones db/operations uses; the wording of the people's texts is ours.
+namespace SessionTexts {
+
+// The one-character flag text that marks an option or status cell as on.
+inline const QString FlagYes = QStringLiteral("Y");
+
+// Back-office operations and their parameters.
+inline const QString SignInOperation = QStringLiteral("sign_in");
+inline const QString UserOptionsOperation = QStringLiteral("user_options");
+inline const QString ChangePasswordOperation = QStringLiteral("change_password");
+inline const QString UserParam = QStringLiteral("user");
+inline const QString ScopeParam = QStringLiteral("scope");
+// The typed password, enciphered: the back office gives a user's row only to its owner.
+inline const QString PasswordParam = QStringLiteral("password");
+inline const QString PasswordUserParam = QStringLiteral("user_code");
+inline const QString CurrentPasswordParam = QStringLiteral("current_password");
+inline const QString NewPasswordParam = QStringLiteral("new_password");
+
+// Columns of the sign-in result, which becomes the user table.
+inline const QString PasswordColumn = QStringLiteral("password");
+inline const QString MessageColumn = QStringLiteral("message");
+inline const QString UserCodeColumn = QStringLiteral("user_code");
+inline const QString UserNameColumn = QStringLiteral("user_name");
+inline const QString FullNameColumn = QStringLiteral("full_name");
+inline const QString ScopeColumn = QStringLiteral("scope");
+inline const QString EndpointOptionColumn = QStringLiteral("endpoint_set");
+inline const QString SocketOptionColumn = QStringLiteral("socket_host");
+inline const QString AvatarUserColumn = QStringLiteral("avatar_user");
+inline const QString InfoUserColumn = QStringLiteral("info_user");
+inline const QString UserLevelColumn = QStringLiteral("user_level");
+inline const QString MessagingIdColumn = QStringLiteral("messaging_id");
+inline const QString SummaryFlagColumn = QStringLiteral("summary_flag");
+
+// Stores.
+inline const QString BackgroundColorPreference = QStringLiteral("page_back");
+inline const QString RememberMePreference = QStringLiteral("RememberSwitch");
+inline const QString RememberedPasswordKey = QStringLiteral("signin");
+inline const QString SignInSection = QStringLiteral("login");
+inline const QString SavedUserKey = QStringLiteral("last_user_name");
+inline const QString SavedScopeKey = QStringLiteral("last_scope_text");
+
+// Alerts shared by many screens.
+inline const QString AlertOkText = QStringLiteral("OK");
+inline const QString AlertCloseText = QStringLiteral("Close");
+inline const QString NoticeAlertTitle = QStringLiteral("Notice");
+
+// The three characters of which a new password must hold at least one.
+inline const QString RequiredCharA = QStringLiteral(".");
+inline const QString RequiredCharB = QStringLiteral("!");
+inline const QString RequiredCharC = QStringLiteral("#");
+
+} // namespace SessionTexts

@@ -1,0 +1,89 @@
+#include "events.h"
+
+#include <QEvent>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QWidget>
+
+namespace platform {
+
+namespace {
+
+// Watches one widget for one kind of gesture; it is a child of the context, so it goes with it.
+class GestureFilter : public QObject
+{
+public:
+    enum class Kind { Unfocused, Tapped };
+
+    GestureFilter(QWidget *widget, QObject *context, Kind kind, std::function<void()> action)
+        : QObject(context)
+        , widget(widget)
+        , kind(kind)
+        , action(std::move(action))
+    {
+        widget->installEventFilter(this);
+        if (kind == Kind::Tapped) {
+            widget->setAttribute(Qt::WA_Hover);
+        }
+    }
+
+    ~GestureFilter() override
+    {
+        if (widget) {
+            widget->removeEventFilter(this);
+        }
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched != widget) {
+            return false;
+        }
+        switch (event->type()) {
+        case QEvent::FocusOut:
+            if (kind == Kind::Unfocused) {
+                action();
+            }
+            break;
+        case QEvent::MouseButtonPress:
+            if (kind == Kind::Tapped) {
+                pressed = static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton;
+            }
+            break;
+        case QEvent::MouseButtonRelease:
+            if (kind == Kind::Tapped && pressed) {
+                pressed = false;
+                const auto *mouse = static_cast<QMouseEvent *>(event);
+                if (mouse->button() == Qt::LeftButton
+                    && widget->rect().contains(mouse->position().toPoint())) {
+                    action();
+                }
+            }
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+
+private:
+    QPointer<QWidget> widget;
+    Kind kind;
+    std::function<void()> action;
+    bool pressed = false;
+};
+
+} // namespace
+
+void OnUnfocused(QWidget *widget, QObject *context, std::function<void()> action)
+{
+    new GestureFilter(widget, context, GestureFilter::Kind::Unfocused, std::move(action));
+}
+
+void OnTapped(QWidget *widget, QObject *context, std::function<void()> action)
+{
+    new GestureFilter(widget, context, GestureFilter::Kind::Tapped, std::move(action));
+}
+
+} // namespace platform
