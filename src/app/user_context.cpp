@@ -2,6 +2,8 @@
 
 #include <QHostInfo>
 
+#include <stdexcept>
+
 namespace {
 
 QList<QHostAddress> ResolveOwnAddresses()
@@ -35,4 +37,21 @@ QString UserContext::GetLocalIpAddress() const
 void UserContext::SetAddressResolver(AddressResolver newResolver)
 {
     resolver = std::move(newResolver);
+}
+
+void UserContext::SetUserValue(const QString &column, const QString &value)
+{
+    const int index = UserTable.ColumnIndex(column);
+    if (UserTable.RowCount() == 0 || index < 0) {
+        throw std::out_of_range("the signed-in user's table has no column " + column.toStdString());
+    }
+    QList<QStringList> rows;
+    for (int row = 0; row < UserTable.RowCount(); ++row) {
+        QStringList cells;
+        for (int cell = 0; cell < UserTable.ColumnCount(); ++cell) {
+            cells.append(row == 0 && cell == index ? value : UserTable.Text(row, cell));
+        }
+        rows.append(cells);
+    }
+    UserTable = brenlow::ResultTable::FromText(UserTable.ColumnNames(), rows);
 }

@@ -23,6 +23,10 @@ public:
     /// What the home page's load request returned, as it came; empty before.
     brenlow::ResultTable HomeTable;
 
+    /// Replaces one cell of the signed-in user's row (a value the back office changed, such as
+    /// the enciphered password). Throws std::out_of_range when there is no such row or column.
+    void SetUserValue(const QString &column, const QString &value);
+
     /// The last IPv4 address that the resolver gives for this machine, or an empty text.
     QString GetLocalIpAddress() const;
 
