@@ -1,0 +1,1 @@
+set(REPORTS_SOURCES)

@@ -1,0 +1,1 @@
+set(SERVICES_SOURCES)
