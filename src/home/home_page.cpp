@@ -1,7 +1,662 @@
+// The home page's load, information line, avatar, settings panel, chat panel, size adjustments
+// and stop sequence.
+
 #include "home_page.h"
+
+#include "home_texts.h"
+#include "menu_texts.h"
+#include "menu_tree_view.h"
+
+#include "app/change_password_page.h"
+#include "app/session_config.h"
+#include "app/session_texts.h"
+#include "app/user_context.h"
+#include "brenlow/back_office_error.h"
+#include "brenlow/back_office_request.h"
+#include "brenlow/back_office_settings.h"
+#include "platform/application.h"
+#include "platform/delay.h"
+#include "platform/events.h"
+#include "platform/handler.h"
+#include "platform/preferences.h"
+#include "platform/rounded_border.h"
+#include "platform/secure_storage.h"
+#include "platform/switch.h"
+#include "platform/window.h"
+#include "reports/date_range_summary_view.h"
+#include "services/realtime_client.h"
+#include "services/realtime_messages.h"
+#include "services/services_texts.h"
+
+#include <QBuffer>
+#include <QComboBox>
+#include <QDateTime>
+#include <QEvent>
+#include <QFile>
+#include <QGraphicsOpacityEffect>
+#include <QImage>
+#include <QImageReader>
+#include <QLabel>
+#include <QLayout>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QResizeEvent>
+#include <QSignalBlocker>
+#include <QTextBlock>
+#include <QToolButton>
+
+#include <pugixml.hpp>
+
+using namespace HomeTexts;
+using SessionTexts::FlagYes;
+
+namespace {
+
+constexpr int AvatarSize = 50;
+constexpr int LoadPauseMs = 1500;
+
+// The version attribute of the notice file's second child node; empty on any failure.
+QString ReadVersion(const QString &path)
+{
+    QFile file(path);
+    if (path.isEmpty() || !file.open(QIODevice::ReadOnly)) {
+        return {};
+    }
+    const QByteArray content = file.readAll();
+    pugi::xml_document document;
+    // Comments count as nodes, as they do for the sign-in page's reading of the same file.
+    if (!document.load_buffer(content.constData(), size_t(content.size()),
+                              pugi::parse_default | pugi::parse_comments)) {
+        return {};
+    }
+    int index = 0;
+    for (const pugi::xml_node &child : document.document_element().children()) {
+        if (index++ == 1) {
+            return QString::fromUtf8(
+                child.attribute(NoticeAttributeName.toUtf8().constData()).value());
+        }
+    }
+    return {};
+}
+
+void SetOpacity(QWidget *widget, qreal opacity)
+{
+    auto *effect = qobject_cast<QGraphicsOpacityEffect *>(widget->graphicsEffect());
+    if (!effect) {
+        effect = new QGraphicsOpacityEffect(widget);
+        widget->setGraphicsEffect(effect);
+    }
+    effect->setOpacity(opacity);
+}
+
+} // namespace
 
 HomePage::HomePage(QWidget *parent)
     : platform::Page(parent)
 {
-    setObjectName(QStringLiteral("HomePage"));
+    FirstLoadPending = true;
+    InitializeComponent();
+    parkedViews = new QWidget(this);
+    parkedViews->setObjectName(QStringLiteral("ParkedViews"));
+    parkedViews->hide();
+    connect(this, &platform::Page::Loaded, this, [this] { OnLoaded(); });
+}
+
+HomePage::~HomePage() = default;
+
+QString HomePage::UserValue(const QString &column) const
+{
+    return UserContext::Instance().UserTable.Text(0, column);
+}
+
+// Load
+
+void HomePage::OnLoaded()
+{
+    platform::Fire(this, &HomePage::OnLoadedAsync);
+}
+
+QCoro::Task<> HomePage::OnLoadedAsync()
+{
+    QPointer self(this);
+
+    // 1, 2, 3
+    const int menuWidth = width() / 3;
+    SideMenu->setMinimumWidth(qMin(260, menuWidth));
+    SideMenu->setMaximumWidth(qMax(1, menuWidth));
+    if (platform::Window *window = GetWindow(); window && window != watchedWindow) {
+        // Once per window: every load would otherwise attach the handler again.
+        if (watchedWindow) {
+            disconnect(watchedWindow, &platform::Window::Destroying, this,
+                       &HomePage::OnWindowDestroying);
+        }
+        watchedWindow = window;
+        connect(window, &platform::Window::Destroying, this, &HomePage::OnWindowDestroying);
+    }
+    if (watchedWindow) {
+        watchedWindow->SetTitle(WindowTitlePrefix + UserValue(SessionTexts::FullNameColumn));
+    }
+
+    // 4
+    LoadMenu();
+
+    // 5, 6: the home view and the outside taps belong to the page, not to one load.
+    if (!onceOnlyDone) {
+        HostHomeView();
+        for (QWidget *area : { ContentContainer, TabStrip, static_cast<QWidget *>(InfoStrip) }) {
+            platform::OnTapped(area, this, [this] { OnOutsideTapped(); });
+        }
+    }
+
+    // 7, 8
+    RefreshInfoLine();
+    LoadAvatar();
+
+    // 9
+    co_await platform::Delay(LoadPauseMs);
+    if (!self) {
+        co_return;
+    }
+
+    // 10: once, however often the page loads
+    const bool firstPass = !onceOnlyDone;
+    onceOnlyDone = true;
+    if (firstPass && AutoOpenScreens) {
+        OpenWorkspaceWindow();
+        ShowRefreshingBoardView();
+    }
+
+    // 11
+    {
+        const bool remembered =
+            platform::Preferences::Get(SessionTexts::RememberMePreference, false);
+        RememberMeSwitch->setToggled(remembered);
+    }
+
+    // 12
+    brenlow::BackOfficeRequest request;
+    request.OperationName = HomeTableOperation;
+    UserContext::Instance().HomeTable = request.Execute();
+
+    // 13: the rest happens once; a load that starts while the first connect runs skips it too.
+    if (!FirstLoadPending || !firstPass) {
+        co_return;
+    }
+
+    // 14, 15, 16
+    ConnectChatControls();
+    ColorChoices = BuildColorChoices();
+    {
+        const QSignalBlocker blocker(BackgroundColorPicker);
+        BackgroundColorPicker->clear();
+        for (const ColorOption &option : std::as_const(ColorChoices)) {
+            BackgroundColorPicker->addItem(option.Name);
+        }
+        // Nothing is chosen until the remembered option is, so choosing option 0 also fires.
+        BackgroundColorPicker->setCurrentIndex(-1);
+    }
+    RestoreBackgroundColor();
+
+    // 17
+    co_await ConnectChatAsync();
+    if (!self) {
+        co_return;
+    }
+    FirstLoadPending = false;
+
+    // 18, 19
+    if (UserValue(SessionTexts::EndpointOptionColumn) != FlagYes) {
+        EndpointSetRow->hide();
+    }
+    EndpointSetSwitch->setToggled(brenlow::BackOfficeConfig::Shared().UseSecondEndpointSet);
+}
+
+void HomePage::LoadMenu()
+{
+    brenlow::BackOfficeRequest request;
+    request.OperationName = MenuTexts::MenuOperation;
+    request.Parameters.Add(MenuTexts::MenuUserParam, UserValue(SessionTexts::UserCodeColumn));
+    menuTree->BuildMenuTree(request.Execute());
+}
+
+void HomePage::HostHomeView()
+{
+    auto *view = new DateRangeSummaryView;
+    view->Host = this;
+    // No height request yet: the next size change of the content area gives it one.
+    ShowInContent(view);
+}
+
+void HomePage::LoadAvatar()
+{
+    brenlow::ResultTable result;
+    try {
+        brenlow::BackOfficeRequest request;
+        request.OperationName = AvatarOperation;
+        request.Parameters.Add(AvatarUserParam, UserValue(SessionTexts::AvatarUserColumn));
+        result = request.Execute();
+    } catch (const brenlow::BackOfficeError &error) {
+        // The picture is decoration: the load goes on with the placeholder and says why.
+        qWarning("home page: the avatar could not be loaded: %s", error.what());
+        AvatarButton->setToolTip(AvatarUnreadableNote);
+        return;
+    }
+    if (result.RowCount() < 1 || !result.HasColumn(AvatarImageColumn)) {
+        return;
+    }
+    // Text() gives bytes as Base64, so a BYTEA column and a Base64 text column read alike.
+    const auto decoded = QByteArray::fromBase64Encoding(
+        result.Text(0, AvatarImageColumn).toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
+    if (!decoded || decoded.decoded.isEmpty()) {
+        return;
+    }
+    const QByteArray rendered = RenderAvatar(decoded.decoded, AvatarSize, AvatarSize);
+    QPixmap picture;
+    if (!picture.loadFromData(rendered)) {
+        AvatarButton->setToolTip(AvatarUnreadableNote);
+        return;
+    }
+    AvatarButton->setIcon(QIcon(picture));
+    AvatarButton->setProperty("avatarPng", rendered);
+}
+
+QByteArray HomePage::RenderAvatar(const QByteArray &bytes, int width, int height)
+{
+    const QImage source = QImage::fromData(bytes);
+    if (source.isNull() || width <= 0 || height <= 0) {
+        return bytes;
+    }
+    const QImage resized =
+        source.scaled(width, height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    if (resized.isNull()) {
+        return bytes;
+    }
+    QImage canvas(width, height, QImage::Format_ARGB32_Premultiplied);
+    canvas.fill(Qt::transparent);
+    {
+        QPainter painter(&canvas);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.drawImage(0, 0, resized);
+    }
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    if (!canvas.save(&buffer, "PNG", 100)) {
+        return bytes;
+    }
+    return png;
+}
+
+void HomePage::RefreshInfoLine()
+{
+    const brenlow::BackOfficeConfig &config = brenlow::BackOfficeConfig::Shared();
+    QString text = config.UseSecondEndpointSet ? EnvironmentTextB : EnvironmentTextA;
+    InfoLabel->setStyleSheet(
+        QStringLiteral("QLabel { font-weight: bold; color: %1; margin-left: 15px; }")
+            .arg(config.UseSecondEndpointSet ? QStringLiteral("red") : QStringLiteral("green")));
+    text += config.UseSecondSocketHost ? SocketHostTextB : SocketHostTextA;
+    const QString value = ReadVersion(SessionConfig::Current().NoticeFile);
+    const QString version = value.isEmpty() ? QString() : VersionPrefix + value;
+    text += InfoJoinText % UserValue(SessionTexts::InfoUserColumn) % InfoMiddleText
+        % UserValue(SessionTexts::ScopeColumn) % version % InfoJoinText
+        % QLocale().toString(QDateTime::currentDateTime(), InfoDateFormat);
+    InfoLabel->setText(text.toUpper());
+    ChatTitleLabel->setText(UserValue(SessionTexts::UserNameColumn));
+}
+
+QList<ColorOption> HomePage::BuildColorChoices()
+{
+    const QColor colours[9] = {
+        QColor(Qt::transparent), QColor(189, 215, 238), QColor(255, 230, 153),
+        QColor(217, 217, 217),   QColor(242, 242, 242), QColor(226, 239, 218),
+        QColor(217, 225, 242),   QColor(231, 230, 230), QColor::fromString(ColorOption8Hex),
+    };
+    QList<ColorOption> choices;
+    for (int index = 0; index < 9; ++index) {
+        choices.append(ColorOption { colours[index], ColorOptionNames[index] });
+    }
+    return choices;
+}
+
+void HomePage::RestoreBackgroundColor()
+{
+    // A missing, unreadable or unknown stored option leaves the picker as it is.
+    const QString stored = platform::Preferences::Get(SessionTexts::BackgroundColorPreference, "");
+    if (stored.isEmpty()) {
+        return;
+    }
+    const std::optional<ColorOption> option = ColorOption::FromJson(stored);
+    if (!option) {
+        return;
+    }
+    for (int index = 0; index < ColorChoices.size(); ++index) {
+        if (ColorChoices[index].Name == option->Name) {
+            BackgroundColorPicker->setCurrentIndex(index);
+            return;
+        }
+    }
+}
+
+// Settings panel
+
+void HomePage::OnAvatarClicked()
+{
+    if (SettingsPanel->isVisible()) {
+        SettingsPanel->hide();
+        return;
+    }
+    PlaceSettingsPanel();
+    SettingsPanel->show();
+    SettingsPanel->raise();
+}
+
+void HomePage::OnChangePasswordTapped()
+{
+    if (platform::Application *application = platform::Application::Current()) {
+        application->OpenWindow(new ChangePasswordPage);
+    }
+}
+
+void HomePage::OnChangePasswordPointerEntered()
+{
+    ChangePasswordLink->setStyleSheet(
+        QStringLiteral("QLabel { background: blue; color: white; padding: 2px; }"));
+    SetOpacity(ChangePasswordLink, 0.7);
+}
+
+void HomePage::OnChangePasswordPointerExited()
+{
+    ChangePasswordLink->setStyleSheet(
+        QStringLiteral("QLabel { background: white; color: black; padding: 2px; }"));
+    SetOpacity(ChangePasswordLink, 0.7);
+}
+
+QCoro::Task<> HomePage::OnRememberMeToggled(bool on)
+{
+    platform::Preferences::Set(SessionTexts::RememberMePreference, on);
+    if (!on) {
+        co_await platform::SecureStorage::Remove(SessionTexts::RememberedPasswordKey);
+    }
+}
+
+void HomePage::OnBackgroundColorChanged(int index)
+{
+    if (index <= 0 || index >= ColorChoices.size()) {
+        platform::Preferences::Set(SessionTexts::BackgroundColorPreference, "");
+        return;
+    }
+    platform::Preferences::Set(SessionTexts::BackgroundColorPreference,
+                               ColorChoices[index].ToJson());
+    backgroundImageCleared = true;
+    // Read back, so the page shows what the next sign-in will show.
+    const std::optional<ColorOption> stored = ColorOption::FromJson(
+        platform::Preferences::Get(SessionTexts::BackgroundColorPreference, ""));
+    if (stored) {
+        SetBackgroundColor(stored->Color);
+    }
+    update();
+}
+
+void HomePage::OnEndpointSetToggled(bool on)
+{
+    brenlow::BackOfficeConfig::Shared().UseSecondEndpointSet = on;
+    if (!UserContext::Instance().UserTable.IsEmpty()) {
+        RefreshInfoLine();
+    }
+}
+
+// Chat panel
+
+void HomePage::ConnectChatControls()
+{
+    Realtime = RealtimeClient::Instance();
+    ChatControls controls;
+    controls.UserList = UserList;
+    controls.PartnerLabel = PartnerLabel;
+    controls.NewMessageIndicator = NewMessageIndicator;
+    controls.ChatTitleLabel = ChatTitleLabel;
+    controls.ConversationPanel = ConversationPanel;
+    controls.MessageEntry = MessageEntry;
+    controls.SendLabel = SendLabel;
+    Realtime->SetControls(controls);
+}
+
+QCoro::Task<> HomePage::ConnectChatAsync()
+{
+    if (!Realtime) {
+        co_return;
+    }
+    QPointer self(this);
+    QPointer<RealtimeClient> client(Realtime);
+    chatConnecting = true;
+    ReconnectLabel->setEnabled(false);
+    const QString result = co_await client->ConnectAsync();
+    if (!self) {
+        co_return;
+    }
+    chatConnecting = false;
+    ReconnectLabel->setEnabled(true);
+    if (!client) {
+        co_return;
+    }
+    if (result == ServicesTexts::ConnectedText) {
+        ChatStatusLabel->hide();
+        SendStatusAsync();
+        client->StartReceiving();
+    } else {
+        ShowChatOffline(result);
+    }
+}
+
+void HomePage::ShowChatOffline(const QString &reason)
+{
+    ChatStatusLabel->setText(ChatOfflineNote.arg(reason, ReconnectGlyph));
+    ChatStatusLabel->show();
+}
+
+void HomePage::SendStatusAsync()
+{
+    if (Realtime) {
+        Realtime->Send(realtime::PresenceMessage(UserValue(SessionTexts::UserNameColumn)));
+    }
+}
+
+void HomePage::OnNewMessageIndicatorTapped()
+{
+    ChatPanel->show();
+    NewMessageIndicator->hide();
+}
+
+void HomePage::OnChatCloseTapped()
+{
+    ChatPanel->hide();
+    NewMessageIndicator->show();
+}
+
+void HomePage::OnBackToUsersTapped()
+{
+    if (QLayout *layout = ConversationPanel->layout()) {
+        while (QLayoutItem *item = layout->takeAt(0)) {
+            if (QWidget *widget = item->widget()) {
+                widget->deleteLater();
+            }
+            delete item;
+        }
+    }
+    UserList->show();
+    ConversationPanel->hide();
+    MessageEntry->hide();
+    SendLabel->hide();
+    PartnerLabel->setText(QString());
+}
+
+void HomePage::OnSendTapped()
+{
+    SendRealtimeMessage();
+}
+
+void HomePage::SendRealtimeMessage()
+{
+    const QString text = MessageEntry->toPlainText();
+    // An empty message would only draw an empty bubble at the partner's side.
+    if (text.trimmed().isEmpty() || !Realtime) {
+        return;
+    }
+    Realtime->Send(realtime::ConversationMessage(text, UserValue(SessionTexts::UserNameColumn),
+                                                 PartnerLabel->text()));
+    MessageEntry->clear();
+}
+
+QCoro::Task<> HomePage::ReconnectAsync()
+{
+    if (!Realtime || chatConnecting) {
+        co_return;
+    }
+    co_await ConnectChatAsync();
+}
+
+void HomePage::OnInfoLabelTapped()
+{
+    ShowNotYetAvailable(InfoHiddenCaption);
+}
+
+// Size adjustments
+
+void HomePage::resizeEvent(QResizeEvent *event)
+{
+    platform::Page::resizeEvent(event);
+    OnPageSizeChanged();
+}
+
+void HomePage::OnPageSizeChanged()
+{
+    const int pageWidth = width();
+    const int pageHeight = height();
+    // The scroll area already sizes MainGrid to the page; a fixed size here would only add
+    // scroll bars at small sizes.
+    TabStripBorder->SetBackgroundColor(QColor(255, 255, 255, 200));
+    InfoStrip->SetBackgroundColor(QColor(255, 255, 255, 200));
+    TabStrip->setStyleSheet(QStringLiteral("#TabStrip { background: transparent; }"));
+
+    // At small sizes the floating parts keep inside the page instead of leaving it.
+    const int left = qMin(100, qMax(0, pageWidth / 10));
+    InfoStrip->setGeometry(left, qMax(0, pageHeight - 30), qMax(0, pageWidth - 2 * left), 25);
+    NewMessageIndicator->setGeometry(left, qMax(0, pageHeight - 60), 30, 30);
+    const int chatHeight = qBound(0, pageHeight - 100, 400);
+    const int chatWidth = qMin(350, qMax(0, pageWidth - left - 10));
+    ChatPanel->setGeometry(left, qMax(0, pageHeight - 30 - chatHeight), chatWidth, chatHeight);
+    if (SettingsPanel->isVisible()) {
+        PlaceSettingsPanel();
+    }
+}
+
+void HomePage::OnContentSizeChanged()
+{
+    if (QWidget *view = CurrentView()) {
+        const int height = HostedViewHeight();
+        if (view->minimumHeight() != height) {
+            view->setMinimumHeight(height);
+        }
+    }
+}
+
+void HomePage::OnMessageEntrySizeChanged()
+{
+    // The entry grows with its text up to four lines; the list above gives up the room.
+    const QFontMetrics metrics(MessageEntry->font());
+    // A plain text document measures its height in lines.
+    const int lines = qBound(1, int(MessageEntry->document()->size().height()), 4);
+    MessageEntry->setFixedHeight(lines * metrics.lineSpacing() + 14);
+}
+
+bool HomePage::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == ContentContainer && event->type() == QEvent::Resize) {
+        OnContentSizeChanged();
+    } else if (watched == ChangePasswordLink) {
+        if (event->type() == QEvent::Enter) {
+            OnChangePasswordPointerEntered();
+        } else if (event->type() == QEvent::Leave) {
+            OnChangePasswordPointerExited();
+        }
+    } else if (watched == MessageEntry && event->type() == QEvent::KeyPress) {
+        // Enter sends; Shift+Enter starts a new line.
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)
+            && !(key->modifiers() & Qt::ShiftModifier)) {
+            OnSendTapped();
+            return true;
+        }
+    }
+    return platform::Page::eventFilter(watched, event);
+}
+
+void HomePage::paintEvent(QPaintEvent *event)
+{
+    if (backgroundImageCleared || BackgroundColor().isValid() || background.isNull()) {
+        platform::Page::paintEvent(event);
+        return;
+    }
+    QPainter painter(this);
+    painter.drawPixmap(rect(), background);
+}
+
+// Stop sequence
+
+void HomePage::OnWindowDestroying()
+{
+    auto *destroying = qobject_cast<platform::Window *>(sender());
+    platform::Application *application = platform::Application::Current();
+    if (application) {
+        const QList<platform::Window *> open = application->Windows();
+        for (platform::Window *window : open) {
+            if (window != destroying) {
+                application->CloseWindow(window);
+            }
+        }
+    }
+    if (Realtime) {
+        Realtime->Disconnect();
+    }
+    if (application) {
+        application->Quit();
+    }
+}
+
+void HomePage::Exit()
+{
+    platform::Fire(this, &HomePage::ExitAsync);
+}
+
+QCoro::Task<> HomePage::ExitAsync()
+{
+    QPointer self(this);
+    if (exiting) {
+        co_return;
+    }
+    exiting = true;
+    const bool confirmed = co_await DisplayAlert(SessionTexts::NoticeAlertTitle, ExitMessage,
+                                                 ExitAcceptText, ExitCancelText);
+    if (!self) {
+        co_return;
+    }
+    exiting = false;
+    if (!confirmed) {
+        co_return;
+    }
+    platform::Application *application = platform::Application::Current();
+    if (!application) {
+        co_return;
+    }
+    platform::Window *home = GetWindow();
+    const QList<platform::Window *> open = application->Windows();
+    for (platform::Window *window : open) {
+        if (window != home) {
+            application->CloseWindow(window);
+        }
+    }
+    if (home) {
+        application->CloseWindow(home);
+    }
 }

@@ -1,1 +1,8 @@
-set(SERVICES_SOURCES)
+set(SERVICES_SOURCES
+  realtime_attention.cpp realtime_attention.h
+  realtime_bubble.cpp realtime_bubble.h
+  realtime_client.cpp realtime_client.h
+  realtime_connection.cpp realtime_connection.h
+  realtime_messages.cpp realtime_messages.h
+  services_texts.h
+)

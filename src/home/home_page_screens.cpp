@@ -1,0 +1,427 @@
+// Opening screens: the side menu, hosting views with their tabs, windows, and the operations
+// that the side menu runs by name.
+
+#include "home_page.h"
+#include "home_texts.h"
+#include "menu_texts.h"
+
+#include "app/session_texts.h"
+#include "brenlow/back_office_request.h"
+#include "platform/application.h"
+#include "platform/deployment.h"
+#include "platform/flow_layout.h"
+#include "platform/handler.h"
+#include "platform/window.h"
+#include "record_form/record_form_page.h"
+
+#include <QHBoxLayout>
+#include <QLayout>
+#include <QProcess>
+#include <QPushButton>
+#include <QToolButton>
+
+#include <exception>
+
+using namespace HomeTexts;
+
+namespace {
+
+// The buttons of a tab carry the view they show under this property.
+constexpr const char *TabViewProperty = "tabView";
+
+QWidget *TabView(const QObject *button)
+{
+    return qobject_cast<QWidget *>(button->property(TabViewProperty).value<QObject *>());
+}
+
+bool IsHomeView(const QWidget *view)
+{
+    return view && view->property(BindingContextProperty).toString() == HomeViewMarker;
+}
+
+QPushButton *TabButton(const QString &name, const QString &text, QWidget *view)
+{
+    auto *button = new QPushButton(text);
+    button->setObjectName(name);
+    button->setProperty(TabViewProperty, QVariant::fromValue(static_cast<QObject *>(view)));
+    button->setMinimumHeight(25);
+    button->setMaximumHeight(25);
+    button->setCursor(Qt::PointingHandCursor);
+    return button;
+}
+
+} // namespace
+
+// The side menu
+
+void HomePage::ToggleSideMenu()
+{
+    SideMenu->setVisible(!SideMenu->isVisible());
+    if (SideMenu->isVisible()) {
+        SideMenu->raise();
+    }
+}
+
+void HomePage::CloseSideMenuIfOpen()
+{
+    if (SideMenu->isVisible()) {
+        ToggleSideMenu();
+    }
+}
+
+void HomePage::OnOutsideTapped()
+{
+    CloseSideMenuIfOpen();
+}
+
+// Hosting
+
+int HomePage::HostedViewHeight() const
+{
+    return qMax(0, height() - MenuButton->height() - 40);
+}
+
+QWidget *HomePage::CurrentView() const
+{
+    QLayout *layout = ContentContainer->layout();
+    for (int index = 0; index < layout->count(); ++index) {
+        if (QWidget *widget = layout->itemAt(index)->widget()) {
+            return widget;
+        }
+    }
+    return nullptr;
+}
+
+void HomePage::ShowInContent(QWidget *view)
+{
+    QLayout *layout = ContentContainer->layout();
+    // Cleared views are kept (their tabs show them again) but out of sight; a parent change
+    // lets their Loaded event run again when they come back.
+    for (int index = layout->count() - 1; index >= 0; --index) {
+        if (QWidget *widget = layout->itemAt(index)->widget(); widget && widget != view) {
+            delete layout->takeAt(index);
+            widget->setParent(parkedViews);
+        }
+    }
+    if (view->parentWidget() != ContentContainer || layout->indexOf(view) < 0) {
+        static_cast<QBoxLayout *>(layout)->insertWidget(0, view);
+    }
+    view->show();
+}
+
+void HomePage::ShowHostedView(QWidget *view)
+{
+    CloseSideMenuIfOpen();
+    view->setMinimumHeight(HostedViewHeight());
+    ShowInContent(view);
+}
+
+platform::Window *HomePage::OpenInWindow(platform::Page *page)
+{
+    CloseSideMenuIfOpen();
+    platform::Application *application = platform::Application::Current();
+    if (!application) {
+        delete page;
+        return nullptr;
+    }
+    return application->OpenWindow(page);
+}
+
+// The navigation bar
+
+void HomePage::AddNavigationBar(HomePage *home, QWidget *view, const QString &title)
+{
+    if (!home || !view) {
+        return;
+    }
+    // One tab per view, even should a view call twice.
+    for (QPushButton *button : home->TabStrip->findChildren<QPushButton *>(TabTitleButtonName)) {
+        if (TabView(button) == view) {
+            return;
+        }
+    }
+    auto *tab = new QWidget;
+    tab->setObjectName(QStringLiteral("NavigationTab"));
+    auto *row = new QHBoxLayout(tab);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+
+    QPushButton *titleButton = TabButton(TabTitleButtonName, title, view);
+    titleButton->setStyleSheet(QStringLiteral(
+        "QPushButton { margin: 5px 0 5px 10px; padding: 2px 10px; font-size: 11pt; }"));
+    titleButton->setMinimumHeight(35);
+    titleButton->setMaximumHeight(35);
+    connect(titleButton, &QPushButton::clicked, home,
+            [home, titleButton] { home->OnTabClicked(titleButton); });
+
+    QPushButton *closeButton = TabButton(TabCloseButtonName, TabCloseGlyph, view);
+    closeButton->setStyleSheet(QStringLiteral(
+        "QPushButton { color: indianred; background: transparent; border: none; font-weight: bold; "
+        "margin: 5px 0 5px 1px; padding: 2px 10px; font-size: 11pt; }"));
+    closeButton->setMinimumHeight(35);
+    closeButton->setMaximumHeight(35);
+    closeButton->setToolTip(QStringLiteral("Close this tab"));
+    connect(closeButton, &QPushButton::clicked, home,
+            [home, closeButton] { home->OnTabCloseClicked(closeButton); });
+    if (IsHomeView(view)) {
+        closeButton->hide();
+    }
+
+    row->addWidget(titleButton);
+    row->addWidget(closeButton);
+    home->TabStrip->layout()->addWidget(tab);
+}
+
+void HomePage::OnTabClicked(QPushButton *sender)
+{
+    QWidget *current = CurrentView();
+    QWidget *tabView = TabView(sender);
+    if (!tabView || tabView == current || (IsHomeView(current) && IsHomeView(tabView))) {
+        sender->setFocus();
+        return;
+    }
+    ShowInContent(tabView);
+}
+
+void HomePage::OnTabCloseClicked(QPushButton *sender)
+{
+    QWidget *tab = sender->parentWidget();
+    QWidget *closedView = TabView(sender);
+    QLayout *strip = TabStrip->layout();
+    if (strip->count() > 0) {
+        if (QWidget *firstTab = strip->itemAt(0)->widget()) {
+            if (auto *firstTitle = firstTab->findChild<QPushButton *>(TabTitleButtonName);
+                firstTitle && firstTab != tab) {
+                OnTabClicked(firstTitle);
+            }
+        }
+    }
+    strip->removeWidget(tab);
+    tab->hide();
+    tab->deleteLater();
+    // The closed view is dropped, unless it is still on show (no other tab could replace it).
+    if (closedView && closedView != CurrentView()) {
+        closedView->deleteLater();
+    }
+}
+
+// Alerts
+
+void HomePage::ShowAlertLater(const QString &title, const QString &message)
+{
+    platform::Fire(this, [this, title, message]() -> QCoro::Task<> {
+        co_await DisplayAlert(title, message, SessionTexts::AlertOkText);
+    });
+}
+
+void HomePage::ShowNotYetAvailable(const QString &screen)
+{
+    ShowAlertLater(NotYetAvailableTitle, NotYetAvailableMessage.arg(screen));
+}
+
+// The operations of the side menu
+
+const QHash<QString, HomePage::Operation> &HomePage::Operations()
+{
+    // The menu names an operation by text from the back office; only these names run anything.
+    static const QHash<QString, Operation> operations {
+        { QStringLiteral("OpenWorkspaceWindow"), &HomePage::OpenWorkspaceWindow },
+        { QStringLiteral("OpenWorkspaceWindowAsync"), &HomePage::OpenWorkspaceWindowAsync },
+        { QStringLiteral("ShowDateRangeReportAsync"), &HomePage::ShowDateRangeReportAsync },
+        { QStringLiteral("ShowDynamicListAsync"), &HomePage::ShowDynamicListAsync },
+        { QStringLiteral("ShowRemoteFilesCalendarAsync"), &HomePage::ShowRemoteFilesCalendarAsync },
+        { QStringLiteral("ShowDocumentIssueView"), &HomePage::ShowDocumentIssueView },
+        { QStringLiteral("ShowArchiveStoreView"), &HomePage::ShowArchiveStoreView },
+        { QStringLiteral("ShowRecordActionsView"), &HomePage::ShowRecordActionsView },
+        { QStringLiteral("ShowScheduleGridView"), &HomePage::ShowScheduleGridView },
+        { QStringLiteral("ShowRefreshingBoardView"), &HomePage::ShowRefreshingBoardView },
+        { QStringLiteral("ShowRefreshingBoardView2"), &HomePage::ShowRefreshingBoardView2 },
+        { QStringLiteral("ShowFilteredListView"), &HomePage::ShowFilteredListView },
+        { QStringLiteral("OpenCalculationFormWindow"), &HomePage::OpenCalculationFormWindow },
+        { QStringLiteral("OpenBoardRecordForm"), &HomePage::OpenBoardRecordForm },
+        { QStringLiteral("OpenLiveDataBoardA"), &HomePage::OpenLiveDataBoardA },
+        { QStringLiteral("OpenLiveDataBoardB"), &HomePage::OpenLiveDataBoardB },
+        { QStringLiteral("OpenLiveDataBoardC"), &HomePage::OpenLiveDataBoardC },
+        { QStringLiteral("StartDesktopProgram"), &HomePage::StartDesktopProgram },
+        { QStringLiteral("OpenCheckoutFormAsync"), &HomePage::OpenCheckoutFormAsync },
+        { QStringLiteral("ExitAsync"), &HomePage::Exit },
+    };
+    return operations;
+}
+
+void HomePage::RunOperation(const QString &name)
+{
+    auto found = Operations().constFind(name);
+    // The menu names an operation as its stem followed by the menu's suffix.
+    if (found == Operations().constEnd() && name.endsWith(MenuTexts::OperationSuffix)) {
+        found = Operations().constFind(name.chopped(MenuTexts::OperationSuffix.size()));
+    }
+    if (found == Operations().constEnd()) {
+        ShowAlertLater(SessionTexts::NoticeAlertTitle, NoScreenMessage.arg(name));
+        return;
+    }
+    try {
+        (this->*found.value())();
+    } catch (...) {
+        platform::ReportFailure(this, std::current_exception());
+    }
+}
+
+void HomePage::OpenRecordForm(const QString &formCode)
+{
+    auto *form = new RecordFormPage;
+    form->FormCode = formCode;
+    OpenInWindow(form);
+}
+
+// Screens of later versions: each entry names its screen as not yet available, after closing
+// the side menu as opening it would.
+void HomePage::OpenWorkspaceWindow()
+{
+    CloseSideMenuIfOpen();
+    ShowNotYetAvailable(WorkspaceScreen);
+}
+
+void HomePage::OpenWorkspaceWindowAsync()
+{
+    OpenWorkspaceWindow();
+}
+
+void HomePage::ShowDateRangeReportAsync()
+{
+    CloseSideMenuIfOpen();
+    ShowNotYetAvailable(DateRangeReportScreen);
+}
+
+void HomePage::ShowDynamicListAsync()
+{
+    CloseSideMenuIfOpen();
+    ShowNotYetAvailable(DynamicListScreen);
+}
+
+void HomePage::ShowRemoteFilesCalendarAsync()
+{
+    CloseSideMenuIfOpen();
+    ShowNotYetAvailable(RemoteFilesCalendarScreen);
+}
+
+void HomePage::ShowDocumentIssueView()
+{
+    CloseSideMenuIfOpen();
+    ShowNotYetAvailable(DocumentIssueScreen);
+}
+
+void HomePage::ShowArchiveStoreView()
+{
+    CloseSideMenuIfOpen();
+    ShowNotYetAvailable(ArchiveStoreScreen);
+}
+
+void HomePage::ShowRecordActionsView()
+{
+    CloseSideMenuIfOpen();
+    ShowNotYetAvailable(RecordActionsScreen);
+}
+
+void HomePage::ShowScheduleGridView()
+{
+    CloseSideMenuIfOpen();
+    ShowNotYetAvailable(ScheduleGridScreen);
+}
+
+void HomePage::ShowRefreshingBoardView()
+{
+    CloseSideMenuIfOpen();
+    ShowNotYetAvailable(RefreshingBoardScreen);
+}
+
+void HomePage::ShowRefreshingBoardView2()
+{
+    ShowRefreshingBoardView();
+}
+
+void HomePage::ShowFilteredListView()
+{
+    CloseSideMenuIfOpen();
+    ShowNotYetAvailable(FilteredListScreen);
+}
+
+void HomePage::OpenCalculationFormWindow()
+{
+    CloseSideMenuIfOpen();
+    ShowNotYetAvailable(CalculationFormScreen);
+}
+
+void HomePage::OpenCheckoutFormAsync()
+{
+    CloseSideMenuIfOpen();
+    ShowNotYetAvailable(CheckoutFormScreen);
+}
+
+void HomePage::OpenBoardRecordForm()
+{
+    // The board's form opens beside an open menu: the menu stays as it is.
+    platform::Application *application = platform::Application::Current();
+    if (!application) {
+        return;
+    }
+    auto *form = new RecordFormPage;
+    form->FormCode = FormCodeA1;
+    form->OpenedFromBoard = true;
+    application->OpenWindow(form);
+}
+
+void HomePage::OpenLiveDataBoardA()
+{
+    OpenLiveDataBoard(BoardKeyA);
+}
+
+void HomePage::OpenLiveDataBoardB()
+{
+    OpenLiveDataBoard(BoardKeyB);
+}
+
+void HomePage::OpenLiveDataBoardC()
+{
+    OpenLiveDataBoard(BoardKeyC);
+}
+
+void HomePage::OpenLiveDataBoard(const QString &boardKey)
+{
+    CloseSideMenuIfOpen();
+    brenlow::BackOfficeRequest request;
+    request.OperationName = BoardAddressOperation;
+    request.Parameters.Add(BoardKeyParam, boardKey);
+    const brenlow::ResultTable result = request.Execute();
+    if (result.RowCount() < 1) {
+        ShowAlertLater(SessionTexts::NoticeAlertTitle, NoBoardAddressMessage.arg(boardKey));
+        return;
+    }
+    const QUrl address(result.Text(0, BoardAddressColumn));
+    // TODO: open a LiveDataPage on `address` in a new window once the live data boards exist;
+    // until then the entry says so.
+    Q_UNUSED(address);
+    ShowNotYetAvailable(LiveDataScreen);
+}
+
+void HomePage::StartDesktopProgram()
+{
+    CloseSideMenuIfOpen();
+    const platform::Deployment &deployment = platform::Deployment::Instance();
+    const QString program = deployment.Text(DesktopProgramSetting).trimmed();
+    if (program.isEmpty()) {
+        ShowAlertLater(SessionTexts::NoticeAlertTitle, NoDesktopProgramMessage);
+        return;
+    }
+    QStringList arguments;
+    for (int number = 1;; ++number) {
+        const QString key = DesktopProgramArgumentSetting + QString::number(number);
+        if (!deployment.Contains(key)) {
+            break;
+        }
+        arguments.append(deployment.Text(key));
+    }
+    if (!QProcess::startDetached(program, arguments)) {
+        ShowAlertLater(SessionTexts::NoticeAlertTitle, DesktopProgramFailedMessage.arg(program));
+    }
+}

@@ -1,0 +1,118 @@
+#pragma once
+
+#include <QString>
+
+// Names that the home page shares with the back office, the deployment file and the screens it
+// hosts. The back-office names are the ones db/operations uses; the wording of the people's texts
+// is ours.
+namespace HomeTexts {
+
+// Back-office operations of the load, their parameters and columns.
+inline const QString AvatarOperation = QStringLiteral("user_avatar");
+inline const QString AvatarUserParam = QStringLiteral("avatar_user");
+// Base64 of the picture's bytes (a BYTEA column reads as Base64 too).
+inline const QString AvatarImageColumn = QStringLiteral("image");
+inline const QString HomeTableOperation = QStringLiteral("home_values");
+// Rates that the document screens read from the home table, as decimal texts.
+inline const QString AddedLevyRateColumn = QStringLiteral("added_levy_rate");
+inline const QString DeductedLevyRateColumn = QStringLiteral("deducted_levy_rate");
+
+// The live data boards' addresses.
+inline const QString BoardAddressOperation = QStringLiteral("board_address");
+inline const QString BoardKeyParam = QStringLiteral("board");
+inline const QString BoardAddressColumn = QStringLiteral("address");
+inline const QString BoardKeyA = QStringLiteral("orders_board");
+inline const QString BoardKeyB = QStringLiteral("stock_board");
+inline const QString BoardKeyC = QStringLiteral("queue_board");
+
+// The record form that the board entry of the menu opens.
+inline const QString FormCodeA1 = QStringLiteral("A");
+
+// Deployment settings of the desktop program entry: the program, then its arguments one key
+// each (DesktopProgramArg1, DesktopProgramArg2, ...), so no shell ever splits a command line.
+inline const QString DesktopProgramSetting = QStringLiteral("Desktop/DesktopProgram");
+inline const QString DesktopProgramArgumentSetting = QStringLiteral("Desktop/DesktopProgramArg");
+
+// The binding context of a hosted view: a text its layout sets as this dynamic property. The
+// summary view's marker makes its tab the home tab, which cannot be closed.
+inline constexpr const char *BindingContextProperty = "bindingContext";
+inline const QString HomeViewMarker = QStringLiteral("HomeMarker");
+
+// Object names of a tab's two buttons, so that tests and tools find them.
+inline const QString TabTitleButtonName = QStringLiteral("TabTitleButton");
+inline const QString TabCloseButtonName = QStringLiteral("TabCloseButton");
+
+// Images of the layout (the logo and the background are the sign-in page's own files).
+inline const QString PageBackgroundImage = QStringLiteral(":/images/page_background.png");
+inline const QString AppLogoImage = QStringLiteral(":/images/menu_icon.png");
+inline const QString AvatarPlaceholderImage = QStringLiteral(":/home/avatar_placeholder.png");
+
+// Captions and glyphs of the layout.
+inline const QString ChangePasswordCaption = QStringLiteral("Change password");
+inline const QString RememberMeCaption = QStringLiteral("Remember me");
+inline const QString BackgroundColorCaption = QStringLiteral("Background");
+inline const QString EndpointSetCaption = QStringLiteral("Alt. SOAP");
+inline const QString NewMessageGlyph = QStringLiteral("\u2709");
+inline const QString TabCloseGlyph = QStringLiteral("\u2715");
+inline const QString BackGlyph = QStringLiteral("\u2190");
+inline const QString ReconnectGlyph = QStringLiteral("\u21bb");
+inline const QString SendGlyph = QStringLiteral("\u27a4");
+inline const QString InfoHiddenCaption = QStringLiteral("Mode switch");
+inline const QString MessagePlaceholder = QStringLiteral("Type a message");
+
+// The window title and the information line.
+inline const QString WindowTitlePrefix = QStringLiteral("Backdesk - ");
+inline const QString EnvironmentTextA = QStringLiteral("SOAP: first endpoint set");
+inline const QString EnvironmentTextB = QStringLiteral("SOAP: second endpoint set");
+inline const QString SocketHostTextA = QStringLiteral(" | chat 1");
+inline const QString SocketHostTextB = QStringLiteral(" | chat 2");
+inline const QString InfoJoinText = QStringLiteral(" ");
+inline const QString InfoMiddleText = QStringLiteral(" at ");
+inline const QString VersionPrefix = QStringLiteral(" v");
+inline const QString InfoDateFormat = QStringLiteral("dddd d MMMM yyyy, HH:mm");
+// The version is this attribute of the second child of the notice file's document element.
+inline const QString NoticeAttributeName = QStringLiteral("version");
+
+// The nine background colours of the settings panel; option 8's colour is this text.
+inline const QString NoColorOptionName = QStringLiteral("Picture (default)");
+inline const QString ColorOptionNames[9] = {
+    NoColorOptionName,       QStringLiteral("Blue"),       QStringLiteral("Sand"),
+    QStringLiteral("Grey"),  QStringLiteral("Light grey"), QStringLiteral("Green"),
+    QStringLiteral("Lilac"), QStringLiteral("Stone"),      QStringLiteral("Salmon"),
+};
+inline const QString ColorOption8Hex = QStringLiteral("#F8CBAD");
+
+// Alerts.
+inline const QString ExitMessage = QStringLiteral("Close Backdesk and every window it opened?");
+inline const QString ExitAcceptText = QStringLiteral("Exit");
+inline const QString ExitCancelText = QStringLiteral("Cancel");
+inline const QString NotYetAvailableTitle = QStringLiteral("Not yet available");
+inline const QString NotYetAvailableMessage =
+    QStringLiteral("The screen \"%1\" is not available in this version of Backdesk yet.");
+inline const QString NoScreenMessage =
+    QStringLiteral("The menu entry \"%1\" has no screen in this version of Backdesk.");
+inline const QString NoBoardAddressMessage =
+    QStringLiteral("The back office has no address for the board \"%1\".");
+inline const QString NoDesktopProgramMessage = QStringLiteral(
+    "No desktop program is set in the deployment settings (Desktop/DesktopProgram).");
+inline const QString DesktopProgramFailedMessage =
+    QStringLiteral("The program \"%1\" could not be started.");
+inline const QString ChatOfflineNote = QStringLiteral("Chat is offline: %1\nTap %2 to try again.");
+inline const QString AvatarUnreadableNote = QStringLiteral("Your picture could not be read.");
+
+// Names of the screens that later versions bring, for the "not yet available" alert.
+inline const QString WorkspaceScreen = QStringLiteral("Workspace");
+inline const QString DateRangeReportScreen = QStringLiteral("Date-range report");
+inline const QString DynamicListScreen = QStringLiteral("Dynamic list");
+inline const QString RemoteFilesCalendarScreen = QStringLiteral("Remote files calendar");
+inline const QString DocumentIssueScreen = QStringLiteral("Document issue");
+inline const QString ArchiveStoreScreen = QStringLiteral("Archive store");
+inline const QString RecordActionsScreen = QStringLiteral("Record actions");
+inline const QString ScheduleGridScreen = QStringLiteral("Schedule grid");
+inline const QString RefreshingBoardScreen = QStringLiteral("Refreshing board");
+inline const QString FilteredListScreen = QStringLiteral("Filtered list");
+inline const QString CalculationFormScreen = QStringLiteral("Calculation form");
+inline const QString LiveDataScreen = QStringLiteral("Live data board");
+inline const QString CheckoutFormScreen = QStringLiteral("Check-out form");
+
+} // namespace HomeTexts

@@ -1,0 +1,361 @@
+#include "date_range_summary_view.h"
+
+#include "reports_texts.h"
+
+#include "app/session_texts.h"
+#include "app/user_context.h"
+#include "brenlow/back_office_request.h"
+#include "home/home_page.h"
+#include "home/home_texts.h"
+#include "platform/application.h"
+#include "platform/delay.h"
+#include "platform/events.h"
+#include "platform/flow_layout.h"
+#include "platform/handler.h"
+#include "platform/preferences.h"
+#include "platform/rounded_border.h"
+#include "platform/switch.h"
+#include "record_form/record_form_page.h"
+
+#include <QDateTime>
+#include <QEvent>
+#include <QGraphicsDropShadowEffect>
+#include <QLabel>
+#include <QPixmap>
+#include <QProgressBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <exception>
+
+using namespace ReportsTexts;
+
+namespace {
+
+constexpr int OpenPauseMs = 100;
+const QColor HoverColour(255, 255, 0, 178); // yellow at opacity 0.7
+const QColor ShadowColour(0, 0, 139); // dark blue
+
+// The parts of a tile, in the order BuildTiles adds them.
+struct TileParts
+{
+    QLabel *Name = nullptr;
+    QProgressBar *Busy = nullptr;
+    QLabel *Total = nullptr;
+};
+
+TileParts Parts(QWidget *tile)
+{
+    TileParts parts;
+    QLayout *layout = tile ? tile->layout() : nullptr;
+    if (!layout || layout->count() < 4) {
+        return parts;
+    }
+    parts.Name = qobject_cast<QLabel *>(layout->itemAt(1)->widget());
+    parts.Busy = qobject_cast<QProgressBar *>(layout->itemAt(layout->count() - 2)->widget());
+    parts.Total = qobject_cast<QLabel *>(layout->itemAt(layout->count() - 1)->widget());
+    return parts;
+}
+
+platform::RoundedBorder *BorderOf(QWidget *tile)
+{
+    return tile ? qobject_cast<platform::RoundedBorder *>(tile->parentWidget()) : nullptr;
+}
+
+QString CodeOf(const QObject *tile)
+{
+    return tile->property(HomeTexts::BindingContextProperty).toString();
+}
+
+void SetTotalStyle(QLabel *label, const QString &colour)
+{
+    label->setStyleSheet(
+        QStringLiteral("QLabel { color: %1; font-weight: bold; background: transparent; }")
+            .arg(colour));
+}
+
+} // namespace
+
+DateRangeSummaryView::DateRangeSummaryView(QWidget *parent)
+    : platform::ContentView(parent)
+{
+    setObjectName(HomeTexts::HomeViewMarker);
+    setProperty(HomeTexts::BindingContextProperty, HomeTexts::HomeViewMarker);
+    TileSize = 150;
+
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    TilePanel = new QWidget;
+    TilePanel->setObjectName(TilePanelName);
+    auto *flow = new platform::FlowLayout(TilePanel);
+    flow->setContentsMargins(20, 20, 20, 20);
+    flow->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    column->addWidget(TilePanel);
+    column->addStretch(1);
+
+    connect(this, &platform::ContentView::Loaded, this,
+            [this] { platform::Fire(this, &DateRangeSummaryView::OnLoaded); });
+}
+
+QCoro::Task<> DateRangeSummaryView::OnLoaded()
+{
+    std::exception_ptr failure;
+    try {
+        // 1: a stored size that is no number keeps the default
+        bool ok = false;
+        const int stored =
+            platform::Preferences::Get(TileSizePreference, TileSizeDefault).toInt(&ok);
+        TileSize = ok && stored > 0 ? stored : platform::Preferences::Get(TileSizePreference, 150);
+
+        // 2
+        const brenlow::ResultTable &user = UserContext::Instance().UserTable;
+        if (user.Text(0, SessionTexts::SummaryFlagColumn) == SessionTexts::FlagYes) {
+            brenlow::BackOfficeRequest request;
+            request.OperationName = SummaryTilesOperation;
+            const brenlow::ResultTable tiles = request.Execute();
+            if (firstLoad) {
+                BuildTiles(tiles);
+            }
+            if (!ModeSwitchOn()) {
+                RefreshTotals();
+            }
+        }
+    } catch (...) {
+        failure = std::current_exception();
+    }
+
+    // 3: the home tab comes whatever the requests did, so the page can always be reached.
+    if (firstLoad) {
+        firstLoad = false;
+        HomePage::AddNavigationBar(Host, this, SummaryTitle);
+    }
+    if (failure) {
+        std::rethrow_exception(failure);
+    }
+    co_return;
+}
+
+bool DateRangeSummaryView::ModeSwitchOn() const
+{
+    const auto *modeSwitch = Host ? Host->findChild<platform::Switch *>(ModeSwitchName) : nullptr;
+    return modeSwitch && modeSwitch->isToggled();
+}
+
+QColor DateRangeSummaryView::ParseTileColour(const QString &text)
+{
+    const QString trimmed = text.trimmed();
+    if (trimmed.startsWith(HexColourPrefix, Qt::CaseInsensitive)) {
+        // QColor reads "#AARRGGBB" as alpha first.
+        return QColor::fromString(HexColourMark + trimmed.mid(HexColourPrefix.size()));
+    }
+    return QColor::fromString(trimmed);
+}
+
+void DateRangeSummaryView::BuildTiles(const brenlow::ResultTable &tiles)
+{
+    const int codeColumn = tiles.ColumnIndex(CodeColumn);
+    const int nameColumn = tiles.ColumnIndex(NameColumn);
+    const int pictureColumn = tiles.ColumnIndex(PictureColumn);
+    const int colourColumn = tiles.ColumnIndex(TileColourColumn);
+    if (codeColumn < 0 || nameColumn < 0) {
+        throw std::out_of_range("The tile list has no code or name column.");
+    }
+    for (int row = 0; row < tiles.RowCount(); ++row) {
+        const QString code = tiles.Text(row, codeColumn);
+
+        // 1, 2: the tile and its picture
+        auto *tile = new QWidget;
+        tile->setObjectName(QStringLiteral("SummaryTileStack"));
+        auto *stack = new QVBoxLayout(tile);
+        stack->setContentsMargins(4, 4, 4, 4);
+        stack->setSpacing(4);
+        auto *picture = new QToolButton;
+        picture->setObjectName(TilePictureName);
+        picture->setAutoRaise(true);
+        picture->setCursor(Qt::PointingHandCursor);
+        picture->setFixedHeight(TileSize);
+        picture->setMinimumWidth(TileSize);
+        picture->setIconSize(QSize(TileSize - 8, TileSize - 8));
+        if (pictureColumn >= 0) {
+            const auto decoded = QByteArray::fromBase64Encoding(
+                tiles.Text(row, pictureColumn).toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
+            QPixmap image;
+            if (decoded && !decoded.decoded.isEmpty() && image.loadFromData(decoded.decoded)) {
+                picture->setIcon(QIcon(image.scaled(TileSize - 8, TileSize - 8, Qt::KeepAspectRatio,
+                                                    Qt::SmoothTransformation)));
+            }
+        }
+
+        // 3, 4: colour and name
+        const QColor colour =
+            colourColumn >= 0 ? ParseTileColour(tiles.Text(row, colourColumn)) : QColor();
+        auto *name = new QLabel(tiles.Text(row, nameColumn));
+        name->setObjectName(TileNameLabelName);
+        name->setAlignment(Qt::AlignHCenter);
+        name->setStyleSheet(QStringLiteral("QLabel { color: blue; background: transparent; }"));
+
+        // 5, 6: one code for the three tap targets
+        for (QObject *target : { static_cast<QObject *>(tile), static_cast<QObject *>(picture),
+                                 static_cast<QObject *>(name) }) {
+            target->setProperty(HomeTexts::BindingContextProperty, code);
+        }
+        // The name label passes its taps on to the tile; the picture is a button of its own.
+        QPointer<QWidget> guardedTile(tile);
+        platform::OnTapped(tile, this, [this, guardedTile] {
+            platform::Fire(this, &DateRangeSummaryView::OnTileTapped, guardedTile);
+        });
+        connect(picture, &QToolButton::clicked, this, [this, guardedTile] {
+            platform::Fire(this, &DateRangeSummaryView::OnTileTapped, guardedTile);
+        });
+
+        // 8, 9: busy indicator and total
+        auto *busy = new QProgressBar;
+        busy->setObjectName(TileBusyName);
+        busy->setRange(0, 1);
+        busy->setTextVisible(false);
+        busy->setMaximumHeight(4);
+        busy->setStyleSheet(QStringLiteral("QProgressBar::chunk { background: blue; }"));
+        busy->setProperty(HomeTexts::BindingContextProperty, TileBusyContext);
+        busy->hide();
+        auto *total = new QLabel(TotalPlaceholder);
+        total->setObjectName(TileTotalLabelName);
+        total->setAlignment(Qt::AlignHCenter);
+        SetTotalStyle(total, QStringLiteral("blue"));
+
+        // 10
+        stack->addWidget(picture, 0, Qt::AlignHCenter);
+        stack->addWidget(name);
+        stack->addWidget(busy);
+        stack->addWidget(total);
+
+        // 7, 11, 12: the border carries the tile's colour and the hover
+        auto *border = new platform::RoundedBorder;
+        border->setObjectName(TileBorderName);
+        border->SetCornerRadius(12);
+        border->SetStrokeColor(ShadowColour);
+        border->SetBackgroundColor(colour);
+        border->setProperty("tileColour", colour);
+        border->SetPadding(QMargins(6, 6, 6, 6));
+        border->setContentsMargins(8, 8, 8, 8);
+        auto *shadow = new QGraphicsDropShadowEffect(border);
+        shadow->setColor(ShadowColour);
+        shadow->setBlurRadius(10);
+        shadow->setOffset(2, 3);
+        border->setGraphicsEffect(shadow);
+        border->SetContent(tile);
+        border->setAttribute(Qt::WA_Hover);
+        border->installEventFilter(this);
+        TilePanel->layout()->addWidget(border);
+    }
+}
+
+void DateRangeSummaryView::RefreshTotals()
+{
+    const QDateTime now = QDateTime::currentDateTime();
+    brenlow::BackOfficeRequest request;
+    request.OperationName = RangeTotalsOperation;
+    request.Parameters.Add(RangeStartParam, now.toString(RangeStartFormat))
+        .Add(RangeEndParam, now.toString(RangeEndFormat))
+        .Add(RangeModeParam, qint32(0));
+    const brenlow::ResultTable totals = request.Execute();
+    if (totals.RowCount() == 0) {
+        return;
+    }
+    const int nameColumn = totals.ColumnIndex(NameColumn);
+    const int valueColumn = totals.ColumnIndex(TotalValueColumn);
+    if (nameColumn < 0 || valueColumn < 0) {
+        throw std::out_of_range("The totals have no name or value column.");
+    }
+    QLayout *panel = TilePanel->layout();
+    for (int index = 0; index < panel->count(); ++index) {
+        auto *border = qobject_cast<platform::RoundedBorder *>(panel->itemAt(index)->widget());
+        const TileParts parts = Parts(border ? border->Content() : nullptr);
+        if (!parts.Name || !parts.Total) {
+            continue;
+        }
+        // Matched as plain text, so a name with quotes or brackets finds its row too.
+        int match = -1;
+        for (int row = 0; row < totals.RowCount() && match < 0; ++row) {
+            if (totals.Text(row, nameColumn) == parts.Name->text()) {
+                match = row;
+            }
+        }
+        if (match < 0) {
+            parts.Total->setText(NoTotalText);
+            continue;
+        }
+        const QString value = totals.Text(match, valueColumn);
+        parts.Total->setText(TotalPrefix + value);
+        SetTotalStyle(parts.Total,
+                      value == FixedItemCode ? QStringLiteral("red") : QStringLiteral("blue"));
+    }
+}
+
+bool DateRangeSummaryView::eventFilter(QObject *watched, QEvent *event)
+{
+    if (auto *border = qobject_cast<platform::RoundedBorder *>(watched)) {
+        if (event->type() == QEvent::Enter) {
+            OnTilePointerEntered(border->Content());
+        } else if (event->type() == QEvent::Leave) {
+            try {
+                OnTilePointerExited(border->Content());
+            } catch (...) {
+                platform::ReportFailure(this, std::current_exception());
+            }
+        }
+    }
+    return platform::ContentView::eventFilter(watched, event);
+}
+
+void DateRangeSummaryView::OnTilePointerEntered(QWidget *tile)
+{
+    if (ModeSwitchOn()) {
+        return;
+    }
+    if (platform::RoundedBorder *border = BorderOf(tile)) {
+        border->SetBackgroundColor(HoverColour);
+    }
+}
+
+void DateRangeSummaryView::OnTilePointerExited(QWidget *tile)
+{
+    platform::RoundedBorder *border = BorderOf(tile);
+    if (ModeSwitchOn() || !border) {
+        return;
+    }
+    brenlow::BackOfficeRequest request;
+    request.OperationName = ColourLookupOperation;
+    request.Parameters.Add(ColourCodeParam, CodeOf(tile));
+    const brenlow::ResultTable found = request.Execute();
+    // A code the back office no longer knows keeps the tile's own colour.
+    border->SetBackgroundColor(found.RowCount() > 0
+                                   ? ParseTileColour(found.Text(0, LookupColourColumn))
+                                   : border->property("tileColour").value<QColor>());
+}
+
+QCoro::Task<> DateRangeSummaryView::OnTileTapped(QPointer<QWidget> tile)
+{
+    if (!tile) {
+        co_return;
+    }
+    QPointer self(this);
+    const QString code = CodeOf(tile);
+    QPointer<QProgressBar> busy = Parts(tile).Busy;
+    if (busy) {
+        busy->setRange(0, 0);
+        busy->show();
+    }
+    co_await platform::Delay(OpenPauseMs);
+    if (!self) {
+        co_return;
+    }
+    if (platform::Application *application = platform::Application::Current()) {
+        auto *form = new RecordFormPage;
+        form->FormCode = code;
+        application->OpenWindow(form);
+    }
+    if (busy) {
+        busy->setRange(0, 1);
+        busy->hide();
+    }
+}

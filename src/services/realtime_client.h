@@ -1,0 +1,181 @@
+#pragma once
+
+#include <QCoro/QCoroTask>
+#include <QHash>
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <QUrl>
+
+class QLabel;
+class QWidget;
+class ChatBubble;
+
+namespace realtime {
+class RealtimeConnection;
+}
+
+/// The chat controls of the home page that the realtime client fills and draws into. The page
+/// keeps owning them; the client only holds guarded pointers, so a control that goes is simply
+/// no longer drawn into.
+struct ChatControls
+{
+    /// Container of the user labels; the client gives it one vertical stack of labels per user
+    /// list (and a layout, when it has none).
+    QWidget *UserList = nullptr;
+    /// Container of the open conversation's bubbles (a vertical layout is added when it has none).
+    QWidget *ConversationPanel = nullptr;
+    /// The name of the user whose conversation is open; empty when none is.
+    QLabel *PartnerLabel = nullptr;
+    /// Its font size blinks when a conversation message arrives.
+    QLabel *NewMessageIndicator = nullptr;
+    /// Its text colour blinks when a conversation message arrives.
+    QLabel *ChatTitleLabel = nullptr;
+    /// The entry for a new message; shown when a conversation opens.
+    QWidget *MessageEntry = nullptr;
+    /// The send control; shown when a conversation opens.
+    QLabel *SendLabel = nullptr;
+};
+
+/// One message of a conversation as the client keeps it in memory.
+struct ChatEntry
+{
+    QString Text;
+    /// Written by the signed-in user (else received from the partner).
+    bool Own = false;
+    /// False for an own message that did not go out.
+    bool Delivered = true;
+};
+
+/// The process's one WebSocket connection to the chat server and the in-app side of the chat:
+/// the conversations of this session (in memory only), the user list, the bubbles of the open
+/// conversation, and the attention signals (window flash, label blinks) for a new message.
+///
+/// The home page hands over its ChatControls, awaits ConnectAsync, and on ConnectedText sends
+/// the presence message and calls StartReceiving. Everything runs on the user-interface thread.
+///
+/// A received conversation message is drawn only when its conversation is the open one, also
+/// the first message from a sender. Opening a conversation clears the panel and replays that
+/// conversation. An own message that cannot go out is drawn as not delivered. A text that is not
+/// a chat message is skipped and the loop goes on; one connection never has two loops.
+class RealtimeClient : public QObject
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(RealtimeClient)
+
+public:
+    enum class ConnectionState { Offline, Connecting, Online };
+    Q_ENUM(ConnectionState)
+
+    /// A client of its own (tests run several in one process); the application uses Instance().
+    explicit RealtimeClient(QObject *parent = nullptr);
+    ~RealtimeClient() override;
+
+    /// The process-wide client, created on first use (a child of the application object).
+    static RealtimeClient *Instance();
+
+    /// Takes the home page's chat controls; they may be replaced at any time.
+    void SetControls(const ChatControls &controls);
+    ChatControls Controls() const;
+
+    /// The address ConnectAsync uses: the deployment's second chat host when the shared
+    /// configuration says so, else the first. Throws platform::DeploymentError when it is
+    /// malformed; empty when it is not set.
+    static QUrl ServerAddress();
+
+    /// Connects, unless the socket is open already (then no new socket is made). Resolves to
+    /// ServicesTexts::ConnectedText when the socket is open afterwards, else to a text that says
+    /// why not (never containing a secret). A connect that is under way is shared, not repeated.
+    QCoro::Task<QString> ConnectAsync();
+
+    /// Sends `message` (a JSON object built with the functions of realtime_messages.h) and does
+    /// not wait. Only an open socket sends. A conversation message (one with ToKey) is kept in
+    /// its conversation and drawn as an own bubble when that conversation is open; one that could
+    /// not go out is kept and drawn as not delivered. A conversation message whose text is empty
+    /// is not sent at all. Other messages are only sent.
+    void Send(const QString &message);
+
+    /// Starts the receive loop on the open socket; it runs until the socket closes. Does nothing
+    /// when the socket is not open or a loop already runs on it.
+    void StartReceiving();
+
+    /// Closes the socket normally (code 1000 and ServicesTexts::CloseReason), not waiting for the
+    /// server's answer. A later ConnectAsync makes a new socket. Safe without a socket.
+    void Disconnect();
+
+    /// Builds the user labels from a received user-list text; false when it is not one.
+    bool ShowUserList(const QString &text);
+
+    /// Opens the conversation with the user of `userLabel` (a tap on a user label): clears its
+    /// unread marker, names the partner, clears the panel and replays the conversation, then
+    /// shows the entry and the send control instead of the user list.
+    void OpenConversation(QLabel *userLabel);
+
+    ConnectionState State() const { return state; }
+    /// Whether the socket is open.
+    bool IsOpen() const;
+    /// Whether a receive loop runs on the current socket.
+    bool IsReceiving() const;
+    /// Why the last connect failed or the connection ended; empty while online.
+    QString LastFailure() const { return lastFailure; }
+
+    /// The conversation with `userName` in the order it happened; empty when there is none.
+    QList<ChatEntry> Conversation(const QString &userName) const;
+    /// The labels built for the last user list, in its order.
+    QList<QLabel *> UserLabels() const;
+
+Q_SIGNALS:
+    /// The connection went online, started connecting or went offline.
+    void ConnectionStateChanged(RealtimeClient::ConnectionState state);
+    /// A conversation message arrived (after it was kept and drawn).
+    void ConversationMessageReceived(const QString &sender, const QString &text);
+    /// A user list arrived and its labels were built.
+    void UserListReceived(const QStringList &users);
+    /// A received text was not a chat message and was skipped; `reason` says what was wrong.
+    void MessageSkipped(const QString &reason);
+
+private:
+    struct PendingSend
+    {
+        QString Key;
+        int Index = 0;
+        QPointer<ChatBubble> Bubble;
+    };
+
+    QCoro::Task<> ReceiveLoop(QPointer<realtime::RealtimeConnection> connection);
+    void HandleReceived(const QString &raw);
+    void HandleConversationMessage(const QString &sender, const QString &text);
+    void BuildUserLabels(const QStringList &users);
+    void DrawAttention(const QString &sender, bool conversationOpen);
+    QCoro::Task<> FlashWindows();
+
+    bool IsOpenConversation(const QString &key) const;
+    ChatBubble *AddBubble(const ChatEntry &entry);
+    void ClearPanel();
+    void SetState(ConnectionState newState);
+    // Records a failed connect and gives its text back (a copy, for co_return).
+    QString Failed(const QString &failure);
+    void OnConnectionClosed(realtime::RealtimeConnection *closed);
+
+    QPointer<realtime::RealtimeConnection> connection;
+    ConnectionState state = ConnectionState::Offline;
+    QString lastFailure;
+
+    QPointer<QWidget> userList;
+    QPointer<QWidget> conversationPanel;
+    QPointer<QLabel> partnerLabel;
+    QPointer<QLabel> newMessageIndicator;
+    QPointer<QLabel> chatTitleLabel;
+    QPointer<QWidget> messageEntry;
+    QPointer<QLabel> sendLabel;
+
+    QPointer<QWidget> userStack;
+    QList<QPointer<QLabel>> userLabels;
+    QHash<QString, QList<ChatEntry>> conversations;
+    // Own messages handed to the socket but not yet written out; when the socket closes first
+    // they did not go out.
+    QList<PendingSend> pendingSends;
+    bool flashing = false;
+};

@@ -1,0 +1,588 @@
+#include "app/cipher_helper.h"
+#include "app/color_option.h"
+#include "app/session_config.h"
+#include "app/session_texts.h"
+#include "app/user_context.h"
+#include "brenlow/back_office_request.h"
+#include "brenlow/back_office_settings.h"
+#include "home/home_page.h"
+#include "home/home_texts.h"
+#include "peers/chat_peer.h"
+#include "platform/application.h"
+#include "platform/deployment.h"
+#include "platform/handler.h"
+#include "platform/page.h"
+#include "platform/preferences.h"
+#include "platform/rounded_border.h"
+#include "platform/switch.h"
+#include "platform/window.h"
+#include "record_form/record_form_page.h"
+#include "reports/date_range_summary_view.h"
+#include "services/realtime_client.h"
+#include "services/services_texts.h"
+#include "support/backoffice_fixture.h"
+#include "support/platform_dialogs.h"
+#include "support/wait.h"
+
+#include <QBuffer>
+#include <QComboBox>
+#include <QDialog>
+#include <QFile>
+#include <QImage>
+#include <QLabel>
+#include <QLayout>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTcpServer>
+#include <QTest>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+namespace S = SessionTexts;
+namespace H = HomeTexts;
+using namespace testing_support;
+
+const QString PassPhrase = QStringLiteral("Backdesk-Demo-2026!");
+
+// A hosted view as the later screens make them: it adds its tab on its first Loaded only.
+class ProbeView : public platform::ContentView
+{
+public:
+    explicit ProbeView(QString title, QWidget *parent = nullptr)
+        : platform::ContentView(parent)
+        , title(std::move(title))
+    {
+        setProperty(H::BindingContextProperty, this->title);
+        connect(this, &platform::ContentView::Loaded, this, [this] {
+            ++loads;
+            if (loads == 1) {
+                HomePage::AddNavigationBar(Host, this, this->title);
+            }
+        });
+    }
+
+    HomePage *Host = nullptr;
+    QString title;
+    int loads = 0;
+    QString state; // stands for what a person typed into the view
+};
+
+// An address where nothing listens: the port of a server that was closed again.
+QUrl DeadChatAddress()
+{
+    QTcpServer server;
+    server.listen(QHostAddress::LocalHost);
+    const quint16 port = server.serverPort();
+    server.close();
+    return QUrl(QStringLiteral("ws://127.0.0.1:%1/chat").arg(port));
+}
+
+class HomePageTest : public BackOfficeEngineTest
+{
+protected:
+    void SetUp() override
+    {
+        BackOfficeEngineTest::SetUp();
+        if (IsSkipped()) {
+            return;
+        }
+        CipherHelper::SetInitializationVector("BackdeskDemoIV16");
+        platform::Preferences::SetFilePath(Folder().filePath(QStringLiteral("preferences.ini")));
+        WriteNotice();
+        SessionConfig config;
+        config.CipherPassPhrase = PassPhrase;
+        config.NoticeFile = Folder().filePath(QStringLiteral("notice.xml"));
+        SessionConfig::SetCurrent(config);
+        UseChatServer(DeadChatAddress());
+        brenlow::BackOfficeConfig::Shared().UseSecondEndpointSet = false;
+        brenlow::BackOfficeConfig::Shared().UseSecondSocketHost = false;
+        application = std::make_unique<platform::Application>();
+        SignIn(QStringLiteral("demo"), QStringLiteral("Demo.2026"));
+    }
+
+    void TearDown() override
+    {
+        RealtimeClient::Instance()->Disconnect();
+        application.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        for (QDialog *dialog : VisibleDialogs()) {
+            delete dialog;
+        }
+        UserContext::Instance().UserTable = {};
+        UserContext::Instance().HomeTable = {};
+        platform::Deployment::SetInstance({});
+        platform::Preferences::SetFilePath({});
+        BackOfficeEngineTest::TearDown();
+    }
+
+    void WriteNotice() const
+    {
+        QFile notice(Folder().filePath(QStringLiteral("notice.xml")));
+        ASSERT_TRUE(notice.open(QIODevice::WriteOnly));
+        notice.write("<?xml version=\"1.0\"?>\n<backdesk><product name=\"Backdesk\"/>"
+                     "<release version=\"7.3.1\"/></backdesk>\n");
+    }
+
+    void UseChatServer(const QUrl &address) const
+    {
+        const QString path = Folder().filePath(QStringLiteral("deployment.ini"));
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(
+            QStringLiteral("[Realtime]\nFirstHost = %1\nSecondHost = %1\nConnectTimeoutMs = 3000\n")
+                .arg(address.toString())
+                .toUtf8());
+        file.close();
+        platform::Deployment::SetInstance(platform::Deployment::Load(path));
+    }
+
+    static void SignIn(const QString &user, const QString &password)
+    {
+        brenlow::BackOfficeRequest request;
+        request.Parameters.Add(S::UserParam, user)
+            .Add(S::ScopeParam, QStringLiteral("HQ"))
+            .Add(S::PasswordParam, CipherHelper::Encrypt(password, PassPhrase));
+        request.OperationName = S::SignInOperation;
+        UserContext::Instance().UserTable = request.Execute();
+        ASSERT_EQ(UserContext::Instance().UserTable.RowCount(), 1);
+    }
+
+    // Shows a new home page as the main page and waits for its first load to end.
+    HomePage *ShowHome()
+    {
+        auto *page = new HomePage;
+        application->SetMainPage(page);
+        application->MainWindow()->resize(1280, 800);
+        EXPECT_TRUE(WaitUntil([page] { return !page->FirstLoadPending; }, 15000));
+        return page;
+    }
+
+    static QList<QPushButton *> Buttons(HomePage *home, const QString &name)
+    {
+        QList<QPushButton *> visible;
+        for (QPushButton *button : home->TabStrip->findChildren<QPushButton *>(name)) {
+            visible.append(button);
+        }
+        return visible;
+    }
+
+    static int TabCount(HomePage *home) { return home->TabStrip->layout()->count(); }
+
+    // The title button of tab `index`.
+    static QPushButton *TabTitle(HomePage *home, int index)
+    {
+        QWidget *tab = home->TabStrip->layout()->itemAt(index)->widget();
+        return tab->findChild<QPushButton *>(H::TabTitleButtonName);
+    }
+
+    static QPushButton *TabClose(HomePage *home, int index)
+    {
+        QWidget *tab = home->TabStrip->layout()->itemAt(index)->widget();
+        return tab->findChild<QPushButton *>(H::TabCloseButtonName);
+    }
+
+    ProbeView *Host(HomePage *home, const QString &title)
+    {
+        auto *view = new ProbeView(title);
+        view->Host = home;
+        home->ShowHostedView(view);
+        const int before = TabCount(home);
+        EXPECT_TRUE(WaitUntil([&] { return TabCount(home) == before + 1; }));
+        return view;
+    }
+
+    QList<RecordFormPage *> OpenForms() const
+    {
+        QList<RecordFormPage *> forms;
+        for (platform::Window *window : application->Windows()) {
+            if (auto *form = qobject_cast<RecordFormPage *>(window->Page())) {
+                forms.append(form);
+            }
+        }
+        return forms;
+    }
+
+    std::unique_ptr<platform::Application> application;
+};
+
+TEST_P(HomePageTest, Load_FillsTitleInfoLineAvatarAndHomeTable)
+{
+    HomePage *home = ShowHome();
+
+    EXPECT_EQ(application->MainWindow()->Title(), H::WindowTitlePrefix + u"Dana Demo");
+    const QString info = home->InfoLabel->text();
+    EXPECT_EQ(info, info.toUpper());
+    EXPECT_TRUE(info.startsWith(H::EnvironmentTextA.toUpper())) << info.toStdString();
+    EXPECT_TRUE(info.contains(u"DD AT HQ V7.3.1")) << info.toStdString();
+    EXPECT_EQ(home->ChatTitleLabel->text(), u"demo");
+
+    // The demo picture (96 x 96) comes down to 50 x 50 PNG.
+    const QByteArray png = home->AvatarButton->property("avatarPng").toByteArray();
+    const QImage avatar = QImage::fromData(png, "PNG");
+    ASSERT_FALSE(avatar.isNull());
+    EXPECT_EQ(avatar.size(), QSize(50, 50));
+
+    const brenlow::ResultTable &values = UserContext::Instance().HomeTable;
+    ASSERT_EQ(values.RowCount(), 1);
+    EXPECT_DOUBLE_EQ(values.Text(0, H::AddedLevyRateColumn).toDouble(), 18.0);
+    EXPECT_DOUBLE_EQ(values.Text(0, H::DeductedLevyRateColumn).toDouble(), 2.5);
+
+    // The demo user may switch endpoint sets; the switch follows the shared configuration.
+    EXPECT_TRUE(home->EndpointSetRow->isVisibleTo(home->SettingsPanel));
+    EXPECT_FALSE(home->EndpointSetSwitch->isToggled());
+}
+
+TEST_P(HomePageTest, UserWithoutEndpointOption_NeverSeesTheRow)
+{
+    brenlow::BackOfficeConfig::Shared().UseSecondEndpointSet = true;
+    SignIn(QStringLiteral("clerk"), QStringLiteral("Clerk.2026"));
+    HomePage *home = ShowHome();
+
+    EXPECT_FALSE(home->EndpointSetRow->isVisibleTo(home->SettingsPanel));
+    EXPECT_TRUE(home->EndpointSetSwitch->isToggled());
+    EXPECT_TRUE(home->InfoLabel->text().startsWith(H::EnvironmentTextB.toUpper()));
+    // No picture for the clerk: the placeholder stays.
+    EXPECT_TRUE(home->AvatarButton->property("avatarPng").isNull());
+}
+
+TEST_P(HomePageTest, EndpointSwitch_WritesSharedConfigAndInfoLine)
+{
+    HomePage *home = ShowHome();
+    QTest::mouseClick(home->EndpointSetSwitch, Qt::LeftButton);
+    EXPECT_TRUE(brenlow::BackOfficeConfig::Shared().UseSecondEndpointSet);
+    EXPECT_TRUE(home->InfoLabel->text().startsWith(H::EnvironmentTextB.toUpper()));
+    EXPECT_TRUE(home->InfoLabel->styleSheet().contains(u"red"));
+}
+
+TEST_P(HomePageTest, RepeatedLoads_KeepOneHomeTabAndOneSummaryView)
+{
+    HomePage *home = ShowHome();
+    ASSERT_TRUE(WaitUntil([&] { return TabCount(home) == 1; }));
+    for (int load = 0; load < 3; ++load) {
+        Q_EMIT home->Loaded();
+    }
+    QTest::qWait(50);
+    ASSERT_TRUE(WaitUntil([&] {
+        return home->findChildren<DateRangeSummaryView *>().size() == 1 && TabCount(home) == 1;
+    }));
+    EXPECT_EQ(home->findChildren<DateRangeSummaryView *>().size(), 1);
+    EXPECT_EQ(TabCount(home), 1);
+    // The home tab has no close button.
+    EXPECT_TRUE(TabClose(home, 0)->isHidden());
+    EXPECT_EQ(TabTitle(home, 0)->text(), u"Home");
+}
+
+TEST_P(HomePageTest, HostedViews_TabsActivateAndCloseAsTheyShould)
+{
+    HomePage *home = ShowHome();
+    ASSERT_TRUE(WaitUntil([&] { return TabCount(home) == 1; }));
+    QWidget *homeView = home->CurrentView();
+
+    ProbeView *first = Host(home, QStringLiteral("First"));
+    first->state = QStringLiteral("typed");
+    EXPECT_EQ(first->minimumHeight(), home->height() - home->MenuButton->height() - 40);
+    ProbeView *second = Host(home, QStringLiteral("Second"));
+    EXPECT_EQ(home->CurrentView(), second);
+    EXPECT_EQ(TabCount(home), 3);
+
+    // Activating a tab shows its own view again, with its state, and adds no tab.
+    QTest::mouseClick(TabTitle(home, 1), Qt::LeftButton);
+    EXPECT_EQ(home->CurrentView(), first);
+    EXPECT_EQ(first->state, u"typed");
+    ASSERT_TRUE(WaitUntil([&] { return first->loads == 2; }));
+    EXPECT_EQ(TabCount(home), 3);
+
+    // The home tab brings the home view back; clicked again, it only takes the focus.
+    QTest::mouseClick(TabTitle(home, 0), Qt::LeftButton);
+    EXPECT_EQ(home->CurrentView(), homeView);
+    QTest::mouseClick(TabTitle(home, 0), Qt::LeftButton);
+    EXPECT_EQ(home->CurrentView(), homeView);
+
+    // Closing the shown tab shows the home view and drops the tab and its view.
+    QTest::mouseClick(TabTitle(home, 2), Qt::LeftButton);
+    ASSERT_EQ(home->CurrentView(), second);
+    QPointer<ProbeView> closed(second);
+    QTest::mouseClick(TabClose(home, 2), Qt::LeftButton);
+    EXPECT_EQ(home->CurrentView(), homeView);
+    ASSERT_TRUE(WaitUntil([&] { return !closed && TabCount(home) == 2; }));
+    EXPECT_EQ(TabTitle(home, 1)->text(), u"First");
+}
+
+TEST_P(HomePageTest, ContentSizeChange_GivesTheShownViewItsHeight)
+{
+    HomePage *home = ShowHome();
+    application->MainWindow()->resize(1000, 700);
+    ASSERT_TRUE(WaitUntil(
+        [&] { return home->CurrentView()->minimumHeight() == home->HostedViewHeight(); }));
+    EXPECT_EQ(home->HostedViewHeight(), home->height() - home->MenuButton->height() - 40);
+}
+
+TEST_P(HomePageTest, SideMenu_ClosedByHostingAndOutsideTapsButNotByTheBoardForm)
+{
+    HomePage *home = ShowHome();
+    QTest::mouseClick(home->MenuButton, Qt::LeftButton);
+    ASSERT_TRUE(home->SideMenu->isVisible());
+
+    home->RunOperation(QStringLiteral("OpenBoardRecordForm"));
+    EXPECT_TRUE(home->SideMenu->isVisible());
+    ASSERT_EQ(OpenForms().size(), 1);
+    EXPECT_EQ(OpenForms().first()->FormCode, H::FormCodeA1);
+    EXPECT_TRUE(OpenForms().first()->OpenedFromBoard);
+
+    QTest::mouseClick(home->TabStrip, Qt::LeftButton, {}, QPoint(home->TabStrip->width() - 3, 3));
+    EXPECT_FALSE(home->SideMenu->isVisible());
+    // A tap when the menu is closed does nothing.
+    QTest::mouseClick(home->TabStrip, Qt::LeftButton, {}, QPoint(home->TabStrip->width() - 3, 3));
+    EXPECT_FALSE(home->SideMenu->isVisible());
+
+    home->ToggleSideMenu();
+    Host(home, QStringLiteral("Hosted"));
+    EXPECT_FALSE(home->SideMenu->isVisible());
+}
+
+TEST_P(HomePageTest, MenuEntries_FormOperationAndUnknownName)
+{
+    HomePage *home = ShowHome();
+
+    home->OpenRecordForm(QStringLiteral("B"));
+    ASSERT_EQ(OpenForms().size(), 1);
+    EXPECT_EQ(OpenForms().first()->FormCode, u"B");
+    EXPECT_FALSE(OpenForms().first()->OpenedFromBoard);
+
+    home->RunOperation(QStringLiteral("ShowScheduleGridView"));
+    QDialog *alert = WaitForAlert();
+    ASSERT_NE(alert, nullptr);
+    EXPECT_TRUE(DialogMessage(alert).contains(H::ScheduleGridScreen));
+    ClickDialogButton(alert, S::AlertOkText);
+    ASSERT_TRUE(WaitUntil([] { return VisibleAlert() == nullptr; }));
+
+    home->RunOperation(QStringLiteral("Format C:"));
+    alert = WaitForAlert();
+    ASSERT_NE(alert, nullptr);
+    EXPECT_EQ(DialogMessage(alert), H::NoScreenMessage.arg(u"Format C:"));
+}
+
+TEST_P(HomePageTest, EveryOperationOfTheTable_RunsWithoutFailing)
+{
+    HomePage *home = ShowHome();
+    int failures = 0;
+    QObject::connect(platform::FailureReporter::Instance(), &platform::FailureReporter::Reported,
+                     home, [&failures] { ++failures; });
+    for (auto it = HomePage::Operations().cbegin(); it != HomePage::Operations().cend(); ++it) {
+        if (it.key() == u"ExitAsync" || it.key() == u"StartDesktopProgram") {
+            continue;
+        }
+        home->RunOperation(it.key());
+        for (QDialog *dialog : VisibleDialogs()) {
+            ClickDialogButton(dialog, S::AlertOkText);
+        }
+        QCoreApplication::processEvents();
+    }
+    EXPECT_EQ(failures, 0);
+}
+
+TEST_P(HomePageTest, LiveDataBoardWithoutAddress_SaysSo)
+{
+    HomePage *home = ShowHome();
+    BackOffice().RunSql(QStringLiteral("DELETE FROM bo_board WHERE board_key = 'stock_board'"));
+    home->RunOperation(QStringLiteral("OpenLiveDataBoardB"));
+    QDialog *alert = WaitForAlert();
+    ASSERT_NE(alert, nullptr);
+    EXPECT_EQ(DialogMessage(alert), H::NoBoardAddressMessage.arg(H::BoardKeyB));
+}
+
+TEST_P(HomePageTest, Exit_AsksThenClosesEveryWindow)
+{
+    HomePage *home = ShowHome();
+    home->OpenRecordForm(QStringLiteral("A"));
+    home->OpenRecordForm(QStringLiteral("B"));
+    ASSERT_EQ(application->Windows().size(), 3);
+
+    home->RunOperation(QStringLiteral("ExitAsync"));
+    QDialog *question = WaitForAlert();
+    ASSERT_NE(question, nullptr);
+    ClickDialogButton(question, H::ExitCancelText);
+    QTest::qWait(20);
+    EXPECT_EQ(application->Windows().size(), 3);
+
+    home->RunOperation(QStringLiteral("ExitAsync"));
+    question = WaitForAlert();
+    ASSERT_NE(question, nullptr);
+    ClickDialogButton(question, H::ExitAcceptText);
+    EXPECT_TRUE(WaitUntil([&] { return application->Windows().isEmpty(); }));
+}
+
+TEST_P(HomePageTest, HomeWindowDestroyedOtherwise_ClosesTheOthers)
+{
+    ShowHome();
+    auto *form = new RecordFormPage;
+    application->OpenWindow(form);
+    ASSERT_EQ(application->Windows().size(), 2);
+    application->MainWindow()->close();
+    EXPECT_TRUE(WaitUntil([&] { return application->Windows().isEmpty(); }));
+}
+
+TEST_P(HomePageTest, ChatServerAway_PageLoadsAndSaysChatIsOffline)
+{
+    HomePage *home = ShowHome();
+    EXPECT_FALSE(home->FirstLoadPending);
+    EXPECT_TRUE(home->ChatStatusLabel->isVisibleTo(home->ChatPanel));
+    EXPECT_TRUE(home->ChatStatusLabel->text().startsWith(u"Chat is offline"));
+    EXPECT_EQ(TabCount(home), 1);
+}
+
+TEST_P(HomePageTest, Reconnect_AfterTheServerCameUp_SendsPresence)
+{
+    HomePage *home = ShowHome();
+    testing_peers::ChatPeer peer({ ServicesTexts::TextKey, ServicesTexts::FromKey,
+                                   ServicesTexts::ToKey, ServicesTexts::SenderKey,
+                                   ServicesTexts::UsersKey, ServicesTexts::UserListCommand,
+                                   ServicesTexts::ServerNoticeText, ServicesTexts::PresenceText });
+    UseChatServer(peer.Url());
+    QTest::mouseClick(home->ReconnectLabel, Qt::LeftButton);
+    ASSERT_TRUE(WaitUntil([&] { return peer.Users().contains(u"demo"); }, 10000));
+    EXPECT_TRUE(WaitUntil([&] { return home->ChatStatusLabel->isHidden(); }));
+    EXPECT_TRUE(home->Realtime->IsReceiving());
+
+    // An empty message is not sent; a real one is, and the entry empties.
+    const int before = peer.Received().size();
+    home->PartnerLabel->setText(QStringLiteral("clerk"));
+    home->MessageEntry->setPlainText(QStringLiteral("   "));
+    QTest::mouseClick(home->SendLabel, Qt::LeftButton);
+    home->MessageEntry->setPlainText(QStringLiteral("Hello"));
+    QTest::mouseClick(home->SendLabel, Qt::LeftButton);
+    ASSERT_TRUE(WaitUntil([&] { return peer.Received().size() == before + 1; }));
+    EXPECT_TRUE(peer.Received().last().contains(u"Hello"));
+    EXPECT_TRUE(home->MessageEntry->toPlainText().isEmpty());
+}
+
+TEST_P(HomePageTest, ChatPanel_CloseAndIndicatorSwapAndBackToUsersResets)
+{
+    HomePage *home = ShowHome();
+    QTest::mouseClick(home->ChatCloseLabel, Qt::LeftButton);
+    EXPECT_FALSE(home->ChatPanel->isVisible());
+    EXPECT_TRUE(home->NewMessageIndicator->isVisible());
+    QTest::mouseClick(home->NewMessageIndicator, Qt::LeftButton);
+    EXPECT_TRUE(home->ChatPanel->isVisible());
+    EXPECT_FALSE(home->NewMessageIndicator->isVisible());
+
+    home->PartnerLabel->setText(QStringLiteral("clerk"));
+    home->ConversationPanel->layout()->addWidget(new QLabel(QStringLiteral("old")));
+    home->ConversationPanel->show();
+    home->MessageEntry->show();
+    QTest::mouseClick(home->BackToUsersLabel, Qt::LeftButton);
+    EXPECT_TRUE(home->PartnerLabel->text().isEmpty());
+    EXPECT_EQ(home->ConversationPanel->layout()->count(), 0);
+    EXPECT_TRUE(home->ConversationPanel->isHidden());
+    EXPECT_TRUE(home->MessageEntry->isHidden());
+    EXPECT_TRUE(home->UserList->isVisibleTo(home->ChatPanel));
+}
+
+TEST_P(HomePageTest, BackgroundColour_StoredAndShownAndOptionZeroEmptiesIt)
+{
+    HomePage *home = ShowHome();
+    home->BackgroundColorPicker->setCurrentIndex(2);
+    const auto stored =
+        ColorOption::FromJson(platform::Preferences::Get(S::BackgroundColorPreference, ""));
+    ASSERT_TRUE(stored.has_value());
+    EXPECT_EQ(stored->Name, home->ColorChoices[2].Name);
+    EXPECT_EQ(home->BackgroundColor().rgb(), QColor(255, 230, 153).rgb());
+
+    home->BackgroundColorPicker->setCurrentIndex(0);
+    EXPECT_TRUE(platform::Preferences::Get(S::BackgroundColorPreference, "").isEmpty());
+    EXPECT_EQ(home->BackgroundColor().rgb(), QColor(255, 230, 153).rgb());
+}
+
+TEST_P(HomePageTest, StoredColourOption_IsChosenAtLoad)
+{
+    const QList<ColorOption> choices = HomePage::BuildColorChoices();
+    platform::Preferences::Set(S::BackgroundColorPreference, choices[5].ToJson());
+    HomePage *home = ShowHome();
+    EXPECT_EQ(home->BackgroundColorPicker->currentIndex(), 5);
+    EXPECT_EQ(home->BackgroundColor().rgb(), choices[5].Color.rgb());
+
+    platform::Preferences::Set(S::BackgroundColorPreference, choices[0].ToJson());
+    HomePage *next = ShowHome();
+    EXPECT_EQ(next->BackgroundColorPicker->currentIndex(), 0);
+    EXPECT_TRUE(platform::Preferences::Get(S::BackgroundColorPreference, "").isEmpty());
+    EXPECT_FALSE(next->BackgroundColor().isValid());
+}
+
+TEST_P(HomePageTest, RememberMe_FollowsThePreference)
+{
+    platform::Preferences::Set(S::RememberMePreference, true);
+    HomePage *home = ShowHome();
+    EXPECT_TRUE(home->RememberMeSwitch->isToggled());
+}
+
+TEST_P(HomePageTest, SettingsPanel_OpensUnderTheAvatarAndCloses)
+{
+    HomePage *home = ShowHome();
+    QTest::mouseClick(home->AvatarButton, Qt::LeftButton);
+    ASSERT_TRUE(home->SettingsPanel->isVisible());
+    const QPoint avatarBottom =
+        home->AvatarButton->mapTo(home->RootLayer, QPoint(0, home->AvatarButton->height()));
+    EXPECT_GE(home->SettingsPanel->y(), avatarBottom.y());
+    EXPECT_LE(home->SettingsPanel->geometry().right(), home->RootLayer->width());
+    QTest::mouseClick(home->AvatarButton, Qt::LeftButton);
+    EXPECT_FALSE(home->SettingsPanel->isVisible());
+}
+
+TEST_P(HomePageTest, PageSize_PlacesTheFloatingParts)
+{
+    HomePage *home = ShowHome();
+    const int w = home->width();
+    const int h = home->height();
+    EXPECT_EQ(home->InfoStrip->geometry(), QRect(100, h - 30, w - 200, 25));
+    EXPECT_EQ(home->NewMessageIndicator->geometry(), QRect(100, h - 60, 30, 30));
+    EXPECT_EQ(home->ChatPanel->geometry(), QRect(100, h - 430, 350, 400));
+}
+
+// The operations the home page calls, as the client calls them.
+TEST_P(HomePageTest, Operations_AnswerWithTheColumnsTheClientReads)
+{
+    brenlow::BackOfficeRequest request;
+    request.OperationName = H::AvatarOperation;
+    request.Parameters.Add(H::AvatarUserParam, QStringLiteral("demo"));
+    brenlow::ResultTable avatar = request.Execute();
+    ASSERT_EQ(avatar.RowCount(), 1);
+    EXPECT_FALSE(
+        QImage::fromData(QByteArray::fromBase64(avatar.Text(0, H::AvatarImageColumn).toLatin1()))
+            .isNull());
+
+    request = {};
+    request.OperationName = H::BoardAddressOperation;
+    request.Parameters.Add(H::BoardKeyParam, H::BoardKeyC);
+    const brenlow::ResultTable board = request.Execute();
+    ASSERT_EQ(board.RowCount(), 1);
+    EXPECT_TRUE(QUrl(board.Text(0, H::BoardAddressColumn)).isValid());
+
+    request = {};
+    request.OperationName = H::BoardAddressOperation;
+    request.Parameters.Add(H::BoardKeyParam, QStringLiteral("no_such_board"));
+    EXPECT_EQ(request.Execute().RowCount(), 0);
+}
+
+TEST(RenderAvatarTest, ScalesToTheSizeAsPngAndKeepsUnreadableBytes)
+{
+    QImage wide(120, 60, QImage::Format_RGB32);
+    wide.fill(Qt::red);
+    QByteArray jpeg;
+    QBuffer buffer(&jpeg);
+    buffer.open(QIODevice::WriteOnly);
+    wide.save(&buffer, "JPG");
+
+    const QByteArray png = HomePage::RenderAvatar(jpeg, 50, 50);
+    EXPECT_TRUE(png.startsWith("\x89PNG"));
+    EXPECT_EQ(QImage::fromData(png).size(), QSize(50, 50));
+
+    const QByteArray garbage("not a picture");
+    EXPECT_EQ(HomePage::RenderAvatar(garbage, 50, 50), garbage);
+}
+
+BACKOFFICE_ENGINE_TEST_SUITE(HomePageTest);
+
+} // namespace

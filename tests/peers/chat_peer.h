@@ -1,0 +1,123 @@
+#pragma once
+
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <QUrl>
+
+class QWebSocket;
+class QWebSocketServer;
+
+namespace testing_peers {
+
+/// A local chat server for tests, over QWebSocketServer on 127.0.0.1 (a free port).
+///
+/// It speaks the chat's message format with the key names it is given: a client announces
+/// itself with a presence message ({TextKey: PresenceText, FromKey: name}), after which the peer
+/// sends every client the user list (in the form AutoUserListForm says); a conversation message
+/// ({TextKey, FromKey, ToKey}) is relayed to the client(s) announced under ToKey as
+/// [{TextKey: text, SenderKey: from}]. Everything it receives is recorded as it arrived, and so
+/// is each close code and reason a client sends.
+///
+/// Tests can also send user lists, notices, conversation messages and raw (malformed) frames
+/// themselves, drop every client at once (the server going away) and start listening again on
+/// the same port. It is served by the event loop of the thread that made it.
+class ChatPeer : public QObject
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(ChatPeer)
+
+public:
+    /// The key names and command texts of the format; the client's values.
+    struct Protocol
+    {
+        QString TextKey;
+        QString FromKey;
+        QString ToKey;
+        QString SenderKey;
+        QString UsersKey;
+        QString UserListCommand;
+        QString ServerNoticeText;
+        QString PresenceText;
+    };
+
+    /// The two forms a user list's names come in: a JSON array, or a string holding one.
+    enum class UserListForm { Array, String };
+
+    /// A close handshake a client started.
+    struct Close
+    {
+        int Code = 0;
+        QString Reason;
+    };
+
+    /// Starts listening; throws std::runtime_error when no port on 127.0.0.1 can be had.
+    explicit ChatPeer(Protocol protocol, QObject *parent = nullptr);
+    ~ChatPeer() override;
+
+    quint16 Port() const { return port; }
+    /// `ws://127.0.0.1:<port>/chat`.
+    QUrl Url() const;
+
+    /// Every text received, from any client, in order.
+    QStringList Received() const { return received; }
+    /// Clients connected now.
+    int ClientCount() const;
+    /// Names announced by the connected clients, in the order they announced themselves.
+    QStringList Users() const;
+    /// Close handshakes clients started, in order.
+    QList<Close> Closes() const { return closes; }
+
+    /// Whether a presence message makes the peer send the user list to every client.
+    bool SendUserListOnPresence = true;
+    /// The form of the user lists sent on presence.
+    UserListForm AutoUserListForm = UserListForm::Array;
+
+    /// Sends every client a user list of `users`.
+    void SendUserList(const QStringList &users, UserListForm form);
+    /// Sends every client a server notice.
+    void SendNotice();
+    /// Sends a conversation message from `sender` to the clients announced as `recipient`, or
+    /// to every client when `recipient` is empty.
+    void SendConversation(const QString &sender, const QString &text,
+                          const QString &recipient = {});
+    /// Sends `text` as it is to every client, in frames of at most `frameSize` bytes (0: the
+    /// socket's default).
+    void SendRaw(const QString &text, int frameSize = 0);
+
+    /// The server going away: stops listening and cuts every client off without a close
+    /// handshake.
+    void DropAll();
+    /// Listens again on the same port after DropAll; throws std::runtime_error when it cannot.
+    void Restart();
+
+Q_SIGNALS:
+    /// A text arrived from a client.
+    void MessageReceived(const QString &text);
+
+private:
+    struct Client
+    {
+        QPointer<QWebSocket> Socket;
+        QString Name;
+    };
+
+    void Listen(quint16 wanted);
+    void Accept();
+    void OnText(QWebSocket *socket, const QString &text);
+    void OnDisconnected(QWebSocket *socket);
+    void SendTo(const QString &recipient, const QString &text);
+    void Broadcast(const QString &text);
+    QString UserListText(const QStringList &users, UserListForm form) const;
+
+    Protocol protocol;
+    QWebSocketServer *server = nullptr;
+    quint16 port = 0;
+    QList<Client> clients;
+    QStringList received;
+    QList<Close> closes;
+};
+
+} // namespace testing_peers

@@ -1,0 +1,261 @@
+#include "app/cipher_helper.h"
+#include "app/session_texts.h"
+#include "app/user_context.h"
+#include "brenlow/back_office_request.h"
+#include "home/home_page.h"
+#include "home/home_texts.h"
+#include "platform/application.h"
+#include "platform/preferences.h"
+#include "platform/rounded_border.h"
+#include "platform/switch.h"
+#include "platform/window.h"
+#include "record_form/record_form_page.h"
+#include "reports/date_range_summary_view.h"
+#include "reports/reports_texts.h"
+#include "support/backoffice_fixture.h"
+#include "support/wait.h"
+
+#include <QEnterEvent>
+#include <QLabel>
+#include <QLayout>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+namespace R = ReportsTexts;
+using namespace testing_support;
+
+// The view in a page of its own, hosted by a home page that is never shown: the view reads only
+// the home page's mode switch and adds its tab there.
+class SummaryViewTest : public BackOfficeEngineTest
+{
+protected:
+    void SetUp() override
+    {
+        BackOfficeEngineTest::SetUp();
+        if (IsSkipped()) {
+            return;
+        }
+        platform::Preferences::SetFilePath(Folder().filePath(QStringLiteral("preferences.ini")));
+        application = std::make_unique<platform::Application>();
+        UseUser(SessionTexts::FlagYes);
+        host = std::make_unique<HomePage>();
+    }
+
+    void TearDown() override
+    {
+        application.reset();
+        host.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        UserContext::Instance().UserTable = {};
+        platform::Preferences::SetFilePath({});
+        BackOfficeEngineTest::TearDown();
+    }
+
+    static void UseUser(const QString &summaryFlag)
+    {
+        UserContext::Instance().UserTable = brenlow::ResultTable::FromText(
+            { SessionTexts::UserCodeColumn, SessionTexts::SummaryFlagColumn },
+            { { QStringLiteral("U0001"), summaryFlag } });
+    }
+
+    // Shows a new view and waits for its first load.
+    DateRangeSummaryView *Show()
+    {
+        auto *page = new platform::Page;
+        auto *view = new DateRangeSummaryView(page);
+        view->Host = host.get();
+        application->OpenWindow(page)->resize(900, 700);
+        EXPECT_TRUE(WaitUntil([&] { return host->TabStrip->layout()->count() == 1; }));
+        return view;
+    }
+
+    static QList<platform::RoundedBorder *> Tiles(DateRangeSummaryView *view)
+    {
+        QList<platform::RoundedBorder *> tiles;
+        QLayout *panel = view->TilePanel->layout();
+        for (int index = 0; index < panel->count(); ++index) {
+            tiles.append(qobject_cast<platform::RoundedBorder *>(panel->itemAt(index)->widget()));
+        }
+        return tiles;
+    }
+
+    static QLabel *Total(platform::RoundedBorder *tile)
+    {
+        return tile->findChild<QLabel *>(R::TileTotalLabelName);
+    }
+
+    QList<RecordFormPage *> OpenForms() const
+    {
+        QList<RecordFormPage *> forms;
+        for (platform::Window *window : application->Windows()) {
+            if (auto *form = qobject_cast<RecordFormPage *>(window->Page())) {
+                forms.append(form);
+            }
+        }
+        return forms;
+    }
+
+    std::unique_ptr<platform::Application> application;
+    std::unique_ptr<HomePage> host;
+};
+
+TEST_P(SummaryViewTest, FirstLoad_BuildsTilesWithTodaysTotalsAndTheHomeTab)
+{
+    DateRangeSummaryView *view = Show();
+    const QList<platform::RoundedBorder *> tiles = Tiles(view);
+    ASSERT_EQ(tiles.size(), 6);
+    EXPECT_EQ(tiles[0]->findChild<QLabel *>(R::TileNameLabelName)->text(), u"Orders");
+    EXPECT_EQ(tiles[0]->BackgroundColor().rgba(), QColor(189, 215, 238).rgba());
+    EXPECT_EQ(tiles[2]->BackgroundColor(), QColor::fromString(u"LightGreen"));
+    EXPECT_FALSE(tiles[0]->findChild<QToolButton *>(R::TilePictureName)->icon().isNull());
+
+    EXPECT_EQ(Total(tiles[0])->text(), R::TotalPrefix + u"9");
+    EXPECT_TRUE(Total(tiles[0])->styleSheet().contains(u"blue"));
+    // A total of 0 is red.
+    EXPECT_EQ(Total(tiles[3])->text(), R::TotalPrefix + u"0");
+    EXPECT_TRUE(Total(tiles[3])->styleSheet().contains(u"red"));
+
+    // The home tab, without a close button.
+    QWidget *tab = host->TabStrip->layout()->itemAt(0)->widget();
+    EXPECT_TRUE(tab->findChild<QPushButton *>(HomeTexts::TabCloseButtonName)->isHidden());
+
+    // Loaded again: no second set of tiles, no second tab.
+    QWidget *page = view->parentWidget();
+    view->setParent(nullptr);
+    view->setParent(page);
+    view->show();
+    QTest::qWait(30);
+    EXPECT_EQ(Tiles(view).size(), 6);
+    EXPECT_EQ(host->TabStrip->layout()->count(), 1);
+}
+
+TEST_P(SummaryViewTest, UserWithoutTheFlag_GetsOnlyTheTab)
+{
+    UseUser(QStringLiteral("N"));
+    DateRangeSummaryView *view = Show();
+    EXPECT_TRUE(Tiles(view).isEmpty());
+}
+
+TEST_P(SummaryViewTest, ModeSwitchOn_NoTotalsAndNoHover)
+{
+    host->InfoSwitch->setToggled(true);
+    DateRangeSummaryView *view = Show();
+    platform::RoundedBorder *tile = Tiles(view).first();
+    EXPECT_EQ(Total(tile)->text(), R::TotalPlaceholder);
+    const QColor before = tile->BackgroundColor();
+    QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
+    QCoreApplication::sendEvent(tile, &enter);
+    EXPECT_EQ(tile->BackgroundColor(), before);
+}
+
+TEST_P(SummaryViewTest, Hover_HighlightsAndTheLookupRestores)
+{
+    DateRangeSummaryView *view = Show();
+    platform::RoundedBorder *tile = Tiles(view)[1];
+    const QColor own = tile->BackgroundColor();
+    QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
+    QCoreApplication::sendEvent(tile, &enter);
+    EXPECT_EQ(tile->BackgroundColor().rgb(), QColor(Qt::yellow).rgb());
+    QEvent leave(QEvent::Leave);
+    QCoreApplication::sendEvent(tile, &leave);
+    EXPECT_EQ(tile->BackgroundColor(), own);
+}
+
+TEST_P(SummaryViewTest, TapOnPictureNameOrTile_OpensTheFormOfTheTile)
+{
+    DateRangeSummaryView *view = Show();
+    platform::RoundedBorder *tile = Tiles(view)[4];
+    QWidget *targets[] = { tile->findChild<QToolButton *>(R::TilePictureName),
+                           tile->findChild<QLabel *>(R::TileNameLabelName), tile->Content() };
+    int opened = 0;
+    for (QWidget *target : targets) {
+        QTest::mouseClick(target, Qt::LeftButton, {}, QPoint(3, 3));
+        ++opened;
+        ASSERT_TRUE(WaitUntil([&] { return OpenForms().size() == opened; }));
+        EXPECT_EQ(OpenForms().last()->FormCode, u"E");
+    }
+    QTest::qWait(30);
+    EXPECT_EQ(OpenForms().size(), 3);
+}
+
+TEST_P(SummaryViewTest, NamesWithQuotes_FindTheirTotalsAndMissingOnesSaySo)
+{
+    BackOffice().RunSql(
+        QStringLiteral("UPDATE bo_summary_tile SET name = 'O''Brien [x]' WHERE code = 'A'"));
+    BackOffice().AddOperation(R::RangeTotalsOperation,
+                              QStringLiteral("SELECT 'O''Brien [x]' AS name, '12' AS total_value"));
+    DateRangeSummaryView *view = Show();
+    const QList<platform::RoundedBorder *> tiles = Tiles(view);
+    EXPECT_EQ(Total(tiles[0])->text(), R::TotalPrefix + u"12");
+    EXPECT_EQ(Total(tiles[1])->text(), R::NoTotalText);
+}
+
+BACKOFFICE_ENGINE_TEST_SUITE(SummaryViewTest);
+
+struct ColourCase
+{
+    const char *name;
+    const char *text;
+    QColor expected;
+};
+
+class TileColourTest : public ::testing::TestWithParam<ColourCase>
+{
+};
+
+TEST_P(TileColourTest, ReadsPrefixedHexElseNames)
+{
+    const ColourCase &c = GetParam();
+    EXPECT_EQ(DateRangeSummaryView::ParseTileColour(QString::fromUtf8(c.text)), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Colours, TileColourTest,
+    ::testing::Values(ColourCase { "prefixed_argb", "0x80FF0000", QColor(255, 0, 0, 128) },
+                      ColourCase { "prefixed_upper_case", "0XFF00FF00", QColor(0, 255, 0) },
+                      ColourCase { "hash_rgb", "#FFE699", QColor(255, 230, 153) },
+                      ColourCase { "name", "LightGreen", QColor(144, 238, 144) },
+                      ColourCase { "unknown_is_invalid", "no colour", QColor() }),
+    [](const ::testing::TestParamInfo<ColourCase> &info) { return std::string(info.param.name); });
+
+// The view's three operations as it calls them.
+class SummaryOperationsTest : public BackOfficeEngineTest
+{
+};
+
+TEST_P(SummaryOperationsTest, TilesTotalsAndColourAnswerWithTheirColumns)
+{
+    brenlow::BackOfficeRequest request;
+    request.OperationName = R::SummaryTilesOperation;
+    const brenlow::ResultTable tiles = request.Execute();
+    ASSERT_EQ(tiles.RowCount(), 6);
+    for (const QString &column :
+         { R::CodeColumn, R::NameColumn, R::PictureColumn, R::TileColourColumn }) {
+        EXPECT_TRUE(tiles.HasColumn(column)) << column.toStdString();
+    }
+
+    request = {};
+    request.OperationName = R::RangeTotalsOperation;
+    request.Parameters.Add(R::RangeStartParam, QStringLiteral("1900-01-01 00:00:00"))
+        .Add(R::RangeEndParam, QStringLiteral("1900-01-01 23:59:59"))
+        .Add(R::RangeModeParam, qint32(0));
+    const brenlow::ResultTable totals = request.Execute();
+    ASSERT_EQ(totals.RowCount(), 6);
+    EXPECT_EQ(totals.Text(0, R::TotalValueColumn), u"0");
+
+    request = {};
+    request.OperationName = R::ColourLookupOperation;
+    request.Parameters.Add(R::ColourCodeParam, QStringLiteral("B"));
+    const brenlow::ResultTable colour = request.Execute();
+    ASSERT_EQ(colour.RowCount(), 1);
+    EXPECT_EQ(colour.Text(0, R::LookupColourColumn), u"#FFE699");
+}
+
+BACKOFFICE_ENGINE_TEST_SUITE(SummaryOperationsTest);
+
+} // namespace
