@@ -1,10 +1,841 @@
 #include "login_page.h"
 
-#include "app_texts.h"
+#include "cipher_helper.h"
+#include "color_option.h"
+#include "login_texts.h"
+#include "session_config.h"
+#include "session_texts.h"
+#include "user_context.h"
+
+#include "brenlow/back_office_error.h"
+#include "brenlow/back_office_request.h"
+#include "brenlow/back_office_settings.h"
+#include "brenlow/result_table.h"
+#include "home/home_page.h"
+#include "platform/application.h"
+#include "platform/delay.h"
+#include "platform/events.h"
+#include "platform/handler.h"
+#include "platform/preferences.h"
+#include "platform/rounded_border.h"
+#include "platform/secure_storage.h"
+#include "platform/switch.h"
+#include "platform/window.h"
+
+#include <QCoreApplication>
+#include <QCoroNetworkReply>
+#include <QDir>
+#include <QFile>
+#include <QGraphicsOpacityEffect>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QPainter>
+#include <QPointer>
+#include <QProcess>
+#include <QPushButton>
+#include <QScopeGuard>
+#include <QScrollArea>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <memory>
+#include <optional>
+#include <pugixml.hpp>
+#include <stdexcept>
+
+namespace {
+
+using namespace SessionTexts;
+using namespace LoginTexts;
+
+const QString PageBackgroundImage = QStringLiteral(":/images/page_background.png");
+const QString MenuIconImage = QStringLiteral(":/images/menu_icon.png");
+
+constexpr QColor Aquamarine { 127, 255, 212 };
+constexpr QColor FlashDark { 0, 0, 0, 127 };
+constexpr QColor FlashRed { 255, 0, 0, 127 };
+constexpr int FlashSteps = 15;
+constexpr int FlashStepMs = 100;
+constexpr int AutoSignInDelayMs = 1800;
+constexpr int EntryWidth = 150;
+constexpr int LabelWidth = 80;
+constexpr int IconHeight = 100;
+constexpr qreal CardRadius = 10;
+constexpr qreal CardOpacity = 0.9;
+
+// The card keeps its light colours in every theme, so its texts carry fixed colours of their own
+// too. The entries' heights replace the application's touch-sized minimum; a sheet's heights
+// leave out the 1 px border and 3 px padding above and below (user 20 to 28, password 28,
+// scope 30 in all).
+const QString PageStyleSheet = QStringLiteral(R"(
+QWidget#CardStack { background-color: ghostwhite; border-radius: 9px; }
+QLineEdit#UserEntry, QLineEdit#PasswordEntry, QLineEdit#ScopeEntry {
+    background-color: white; color: black;
+    border: 1px solid #c8c8c8; border-radius: 3px; padding: 3px 4px;
+}
+QLineEdit#UserEntry { min-height: 12px; max-height: 20px; }
+QLineEdit#PasswordEntry { min-height: 20px; max-height: 20px; }
+QLineEdit#ScopeEntry { min-height: 22px; max-height: 22px; }
+QLineEdit#UserEntry:focus, QLineEdit#PasswordEntry:focus, QLineEdit#ScopeEntry:focus {
+    border-color: #512bd4;
+}
+QLabel[loginCaption="true"] { color: blue; font-weight: bold; }
+QLabel#RememberCaption { color: black; }
+QLabel#NoticeLabel { color: darkgray; background-color: white; font-style: italic; padding: 2px 6px; }
+)");
+
+bool IsFlagOn(const brenlow::ResultTable &table, int row, const QString &column)
+{
+    return table.HasColumn(column) && table.Text(row, column) == FlagYes;
+}
+
+// A stored value that cannot be deciphered (the empty one the back office sends for a wrong
+// password, or a damaged one) matches no typed password.
+bool PasswordMatches(const QString &cipherText, const QString &password, const QString &passPhrase)
+{
+    try {
+        return CipherHelper::Decrypt(cipherText, passPhrase) == password;
+    } catch (const CipherError &) {
+        return false;
+    }
+}
+
+// A server that answered with an error status was reached all the same; only a transfer that
+// failed (refused, cut, timed out) counts as a failed fetch.
+bool WasAnswered(const QNetworkReply &reply)
+{
+    if (!reply.attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid()) {
+        return false;
+    }
+    const int error = reply.error();
+    return error == QNetworkReply::NoError
+        || (error >= QNetworkReply::ContentAccessDenied
+            && error <= QNetworkReply::UnknownContentError)
+        || (error >= QNetworkReply::InternalServerError
+            && error <= QNetworkReply::UnknownServerError);
+}
+
+// Whether the notice server answered within `timeoutMs`. The body is read and dropped: only the
+// server's answer matters, the notice itself comes from the local file.
+QCoro::Task<bool> GetRemoteNotice(QUrl address, int timeoutMs)
+{
+    // The wait below resumes inside the reply's (or the deadline's) signal, so nothing that
+    // may be emitting is deleted before control is back in the event loop.
+    auto *manager = new QNetworkAccessManager;
+    const auto release = qScopeGuard([manager] { manager->deleteLater(); });
+    QNetworkRequest request(address);
+    request.setTransferTimeout(timeoutMs);
+    QNetworkReply *reply = manager->get(request);
+    // The transfer timeout restarts with every byte that arrives; this bounds the whole fetch.
+    auto *deadline = new QTimer(manager);
+    deadline->setSingleShot(true);
+    QObject::connect(deadline, &QTimer::timeout, reply, &QNetworkReply::abort);
+    deadline->start(timeoutMs);
+    co_await reply;
+    deadline->stop();
+    const bool answered = WasAnswered(*reply);
+    if (answered && reply->error() == QNetworkReply::NoError) {
+        reply->readAll();
+    }
+    co_return answered;
+}
+
+// The notice attribute of the second child node of the document element, or nothing when the
+// file is missing or malformed, or the node or attribute is not there.
+std::optional<QString> ReadNoticeValue(const QString &path)
+{
+    QFile file(path);
+    if (path.isEmpty() || !file.open(QIODevice::ReadOnly)) {
+        return std::nullopt;
+    }
+    const QByteArray content = file.readAll();
+    pugi::xml_document document;
+    // Comments count as nodes; whitespace between elements does not.
+    if (!document.load_buffer(content.constData(), size_t(content.size()),
+                              pugi::parse_default | pugi::parse_comments)) {
+        return std::nullopt;
+    }
+    int index = 0;
+    for (const pugi::xml_node &child : document.document_element().children()) {
+        if (index++ != 1) {
+            continue;
+        }
+        const pugi::xml_attribute attribute =
+            child.attribute(NoticeAttributeName.toUtf8().constData());
+        if (!attribute) {
+            return std::nullopt;
+        }
+        return QString::fromUtf8(attribute.value());
+    }
+    return std::nullopt;
+}
+
+QHBoxLayout *Row()
+{
+    auto *row = new QHBoxLayout;
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(8);
+    return row;
+}
+
+} // namespace
+
+// The page's content view: a scroll area that can tint the page behind the card.
+class LoginContentView : public QScrollArea
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(LoginContentView)
+    Q_PROPERTY(QColor backgroundColor READ BackgroundColor WRITE SetBackgroundColor NOTIFY
+                   BackgroundColorChanged)
+
+public:
+    explicit LoginContentView(QWidget *parent = nullptr)
+        : QScrollArea(parent)
+    {
+        // Transparent unless tinted: the page's background shows through.
+        viewport()->setAutoFillBackground(false);
+    }
+
+    QColor BackgroundColor() const { return background; }
+    void SetBackgroundColor(const QColor &color)
+    {
+        if (color == background) {
+            return;
+        }
+        background = color;
+        viewport()->update();
+        Q_EMIT BackgroundColorChanged(background);
+    }
+
+Q_SIGNALS:
+    void BackgroundColorChanged(const QColor &color);
+
+protected:
+    // QAbstractScrollArea hands the viewport's paint events to this.
+    void paintEvent(QPaintEvent *) override
+    {
+        if (background.alpha() > 0) {
+            QPainter painter(viewport());
+            painter.fillRect(viewport()->rect(), background);
+        }
+    }
+
+private:
+    QColor background { Qt::transparent };
+};
 
 LoginPage::LoginPage(QWidget *parent)
     : platform::Page(parent)
 {
     setObjectName(QStringLiteral("LoginPage"));
-    SetTitle(AppTexts::SignInItemTitle);
+    InitializeComponent();
 }
+
+void LoginPage::InitializeComponent()
+{
+    setStyleSheet(PageStyleSheet);
+    backgroundImage = QPixmap(PageBackgroundImage);
+
+    auto *pageLayout = new QVBoxLayout(this);
+    pageLayout->setContentsMargins(0, 0, 0, 0);
+
+    // The content view is transparent, so the page's background shows through it, except while
+    // it flashes.
+    ContentView = new LoginContentView(this);
+    ContentView->setObjectName(QStringLiteral("ContentView"));
+    ContentView->setFrameShape(QFrame::NoFrame);
+    ContentView->setWidgetResizable(true);
+    pageLayout->addWidget(ContentView);
+
+    auto *centre = new QWidget;
+    auto *centreLayout = new QGridLayout(centre);
+    centreLayout->setContentsMargins(16, 16, 16, 16);
+    auto *card = new platform::RoundedBorder;
+    card->setObjectName(QStringLiteral("Card"));
+    card->SetCornerRadius(CardRadius);
+    card->SetBackgroundColor(Aquamarine);
+    centreLayout->addWidget(card, 0, 0, Qt::AlignCenter);
+    ContentView->setWidget(centre);
+    // setWidget turns the background filling on; the page's background must show.
+    centre->setAutoFillBackground(false);
+
+    auto *stack = new QWidget;
+    stack->setObjectName(QStringLiteral("CardStack"));
+    stack->setAttribute(Qt::WA_StyledBackground);
+    auto *opacity = new QGraphicsOpacityEffect(stack);
+    opacity->setOpacity(CardOpacity);
+    stack->setGraphicsEffect(opacity);
+    card->SetContent(stack);
+    auto *column = new QVBoxLayout(stack);
+    column->setContentsMargins(20, 16, 20, 16);
+    column->setSpacing(4);
+
+    // 1: the icon
+    auto *icon = new QLabel;
+    icon->setObjectName(QStringLiteral("MenuIcon"));
+    const qreal ratio = devicePixelRatioF();
+    QPixmap iconImage =
+        QPixmap(MenuIconImage).scaledToHeight(qRound(IconHeight * ratio), Qt::SmoothTransformation);
+    iconImage.setDevicePixelRatio(ratio);
+    icon->setPixmap(iconImage);
+    icon->setAlignment(Qt::AlignCenter);
+    icon->setFixedHeight(IconHeight);
+    column->addWidget(icon);
+
+    auto makeEntry = [this](const QString &name) {
+        auto *entry = new QLineEdit;
+        entry->setObjectName(name);
+        entry->setFixedWidth(EntryWidth);
+        connect(entry, &QLineEdit::returnPressed, this, [this] { OnEntryCompleted(); });
+        platform::OnUnfocused(entry, this, [this] { Guarded([this] { LoadUserOptions(); }); });
+        return entry;
+    };
+    auto makeSwitch = [](const QString &name) {
+        auto *toggle = new platform::Switch;
+        toggle->setObjectName(name);
+        return toggle;
+    };
+    auto makeSideLabel = [this](const QString &name, const QString &text) {
+        QLabel *label = Caption(text);
+        label->setObjectName(name);
+        label->setFixedWidth(LabelWidth);
+        return label;
+    };
+
+    // 2, 3: user name
+    column->addWidget(Caption(UserCaption));
+    UserEntry = makeEntry(QStringLiteral("UserEntry"));
+    EndpointSetLabel = makeSideLabel(QStringLiteral("EndpointSetLabel"), EndpointSetCaption);
+    EndpointSetSwitch = makeSwitch(QStringLiteral("EndpointSetSwitch"));
+    auto *userRow = Row();
+    userRow->addWidget(UserEntry);
+    userRow->addWidget(EndpointSetLabel);
+    userRow->addWidget(EndpointSetSwitch);
+    userRow->addStretch();
+    column->addLayout(userRow);
+
+    // 4, 5: password
+    column->addWidget(Caption(PasswordCaption));
+    PasswordEntry = makeEntry(QStringLiteral("PasswordEntry"));
+    PasswordEntry->setEchoMode(QLineEdit::Password);
+    SocketHostLabel = makeSideLabel(QStringLiteral("SocketHostLabel"), SocketHostCaption);
+    SocketHostSwitch = makeSwitch(QStringLiteral("SocketHostSwitch"));
+    auto *passwordRow = Row();
+    passwordRow->addWidget(PasswordEntry);
+    passwordRow->addWidget(SocketHostLabel);
+    passwordRow->addWidget(SocketHostSwitch);
+    passwordRow->addStretch();
+    column->addLayout(passwordRow);
+
+    // 6, 7: scope
+    column->addWidget(Caption(ScopeCaption));
+    ScopeEntry = makeEntry(QStringLiteral("ScopeEntry"));
+    AutoOpenLabel = makeSideLabel(QStringLiteral("AutoOpenLabel"), AutoOpenCaption);
+    AutoOpenSwitch = makeSwitch(QStringLiteral("AutoOpenSwitch"));
+    auto *scopeRow = Row();
+    scopeRow->addWidget(ScopeEntry);
+    scopeRow->addWidget(AutoOpenLabel);
+    scopeRow->addWidget(AutoOpenSwitch);
+    scopeRow->addStretch();
+    column->addLayout(scopeRow);
+
+    // The connection options show only for users whose options allow them.
+    for (QWidget *hidden : std::initializer_list<QWidget *> { EndpointSetLabel, EndpointSetSwitch,
+                                                              SocketHostLabel, SocketHostSwitch }) {
+        hidden->setVisible(false);
+    }
+
+    // 8: sign-in button and remember-me
+    SignInButton = new QPushButton(SignInButtonText);
+    SignInButton->setObjectName(QStringLiteral("SignInButton"));
+    connect(SignInButton, &QPushButton::clicked, this, [this] { OnSignInClicked(); });
+    RememberRow = new QWidget;
+    RememberRow->setObjectName(QStringLiteral("RememberRow"));
+    auto *rememberLayout = Row();
+    RememberRow->setLayout(rememberLayout);
+    auto *rememberCaption = new QLabel(RememberCaption);
+    rememberCaption->setObjectName(QStringLiteral("RememberCaption"));
+    RememberSwitch = makeSwitch(QStringLiteral("RememberSwitch"));
+    rememberLayout->addWidget(rememberCaption);
+    rememberLayout->addWidget(RememberSwitch);
+    platform::Connect(RememberSwitch, &platform::Switch::Toggled, this,
+                      &LoginPage::OnRememberToggled);
+    auto *buttonRow = Row();
+    buttonRow->setContentsMargins(0, 8, 0, 4);
+    buttonRow->addWidget(SignInButton, 0, Qt::AlignLeft);
+    buttonRow->addStretch();
+    buttonRow->addWidget(RememberRow);
+    column->addLayout(buttonRow);
+
+    // 9: the notice
+    NoticeLabel = new QLabel;
+    NoticeLabel->setObjectName(QStringLiteral("NoticeLabel"));
+    NoticeLabel->setWordWrap(true);
+    NoticeLabel->setCursor(Qt::PointingHandCursor);
+    platform::OnTapped(NoticeLabel, this, [this] { Guarded([this] { OnNoticeTapped(); }); });
+    column->addWidget(NoticeLabel);
+
+    platform::Connect(this, &platform::Page::Loaded, this, &LoginPage::OnShown);
+}
+
+QLabel *LoginPage::Caption(const QString &text)
+{
+    auto *label = new QLabel(text);
+    label->setProperty("loginCaption", true);
+    return label;
+}
+
+void LoginPage::paintEvent(QPaintEvent *event)
+{
+    if (BackgroundColor().isValid() || backgroundImage.isNull()) {
+        platform::Page::paintEvent(event);
+        return;
+    }
+    const qreal ratio = devicePixelRatioF();
+    const QSize wanted = size() * ratio;
+    if (scaledBackground.size() != wanted) {
+        scaledBackground =
+            backgroundImage.scaled(wanted, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        scaledBackground.setDevicePixelRatio(ratio);
+    }
+    QPainter painter(this);
+    painter.drawPixmap(0, 0, scaledBackground);
+}
+
+void LoginPage::resizeEvent(QResizeEvent *event)
+{
+    platform::Page::resizeEvent(event);
+    // Scaled again for the new size on the next paint.
+    scaledBackground = QPixmap();
+}
+
+void LoginPage::Guarded(const std::function<void()> &action)
+{
+    // Event filters and signal emissions must not let an exception through into Qt.
+    try {
+        action();
+    } catch (...) {
+        platform::ReportFailure(this, std::current_exception());
+    }
+}
+
+void LoginPage::ShowAlertLater(const QString &title, const QString &message, const QString &button)
+{
+    // Shown from the event loop, not inside the focus change that may have led here: a dialog
+    // that opens in the middle of it takes the focus away while Qt is still moving it.
+    QTimer::singleShot(0, this, [this, title, message, button] {
+        platform::Fire(
+            this, [this, title, message, button] { return DisplayAlert(title, message, button); });
+    });
+}
+
+QCoro::Task<> LoginPage::OnShown()
+{
+    QPointer self(this);
+
+    // 1. A background colour the user chose replaces the image; an unreadable one is ignored.
+    const QString colorText = platform::Preferences::Get(BackgroundColorPreference, QString());
+    if (!colorText.isEmpty()) {
+        if (const std::optional<ColorOption> option = ColorOption::FromJson(colorText)) {
+            backgroundImage = QPixmap();
+            scaledBackground = QPixmap();
+            SetBackgroundColor(option->Color);
+        }
+    }
+
+    // 2, 3
+    co_await FetchRemoteNoticeAsync();
+    if (!self) {
+        co_return;
+    }
+    if (platform::Window *window = GetWindow()) {
+        window->SetTitle(SignInWindowTitle);
+    }
+
+    // 4, 5
+    const brenlow::BackOfficeSettings settings;
+    const QString savedUser = settings.Access(SignInSection, SavedUserKey, QString());
+    UserEntry->setText(savedUser);
+    ScopeEntry->setText(settings.Access(SignInSection, SavedScopeKey, QString()));
+    if (!savedUser.isEmpty()) {
+        Guarded([this] { LoadUserOptions(); });
+    }
+
+    // 6, 7
+    RememberSwitch->setToggled(platform::Preferences::Get(RememberMePreference, false));
+    QString stored;
+    std::optional<QString> readFailure;
+    try {
+        stored = co_await platform::SecureStorage::GetAsync(RememberedPasswordKey);
+    } catch (const platform::SecureStorageError &error) {
+        readFailure = error.Message();
+    }
+    if (!self) {
+        co_return;
+    }
+
+    // 8
+    const bool wantsAutoSignIn = !savedUser.isEmpty() && RememberSwitch->isToggled();
+    if (readFailure && wantsAutoSignIn) {
+        // Without remember-me the stored value would not be used, so its absence needs no word.
+        co_await DisplayAlert(SignInAlertTitle, UnreadableRememberedMessage.arg(*readFailure),
+                              AlertOkText);
+        co_return;
+    }
+    if (stored.isEmpty() || !wantsAutoSignIn) {
+        co_return;
+    }
+    co_await AutoSignInAsync(stored);
+}
+
+QCoro::Task<> LoginPage::AutoSignInAsync(QString storedPassword)
+{
+    QPointer self(this);
+    const SessionConfig &config = SessionConfig::Current();
+    if (!config.HasCipher()) {
+        co_await DisplayAlert(SignInAlertTitle, NoCipherMessage, AlertOkText);
+        co_return;
+    }
+
+    // 9. A value that cannot be deciphered is of no use later either, so it is forgotten.
+    QString password;
+    std::optional<QString> damage;
+    try {
+        password = CipherHelper::Decrypt(storedPassword, config.CipherPassPhrase);
+    } catch (const CipherError &error) {
+        damage = QString::fromUtf8(error.what());
+    }
+    if (damage) {
+        std::optional<QString> removeFailure;
+        try {
+            co_await platform::SecureStorage::Remove(RememberedPasswordKey);
+        } catch (const platform::SecureStorageError &error) {
+            removeFailure = error.Message();
+        }
+        if (!self) {
+            co_return;
+        }
+        const QString message = removeFailure
+            ? UnreadableRememberedMessage.arg(*damage + u"; " + *removeFailure)
+            : DamagedRememberedMessage.arg(*damage);
+        co_await DisplayAlert(SignInAlertTitle, message, AlertOkText);
+        co_return;
+    }
+    PasswordEntry->setText(password);
+
+    // 10, 11. Turning remember-me off during the wait cancels the sign-in.
+    co_await platform::Delay(AutoSignInDelayMs);
+    if (self && RememberSwitch->isToggled()) {
+        LoginAsync();
+    }
+}
+
+QCoro::Task<> LoginPage::FetchRemoteNoticeAsync()
+{
+    QPointer self(this);
+    const SessionConfig config = SessionConfig::Current();
+    bool reached = true;
+    if (!config.NoticeAddress.isEmpty()) {
+        try {
+            reached = co_await GetRemoteNotice(config.NoticeAddress, config.NoticeTimeoutMs);
+        } catch (...) {
+            reached = false;
+        }
+    }
+    if (!self) {
+        co_return;
+    }
+    const std::optional<QString> value =
+        reached ? ReadNoticeValue(config.NoticeFile) : std::nullopt;
+    NoticeLabel->setText(value ? NoticePrefix + *value : NoticeFailureText);
+}
+
+void LoginPage::OnEntryCompleted()
+{
+    OnSignInClicked();
+}
+
+void LoginPage::OnSignInClicked()
+{
+    if (!UserEntry->text().isEmpty() && !PasswordEntry->text().isEmpty()
+        && !ScopeEntry->text().isEmpty()) {
+        LoginAsync();
+    }
+}
+
+void LoginPage::LoginAsync()
+{
+    if (signInRunning || signedIn) {
+        return;
+    }
+    platform::Fire(this, &LoginPage::SignInAsync);
+}
+
+QCoro::Task<> LoginPage::SignInAsync()
+{
+    // The button, the return key and the automatic sign-in may overlap; one runs at a time.
+    if (signInRunning || signedIn) {
+        co_return;
+    }
+    // 1
+    for (QLineEdit *entry : { UserEntry, PasswordEntry, ScopeEntry }) {
+        if (entry->text().isEmpty()) {
+            entry->setFocus();
+            co_return;
+        }
+    }
+    QPointer self(this);
+    signInRunning = true;
+    const auto release = qScopeGuard([self] {
+        if (self) {
+            self->signInRunning = false;
+        }
+    });
+
+    // 2. The switches count for the session whatever the outcome.
+    brenlow::BackOfficeConfig &shared = brenlow::BackOfficeConfig::Shared();
+    shared.UseSecondEndpointSet = EndpointSetSwitch->isToggled();
+    shared.UseSecondSocketHost = SocketHostSwitch->isToggled();
+
+    const SessionConfig &config = SessionConfig::Current();
+    if (!config.HasCipher()) {
+        co_await DisplayAlert(SignInAlertTitle, NoCipherMessage, AlertOkText);
+        co_return;
+    }
+    // What was typed when the sign-in started is what is checked and saved, even if the user
+    // edits the entries while it waits.
+    const QString user = UserEntry->text();
+    const QString password = PasswordEntry->text();
+    const QString scope = ScopeEntry->text();
+    const QString passPhrase = config.CipherPassPhrase;
+
+    // 3
+    brenlow::ResultTable result;
+    std::optional<QString> requestFailure;
+    try {
+        brenlow::BackOfficeRequest request;
+        request.Parameters.Add(UserParam, user)
+            .Add(ScopeParam, scope)
+            .Add(PasswordParam, CipherHelper::Encrypt(password, passPhrase));
+        request.OperationName = SignInOperation;
+        result = request.Execute();
+    } catch (const brenlow::BackOfficeError &error) {
+        requestFailure = error.Text();
+    }
+    if (requestFailure) {
+        co_await DisplayAlert(SignInAlertTitle, *requestFailure, AlertOkText);
+        co_return;
+    }
+
+    // 4, 5
+    if (result.RowCount() == 0) {
+        co_await DisplayAlert(SignInAlertTitle, NoAccountMessage, AlertOkText);
+        if (self) {
+            UserEntry->setFocus();
+        }
+        co_return;
+    }
+    if (!result.HasColumn(PasswordColumn)) {
+        if (result.HasColumn(MessageColumn)) {
+            co_await DisplayAlert(SignInAlertTitle, result.Text(0, MessageColumn), AlertOkText);
+        }
+        co_return;
+    }
+
+    // 6: the first row, in result order, whose password matches.
+    const int passwordColumn = result.ColumnIndex(PasswordColumn);
+    int match = -1;
+    for (int row = 0; row < result.RowCount() && match < 0; ++row) {
+        if (PasswordMatches(result.Text(row, passwordColumn), password, passPhrase)) {
+            match = row;
+        }
+    }
+
+    // 7
+    if (match < 0) {
+        co_await FlashContent();
+        if (!self) {
+            co_return;
+        }
+        co_await DisplayAlert(SignInAlertTitle, PasswordMismatchMessage, AlertOkText);
+        if (!self) {
+            co_return;
+        }
+        PasswordEntry->clear();
+        PasswordEntry->setFocus();
+        co_return;
+    }
+
+    // 6.1. Stored whatever remember-me says; only with remember-me on does its failure matter.
+    QStringList warnings;
+    std::optional<QString> storeFailure;
+    try {
+        co_await platform::SecureStorage::SetAsync(RememberedPasswordKey,
+                                                   result.Text(match, passwordColumn));
+    } catch (const platform::SecureStorageError &error) {
+        storeFailure = error.Message();
+    }
+    if (!self) {
+        co_return;
+    }
+    if (storeFailure && RememberSwitch->isToggled()) {
+        warnings.append(NotRememberedMessage.arg(*storeFailure));
+    }
+
+    // 6.2
+    auto home = std::make_unique<HomePage>();
+    home->AutoOpenScreens = AutoOpenSwitch->isToggled();
+
+    // 6.3, 6.5. A result without the scope column gets one, so readers always find it.
+    QStringList columns = result.ColumnNames();
+    QStringList cells;
+    for (int column = 0; column < result.ColumnCount(); ++column) {
+        cells.append(result.Text(match, column));
+    }
+    if (const int scopeColumn = result.ColumnIndex(ScopeColumn); scopeColumn >= 0) {
+        cells[scopeColumn] = scope;
+    } else {
+        columns.append(ScopeColumn);
+        cells.append(scope);
+    }
+    UserContext::Instance().UserTable = brenlow::ResultTable::FromText(columns, { cells });
+
+    // 6.4
+    try {
+        const brenlow::BackOfficeSettings settings;
+        settings.Access(SignInSection, SavedUserKey, user);
+        settings.Access(SignInSection, SavedScopeKey, scope);
+    } catch (const brenlow::BackOfficeError &error) {
+        warnings.append(UserNotSavedMessage.arg(error.Text()));
+    }
+
+    if (!warnings.isEmpty()) {
+        co_await DisplayAlert(SignInAlertTitle, warnings.join(u"\n\n"), AlertOkText);
+        if (!self) {
+            co_return;
+        }
+    }
+
+    // 6.6
+    platform::Application *application = platform::Application::Current();
+    if (!application) {
+        throw std::logic_error("There is no application to show the home page in.");
+    }
+    signedIn = true;
+    application->SetMainPage(home.release());
+}
+
+QCoro::Task<> LoginPage::FlashContent()
+{
+    QPointer self(this);
+    const QColor remembered = ContentView->BackgroundColor();
+    for (int step = 0; step < FlashSteps; ++step) {
+        ContentView->SetBackgroundColor(step % 2 == 0 ? FlashDark : FlashRed);
+        co_await platform::Delay(FlashStepMs);
+        if (!self) {
+            co_return;
+        }
+    }
+    ContentView->SetBackgroundColor(remembered);
+}
+
+void LoginPage::LoadUserOptions()
+{
+    // 1. Nothing to ask without a user; nothing to show once the page is on its way out.
+    if (signedIn || UserEntry->text().isEmpty()) {
+        return;
+    }
+    // Without a cipher the password cannot be sent; signing in tells the user why.
+    const SessionConfig &config = SessionConfig::Current();
+    if (!config.HasCipher()) {
+        return;
+    }
+    const QString password = PasswordEntry->text();
+
+    // 2
+    brenlow::ResultTable options;
+    try {
+        brenlow::BackOfficeRequest request;
+        request.Parameters.Add(UserParam, UserEntry->text())
+            .Add(PasswordParam, CipherHelper::Encrypt(password, config.CipherPassPhrase));
+        request.OperationName = UserOptionsOperation;
+        options = request.Execute();
+    } catch (const brenlow::BackOfficeError &error) {
+        // Every focus change asks again; one report per page is enough.
+        if (OptionsFailurePending) {
+            OptionsFailurePending = false;
+            ShowAlertLater(SignInAlertTitle, error.Text(), AlertOkText);
+        }
+        return;
+    }
+
+    // 3
+    if (options.RowCount() == 1) {
+        if (!options.HasColumn(EndpointOptionColumn)) {
+            if (OptionsNoticePending && options.ColumnCount() > 0) {
+                OptionsNoticePending = false;
+                ShowAlertLater(NoticeAlertTitle, options.Text(0, 0), AlertCloseText);
+            }
+            return;
+        }
+        ApplyOptions(IsFlagOn(options, 0, EndpointOptionColumn),
+                     IsFlagOn(options, 0, SocketOptionColumn));
+        return;
+    }
+
+    // 4
+    if (password.isEmpty()) {
+        ApplyOptions(false, false);
+        return;
+    }
+    if (!options.HasColumn(PasswordColumn)) {
+        return;
+    }
+    for (int row = 0; row < options.RowCount(); ++row) {
+        if (PasswordMatches(options.Text(row, PasswordColumn), password, config.CipherPassPhrase)) {
+            ApplyOptions(IsFlagOn(options, row, EndpointOptionColumn),
+                         IsFlagOn(options, row, SocketOptionColumn));
+        }
+    }
+}
+
+void LoginPage::ApplyOptions(bool endpointSet, bool socketHost)
+{
+    EndpointSetLabel->setVisible(endpointSet);
+    EndpointSetSwitch->setVisible(endpointSet);
+    if (!endpointSet) {
+        EndpointSetSwitch->setToggled(false);
+    }
+    SocketHostLabel->setVisible(socketHost);
+    SocketHostSwitch->setVisible(socketHost);
+    if (!socketHost) {
+        SocketHostSwitch->setToggled(false);
+    }
+}
+
+QCoro::Task<> LoginPage::OnRememberToggled(bool on)
+{
+    platform::Preferences::Set(RememberMePreference, on);
+    if (!on) {
+        co_await platform::SecureStorage::Remove(RememberedPasswordKey);
+    }
+}
+
+void LoginPage::OnNoticeTapped()
+{
+    const QString program = SessionConfig::Current().FolderBrowserProgram;
+    const QString folder = QCoreApplication::applicationDirPath();
+    // The folder goes as an argument of its own, never through a shell.
+    if (program.isEmpty() || !QProcess::startDetached(program, { folder })) {
+        ShowAlertLater(NoticeAlertTitle,
+                       FolderBrowserFailedMessage.arg(program, QDir::toNativeSeparators(folder)),
+                       AlertOkText);
+    }
+}
+
+#include "login_page.moc"

@@ -2,7 +2,30 @@
 
 #include "platform/page.h"
 
+#include <QCoro/QCoroTask>
+#include <QPixmap>
+#include <QString>
+
+#include <functional>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+class LoginContentView;
+
+namespace platform {
+class Switch;
+}
+
 /// The sign-in page, the shell's only content.
+///
+/// The user types a user name, a password and the office (scope) of the account; the page asks
+/// the back office for the user's rows, deciphers the stored password of each and compares it
+/// with the typed one, and on a match fills the user context and makes a new home page the main
+/// page. It remembers the user name and office in the business layer's settings, the enciphered
+/// password in secure storage and the remember-me choice in the preferences; with remember-me
+/// on it signs in by itself shortly after it is shown.
 class LoginPage : public platform::Page
 {
     Q_OBJECT
@@ -10,4 +33,63 @@ class LoginPage : public platform::Page
 
 public:
     explicit LoginPage(QWidget *parent = nullptr);
+
+    /// Starts the sign-in and returns at once. While one sign-in runs, or after one succeeded,
+    /// further calls do nothing.
+    void LoginAsync();
+
+    /// Fetches the remote notice (bounded by the deployment's notice timeout), then shows the
+    /// local notice file's version in NoticeLabel, or the failure text. Never fails.
+    QCoro::Task<> FetchRemoteNoticeAsync();
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void InitializeComponent();
+    QLabel *Caption(const QString &text);
+
+    // Handlers of the layout's events.
+    QCoro::Task<> OnShown();
+    void OnEntryCompleted();
+    void LoadUserOptions();
+    void OnSignInClicked();
+    QCoro::Task<> OnRememberToggled(bool on);
+    void OnNoticeTapped();
+
+    QCoro::Task<> SignInAsync();
+    QCoro::Task<> AutoSignInAsync(QString storedPassword);
+    QCoro::Task<> FlashContent();
+    void ApplyOptions(bool endpointSet, bool socketHost);
+    void ShowAlertLater(const QString &title, const QString &message, const QString &button);
+    void Guarded(const std::function<void()> &action);
+
+    // Named controls.
+    QLineEdit *UserEntry = nullptr;
+    QLineEdit *PasswordEntry = nullptr;
+    QLineEdit *ScopeEntry = nullptr;
+    QLabel *EndpointSetLabel = nullptr;
+    platform::Switch *EndpointSetSwitch = nullptr;
+    QLabel *SocketHostLabel = nullptr;
+    platform::Switch *SocketHostSwitch = nullptr;
+    QLabel *AutoOpenLabel = nullptr;
+    platform::Switch *AutoOpenSwitch = nullptr;
+    QPushButton *SignInButton = nullptr;
+    QWidget *RememberRow = nullptr;
+    platform::Switch *RememberSwitch = nullptr;
+    QLabel *NoticeLabel = nullptr;
+
+    // The page's content view, whose background flashes on a wrong password.
+    LoginContentView *ContentView = nullptr;
+
+    // Lets the options notice appear once per page.
+    bool OptionsNoticePending = true;
+    // Lets a failure of the options request be reported once per page, as the notice is.
+    bool OptionsFailurePending = true;
+    bool signInRunning = false;
+    bool signedIn = false;
+
+    QPixmap backgroundImage;
+    QPixmap scaledBackground;
 };

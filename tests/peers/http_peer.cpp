@@ -125,8 +125,9 @@ void HttpPeer::Answer(Pending *answer)
         return;
     }
     if (answer->Socket && answer->Socket->state() == QAbstractSocket::ConnectedState) {
-        answer->Responder.write(answer->Answer.Body, answer->Answer.ContentType,
-                                static_cast<QHttpServerResponder::StatusCode>(answer->Answer.Status));
+        answer->Responder.write(
+            answer->Answer.Body, answer->Answer.ContentType,
+            static_cast<QHttpServerResponder::StatusCode>(answer->Answer.Status));
     }
     pending.erase(it);
 }

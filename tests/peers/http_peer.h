@@ -64,8 +64,7 @@ public:
                const QByteArray &contentType = "text/plain; charset=utf-8");
     /// Like Serve, but each answer leaves only `delay` after its request came.
     void ServeAfter(const QString &path, std::chrono::milliseconds delay, const QByteArray &body,
-                    int status = 200,
-                    const QByteArray &contentType = "text/plain; charset=utf-8");
+                    int status = 200, const QByteArray &contentType = "text/plain; charset=utf-8");
     /// Takes every request for `path` and never answers it (the connection stays open until the
     /// client gives up or the peer goes), as a hung server does.
     void NeverAnswer(const QString &path);

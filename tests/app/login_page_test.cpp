@@ -1,0 +1,1153 @@
+#include "app/cipher_helper.h"
+#include "app/color_option.h"
+#include "app/login_page.h"
+#include "app/login_texts.h"
+#include "app/session_config.h"
+#include "app/session_texts.h"
+#include "app/user_context.h"
+#include "brenlow/back_office_connections.h"
+#include "brenlow/back_office_request.h"
+#include "brenlow/back_office_settings.h"
+#include "home/home_page.h"
+#include "peers/http_peer.h"
+#include "platform/application.h"
+#include "platform/delay.h"
+#include "platform/preferences.h"
+#include "platform/secure_storage.h"
+#include "platform/switch.h"
+#include "platform/window.h"
+#include "support/backoffice_fixture.h"
+#include "support/platform_dialogs.h"
+#include "support/platform_tasks.h"
+#include "support/wait.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMetaProperty>
+#include <QProcess>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QUuid>
+
+#include <chrono>
+#include <gtest/gtest.h>
+#include <memory>
+#include <optional>
+#include <string>
+#include <tuple>
+
+// Readable texts in failure messages.
+void PrintTo(const QString &text, std::ostream *out)
+{
+    *out << '"' << text.toStdString() << '"';
+}
+
+namespace {
+
+namespace S = SessionTexts;
+namespace L = LoginTexts;
+using namespace testing_support;
+using testing_peers::HttpPeer;
+using Engine = TestBackOffice::Engine;
+
+const QString PassPhrase = QStringLiteral("Backdesk-Demo-2026!");
+const QByteArray Iv = QByteArrayLiteral("BackdeskDemoIV16");
+// demo's password (Demo.2026) as the demo back office holds it.
+const QString DemoStored = QStringLiteral("c6VCwagEkQtqA1H74pKgtw==");
+const QString NoticePath = QStringLiteral("/notice");
+const QByteArray NoticeXml = QByteArrayLiteral(
+    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<backdesk>\n  <product name=\"Backdesk\"/>\n"
+    "  <release version=\"0.1.0\" date=\"2026-12-21\"/>\n</backdesk>\n");
+const QStringList SignInColumns {
+    S::UserCodeColumn, S::UserNameColumn,       S::FullNameColumn,     S::PasswordColumn,
+    S::ScopeColumn,    S::EndpointOptionColumn, S::SocketOptionColumn, S::AvatarUserColumn,
+    S::InfoUserColumn, S::UserLevelColumn,      S::MessagingIdColumn,  S::SummaryFlagColumn
+};
+// Set in the copy of a test that runs without a session bus.
+constexpr const char *NoBusChildMarker = "BACKDESK_LOGIN_TEST_NO_BUS_CHILD";
+
+template<typename T> bool Finish(const Started<T> &run)
+{
+    return WaitUntil([&] { return run.Done(); }, 30000);
+}
+
+// Whether secure storage works here; asked once per process.
+bool KeychainUsable(QString *reason = nullptr)
+{
+    static std::optional<QString> failure;
+    if (!failure) {
+        const auto probe = Start(platform::SecureStorage::GetAsync(QStringLiteral("probe")));
+        failure = Finish(probe) ? probe.ErrorText() : QStringLiteral("the keychain hung");
+    }
+    if (reason) {
+        *reason = *failure;
+    }
+    return failure->isEmpty();
+}
+
+#define REQUIRE_KEYCHAIN()                                                                         \
+    do {                                                                                           \
+        QString keychainProblem;                                                                   \
+        if (!KeychainUsable(&keychainProblem)) {                                                   \
+            GTEST_SKIP() << "no usable keychain here (" << keychainProblem.toStdString()           \
+                         << "); run inside dbus-run-session with gnome-keyring unlocked";          \
+        }                                                                                          \
+    } while (false)
+
+QString ReadRemembered()
+{
+    const auto read = Start(platform::SecureStorage::GetAsync(S::RememberedPasswordKey));
+    if (!Finish(read) || read.Error()) {
+        return QStringLiteral("<unreadable: %1>").arg(read.ErrorText());
+    }
+    return read.Value();
+}
+
+void WriteRemembered(const QString &value)
+{
+    const auto write = Start(platform::SecureStorage::SetAsync(S::RememberedPasswordKey, value));
+    ASSERT_TRUE(Finish(write));
+    ASSERT_FALSE(write.Error()) << write.ErrorText().toStdString();
+}
+
+std::string EngineOf(const std::string &param)
+{
+    return param;
+}
+
+template<typename Case> std::string EngineOf(const std::tuple<std::string, Case> &param)
+{
+    return std::get<0>(param);
+}
+
+template<typename Case>
+std::string CaseName(const ::testing::TestParamInfo<std::tuple<std::string, Case>> &info)
+{
+    return std::get<0>(info.param) + "_" + std::get<1>(info.param).Name;
+}
+
+// Records the colours the page's content view takes, in order.
+std::unique_ptr<QSignalSpy> WatchContentColor(LoginPage *page)
+{
+    auto *view = page->findChild<QScrollArea *>(QStringLiteral("ContentView"));
+    const QMetaObject *meta = view->metaObject();
+    const QMetaProperty color = meta->property(meta->indexOfProperty("backgroundColor"));
+    return std::make_unique<QSignalSpy>(view, color.notifySignal());
+}
+
+// A fresh world for every test: its own back office (SQLite or PostgreSQL), settings,
+// preferences and keychain service, a notice served by a local peer, the demo cipher and a new
+// application object.
+template<typename Param> class LoginTest : public ::testing::TestWithParam<Param>
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(folder.isValid());
+        const Engine engine =
+            EngineOf(this->GetParam()) == "postgresql" ? Engine::PostgreSql : Engine::Sqlite;
+        QString reason;
+        if (!TestBackOffice::IsAvailable(engine, &reason)) {
+            GTEST_SKIP() << reason.toStdString();
+        }
+        // The keychain service is named after the application, so each test has entries of
+        // its own even when tests run side by side.
+        previousName = QCoreApplication::applicationName();
+        QCoreApplication::setApplicationName(QStringLiteral("backdesk-login-test-")
+                                             + QUuid::createUuid().toString(QUuid::WithoutBraces));
+        platform::Preferences::SetFilePath(folder.filePath(QStringLiteral("preferences.ini")));
+        brenlow::BackOfficeSettings::SetFilePath(
+            folder.filePath(QStringLiteral("brenlow-settings.ini")));
+        backOffice = std::make_unique<TestBackOffice>(engine, folder.path());
+        brenlow::BackOfficeConnections::Configure(backOffice->Url());
+        brenlow::BackOfficeConfig::Shared().UseSecondEndpointSet = false;
+        brenlow::BackOfficeConfig::Shared().UseSecondSocketHost = false;
+        UserContext::Instance().UserTable = {};
+
+        noticeFile = folder.filePath(QStringLiteral("notice.xml"));
+        WriteFile(noticeFile, NoticeXml);
+        peer = std::make_unique<HttpPeer>();
+        peer->Serve(NoticePath, QByteArrayLiteral("Welcome to the new release."));
+        CipherHelper::SetInitializationVector(Iv);
+        config.CipherPassPhrase = PassPhrase;
+        config.NoticeAddress = peer->Url(NoticePath);
+        config.NoticeTimeoutMs = 2000;
+        config.NoticeFile = noticeFile;
+        config.FolderBrowserProgram = QStringLiteral("/nonexistent/folder-browser");
+        SessionConfig::SetCurrent(config);
+        application = std::make_unique<platform::Application>();
+    }
+
+    void TearDown() override
+    {
+        application.reset();
+        QList<QPointer<QWidget>> strays;
+        for (QWidget *widget : QApplication::topLevelWidgets()) {
+            if (qobject_cast<QDialog *>(widget)) {
+                strays.append(widget);
+            }
+        }
+        for (const QPointer<QWidget> &stray : strays) {
+            delete stray.data();
+        }
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
+        if (!previousName.isEmpty()) {
+            if (KeychainUsable()) {
+                Finish(Start(platform::SecureStorage::Remove(S::RememberedPasswordKey)));
+            }
+            QCoreApplication::setApplicationName(previousName);
+        }
+        peer.reset();
+        brenlow::BackOfficeConnections::Reset();
+        backOffice.reset();
+        platform::Preferences::SetFilePath(QString());
+        brenlow::BackOfficeSettings::SetFilePath(QString());
+        SessionConfig::SetCurrent(SessionConfig());
+        platform::SetTimeScale(0.01);
+    }
+
+    static void WriteFile(const QString &path, const QByteArray &content)
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(content);
+    }
+
+    void UseConfig(const std::function<void(SessionConfig &)> &change)
+    {
+        change(config);
+        SessionConfig::SetCurrent(config);
+    }
+
+    // Shows a new sign-in page as the main page and waits until it has shown its notice.
+    LoginPage *ShowPage()
+    {
+        auto *page = new LoginPage;
+        application->SetMainPage(page);
+        EXPECT_TRUE(QTest::qWaitForWindowActive(page->window()));
+        EXPECT_TRUE(
+            WaitUntil([&] { return !Label(page, "NoticeLabel")->text().isEmpty(); }, 10000));
+        return page;
+    }
+
+    static QLineEdit *Entry(LoginPage *page, const char *name)
+    {
+        auto *entry = page->findChild<QLineEdit *>(QLatin1StringView(name));
+        EXPECT_NE(entry, nullptr) << name;
+        return entry;
+    }
+    static platform::Switch *Toggle(LoginPage *page, const char *name)
+    {
+        auto *toggle = page->findChild<platform::Switch *>(QLatin1StringView(name));
+        EXPECT_NE(toggle, nullptr) << name;
+        return toggle;
+    }
+    static QLabel *Label(LoginPage *page, const char *name)
+    {
+        auto *label = page->findChild<QLabel *>(QLatin1StringView(name));
+        EXPECT_NE(label, nullptr) << name;
+        return label;
+    }
+    static QPushButton *Button(LoginPage *page)
+    {
+        return page->findChild<QPushButton *>(QStringLiteral("SignInButton"));
+    }
+
+    // Clicks into the entry (the entry that had the focus loses it) and types over its text.
+    static void Type(QLineEdit *entry, const QString &text)
+    {
+        QTest::mouseClick(entry, Qt::LeftButton);
+        entry->selectAll();
+        if (text.isEmpty()) {
+            QTest::keyClick(entry, Qt::Key_Backspace);
+        } else {
+            QTest::keyClicks(entry, text);
+        }
+    }
+
+    static void Fill(LoginPage *page, const QString &user, const QString &password,
+                     const QString &scope)
+    {
+        Type(Entry(page, "UserEntry"), user);
+        Type(Entry(page, "PasswordEntry"), password);
+        Type(Entry(page, "ScopeEntry"), scope);
+    }
+
+    static void Click(QWidget *widget) { QTest::mouseClick(widget, Qt::LeftButton); }
+
+    // The widget that has the keyboard focus in the page's window (also while the window is not
+    // the active one).
+    static QWidget *Focused(LoginPage *page)
+    {
+        static QWidget none;
+        QWidget *focused = page->window()->focusWidget();
+        return focused ? focused : &none;
+    }
+
+    HomePage *WaitForHome(int timeoutMs = 10000)
+    {
+        HomePage *home = nullptr;
+        WaitUntil([&] { return (home = qobject_cast<HomePage *>(application->MainPage())); },
+                  timeoutMs);
+        return home;
+    }
+
+    // The alert shown now: its title and message; it is answered with `button`.
+    struct Answered
+    {
+        bool Shown = false;
+        QString Title;
+        QString Message;
+        QStringList Buttons;
+    };
+    static Answered AnswerAlert(const QString &button = S::AlertOkText, int timeoutMs = 10000)
+    {
+        QDialog *alert = WaitForAlert(timeoutMs);
+        if (!alert) {
+            return {};
+        }
+        Answered answered { true, DialogTitle(alert), DialogMessage(alert), DialogButtons(alert) };
+        QPointer<QDialog> answeredAlert(alert);
+        EXPECT_TRUE(ClickDialogButton(alert, button)) << button.toStdString();
+        // Gone only after the code that awaited it has resumed.
+        EXPECT_TRUE(WaitUntil([&] { return answeredAlert.isNull(); }));
+        return answered;
+    }
+
+    // The state of an earlier successful sign-in of demo with remember-me on.
+    void RememberDemo(const QString &stored)
+    {
+        const brenlow::BackOfficeSettings settings;
+        settings.Access(S::SignInSection, S::SavedUserKey, QStringLiteral("demo"));
+        settings.Access(S::SignInSection, S::SavedScopeKey, QStringLiteral("HQ"));
+        platform::Preferences::Set(S::RememberMePreference, true);
+        WriteRemembered(stored);
+    }
+
+    static QString Saved(const QString &key)
+    {
+        return brenlow::BackOfficeSettings().Access(S::SignInSection, key, QString());
+    }
+
+    TestBackOffice &BackOffice() { return *backOffice; }
+
+    QTemporaryDir folder;
+    QString noticeFile;
+    SessionConfig config;
+    std::unique_ptr<HttpPeer> peer;
+    std::unique_ptr<platform::Application> application;
+
+private:
+    std::unique_ptr<TestBackOffice> backOffice;
+    QString previousName;
+};
+
+// Sign-in flows that depend on the back office's own operations: run on both engines.
+class LoginPageTest : public LoginTest<std::string>
+{
+};
+BACKOFFICE_ENGINE_TEST_SUITE(LoginPageTest);
+
+// Behaviour of the page itself: the embedded engine is enough.
+class LoginPageLocalTest : public LoginTest<std::string>
+{
+};
+INSTANTIATE_TEST_SUITE_P(Embedded, LoginPageLocalTest, ::testing::Values(std::string("sqlite")),
+                         EngineCaseName);
+
+TEST_P(LoginPageTest, CorrectSignIn_ReachesHomeWithOneTextRowAndSavesTheSession)
+{
+    LoginPage *page = ShowPage();
+    EXPECT_EQ(page->GetWindow()->Title(), L::SignInWindowTitle);
+    EXPECT_EQ(Label(page, "NoticeLabel")->text(), L::NoticePrefix + u"0.1.0");
+    EXPECT_EQ(peer->RequestCount(NoticePath), 1);
+    EXPECT_FALSE(Toggle(page, "EndpointSetSwitch")->isVisible());
+
+    Fill(page, QStringLiteral("demo"), QStringLiteral("Demo.2026"), QStringLiteral("HQ"));
+    // Leaving the password entry loaded demo's options, which allow both connection switches.
+    ASSERT_TRUE(Toggle(page, "EndpointSetSwitch")->isVisible());
+    ASSERT_TRUE(Toggle(page, "SocketHostSwitch")->isVisible());
+    Click(Toggle(page, "EndpointSetSwitch"));
+    Click(Toggle(page, "AutoOpenSwitch"));
+    const int replacements = application->MainPageReplacements();
+    Click(Button(page));
+
+    HomePage *home = WaitForHome();
+    ASSERT_NE(home, nullptr);
+    EXPECT_EQ(application->MainPageReplacements(), replacements + 1);
+    EXPECT_TRUE(home->AutoOpenScreens);
+    EXPECT_TRUE(brenlow::BackOfficeConfig::Shared().UseSecondEndpointSet);
+    EXPECT_FALSE(brenlow::BackOfficeConfig::Shared().UseSecondSocketHost);
+
+    const brenlow::ResultTable &user = UserContext::Instance().UserTable;
+    ASSERT_EQ(user.RowCount(), 1);
+    EXPECT_EQ(user.ColumnNames(), SignInColumns);
+    for (int column = 0; column < user.ColumnCount(); ++column) {
+        EXPECT_EQ(user.Value(0, column).typeId(), QMetaType::QString) << column;
+    }
+    EXPECT_EQ(user.Text(0, S::UserCodeColumn), QStringLiteral("U0001"));
+    EXPECT_EQ(user.Text(0, S::FullNameColumn), QStringLiteral("Dana Demo"));
+    EXPECT_EQ(user.Text(0, S::UserLevelColumn), QStringLiteral("3"));
+    EXPECT_EQ(user.Text(0, S::PasswordColumn), DemoStored);
+    EXPECT_EQ(user.Text(0, S::ScopeColumn), QStringLiteral("HQ"));
+    EXPECT_EQ(Saved(S::SavedUserKey), QStringLiteral("demo"));
+    EXPECT_EQ(Saved(S::SavedScopeKey), QStringLiteral("HQ"));
+    if (KeychainUsable()) {
+        // Stored, still enciphered, although remember-me was off.
+        EXPECT_EQ(ReadRemembered(), DemoStored);
+    }
+}
+
+TEST_P(LoginPageTest, TwinAccount_FirstMatchingRowBecomesTheUser)
+{
+    LoginPage *page = ShowPage();
+    Fill(page, QStringLiteral("twin"), QStringLiteral("Twin.2026"), QStringLiteral("HQ"));
+    Click(Button(page));
+    ASSERT_NE(WaitForHome(), nullptr);
+    const brenlow::ResultTable &user = UserContext::Instance().UserTable;
+    ASSERT_EQ(user.RowCount(), 1);
+    EXPECT_EQ(user.Text(0, S::UserCodeColumn), QStringLiteral("U0003"));
+    EXPECT_EQ(user.Text(0, S::FullNameColumn), QStringLiteral("Toni Twin (front desk)"));
+}
+
+TEST_P(LoginPageTest, UserOptions_ShownForDemo_HiddenAndTurnedOffForClerk)
+{
+    LoginPage *page = ShowPage();
+    platform::Switch *endpoint = Toggle(page, "EndpointSetSwitch");
+    platform::Switch *socket = Toggle(page, "SocketHostSwitch");
+    Type(Entry(page, "UserEntry"), QStringLiteral("demo"));
+    Type(Entry(page, "PasswordEntry"), QStringLiteral("Demo.2026"));
+    Click(Entry(page, "ScopeEntry"));
+    ASSERT_TRUE(endpoint->isVisible());
+    ASSERT_TRUE(socket->isVisible());
+    EXPECT_TRUE(Label(page, "EndpointSetLabel")->isVisible());
+    EXPECT_TRUE(Label(page, "SocketHostLabel")->isVisible());
+    Click(endpoint);
+    Click(socket);
+    ASSERT_TRUE(endpoint->isToggled() && socket->isToggled());
+
+    Type(Entry(page, "UserEntry"), QStringLiteral("clerk"));
+    Type(Entry(page, "PasswordEntry"), QStringLiteral("Clerk.2026"));
+    Click(Entry(page, "ScopeEntry"));
+    EXPECT_FALSE(endpoint->isVisible());
+    EXPECT_FALSE(socket->isVisible());
+    EXPECT_FALSE(Label(page, "EndpointSetLabel")->isVisible());
+    EXPECT_FALSE(Label(page, "SocketHostLabel")->isVisible());
+    EXPECT_FALSE(endpoint->isToggled());
+    EXPECT_FALSE(socket->isToggled());
+}
+
+TEST_P(LoginPageTest, RememberMe_SecondPageSignsInByItself)
+{
+    REQUIRE_KEYCHAIN();
+    LoginPage *first = ShowPage();
+    Fill(first, QStringLiteral("demo"), QStringLiteral("Demo.2026"), QStringLiteral("HQ"));
+    Click(Toggle(first, "RememberSwitch"));
+    EXPECT_TRUE(platform::Preferences::Get(S::RememberMePreference, false));
+    Click(Button(first));
+    ASSERT_NE(WaitForHome(), nullptr);
+    EXPECT_EQ(ReadRemembered(), DemoStored);
+    UserContext::Instance().UserTable = {};
+
+    const int replacements = application->MainPageReplacements();
+    auto *second = new LoginPage;
+    application->SetMainPage(second);
+    HomePage *home = WaitForHome();
+    ASSERT_NE(home, nullptr);
+    EXPECT_EQ(application->MainPageReplacements(), replacements + 2);
+    EXPECT_EQ(UserContext::Instance().UserTable.Text(0, S::UserCodeColumn),
+              QStringLiteral("U0001"));
+}
+
+// A sign-in that fails: the connection switches count all the same, and the user is told why.
+struct FailedCase
+{
+    std::string Name;
+    QString User;
+    QString Password;
+    QString Scope;
+    QString Message;
+    bool Flashes;
+    const char *FocusedEntry;
+};
+void PrintTo(const FailedCase &c, std::ostream *out)
+{
+    *out << c.Name;
+}
+
+class FailedSignInTest : public LoginTest<std::tuple<std::string, FailedCase>>
+{
+};
+
+TEST_P(FailedSignInTest, SaysWhyAndKeepsTheConnectionSwitches)
+{
+    const FailedCase &c = std::get<1>(GetParam());
+    LoginPage *page = ShowPage();
+    // demo's options show the switches; they stay while other texts are typed.
+    Type(Entry(page, "UserEntry"), QStringLiteral("demo"));
+    Type(Entry(page, "PasswordEntry"), QStringLiteral("Demo.2026"));
+    Click(Entry(page, "ScopeEntry"));
+    Click(Toggle(page, "EndpointSetSwitch"));
+    Click(Toggle(page, "SocketHostSwitch"));
+    Fill(page, c.User, c.Password, c.Scope);
+    const auto flash = WatchContentColor(page);
+
+    Click(Button(page));
+    const Answered alert = AnswerAlert();
+    ASSERT_TRUE(alert.Shown);
+    EXPECT_EQ(alert.Title, L::SignInAlertTitle);
+    EXPECT_EQ(alert.Message, c.Message);
+    EXPECT_EQ(alert.Buttons, QStringList { S::AlertOkText });
+
+    EXPECT_TRUE(WaitUntil([&] { return Focused(page) == Entry(page, c.FocusedEntry); }))
+        << Focused(page)->objectName().toStdString();
+    EXPECT_EQ(Entry(page, "PasswordEntry")->text(), c.Flashes ? QString() : c.Password);
+    if (c.Flashes) {
+        ASSERT_EQ(flash->size(), 16);
+        for (int step = 0; step < 15; ++step) {
+            EXPECT_EQ(flash->at(step).at(0).value<QColor>(),
+                      step % 2 == 0 ? QColor(0, 0, 0, 127) : QColor(255, 0, 0, 127))
+                << "step " << step;
+        }
+        EXPECT_EQ(flash->last().at(0).value<QColor>().alpha(), 0) << "the background is restored";
+    } else {
+        EXPECT_TRUE(flash->isEmpty());
+    }
+    EXPECT_TRUE(brenlow::BackOfficeConfig::Shared().UseSecondEndpointSet);
+    EXPECT_TRUE(brenlow::BackOfficeConfig::Shared().UseSecondSocketHost);
+    EXPECT_EQ(application->MainPage(), page);
+    EXPECT_TRUE(UserContext::Instance().UserTable.IsEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FailedSignInTest,
+    ::testing::Combine(
+        ::testing::Values(std::string("sqlite"), std::string("postgresql")),
+        ::testing::Values(
+            FailedCase { "unknown_user", QStringLiteral("nobody"), QStringLiteral("Demo.2026"),
+                         QStringLiteral("HQ"), L::NoAccountMessage, false, "UserEntry" },
+            FailedCase { "other_office", QStringLiteral("demo"), QStringLiteral("Demo.2026"),
+                         QStringLiteral("BRANCH"), L::NoAccountMessage, false, "UserEntry" },
+            FailedCase { "wrong_password", QStringLiteral("demo"), QStringLiteral("Demo.2027"),
+                         QStringLiteral("HQ"), L::PasswordMismatchMessage, true, "PasswordEntry" },
+            FailedCase { "password_case_differs", QStringLiteral("demo"),
+                         QStringLiteral("demo.2026"), QStringLiteral("HQ"),
+                         L::PasswordMismatchMessage, true, "PasswordEntry" })),
+    CaseName<FailedCase>);
+
+// What the back office sends instead of a user's rows.
+struct OddResultCase
+{
+    std::string Name;
+    QString Sql;
+    QString Message; // empty: no alert at all
+};
+void PrintTo(const OddResultCase &c, std::ostream *out)
+{
+    *out << c.Name;
+}
+
+class OddSignInResultTest : public LoginTest<std::tuple<std::string, OddResultCase>>
+{
+};
+
+TEST_P(OddSignInResultTest, ShowsTheBackOfficesMessageOrNothing)
+{
+    const OddResultCase &c = std::get<1>(GetParam());
+    BackOffice().AddOperation(S::SignInOperation, c.Sql);
+    LoginPage *page = ShowPage();
+    Fill(page, QStringLiteral("demo"), QStringLiteral("Demo.2026"), QStringLiteral("HQ"));
+    Click(Button(page));
+    if (c.Message.isEmpty()) {
+        EXPECT_EQ(WaitForAlert(500), nullptr);
+    } else {
+        const Answered alert = AnswerAlert();
+        EXPECT_EQ(alert.Title, L::SignInAlertTitle);
+        EXPECT_EQ(alert.Message, c.Message);
+    }
+    EXPECT_EQ(application->MainPage(), page);
+    EXPECT_TRUE(UserContext::Instance().UserTable.IsEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, OddSignInResultTest,
+    ::testing::Combine(
+        ::testing::Values(std::string("sqlite"), std::string("postgresql")),
+        ::testing::Values(
+            OddResultCase { "message_without_password",
+                            QStringLiteral("SELECT 'Your account is locked.' AS message, "
+                                           "'U0001' AS user_code"),
+                            QStringLiteral("Your account is locked.") },
+            OddResultCase { "neither_password_nor_message",
+                            QStringLiteral("SELECT 'U0001' AS user_code"), QString() })),
+    CaseName<OddResultCase>);
+
+TEST_P(LoginPageTest, ResultWithoutScopeColumn_SignsInWithTheTypedScope)
+{
+    BackOffice().AddOperation(S::SignInOperation,
+                              QStringLiteral("SELECT user_code, full_name, password FROM bo_user "
+                                             "WHERE login_name = :user AND scope = :scope "
+                                             "AND password = :password"));
+    LoginPage *page = ShowPage();
+    Fill(page, QStringLiteral("demo"), QStringLiteral("Demo.2026"), QStringLiteral("HQ"));
+    Click(Button(page));
+    ASSERT_NE(WaitForHome(), nullptr);
+    const brenlow::ResultTable &user = UserContext::Instance().UserTable;
+    EXPECT_EQ(
+        user.ColumnNames(),
+        QStringList({ S::UserCodeColumn, S::FullNameColumn, S::PasswordColumn, S::ScopeColumn }));
+    EXPECT_EQ(user.Text(0, S::ScopeColumn), QStringLiteral("HQ"));
+    EXPECT_EQ(Saved(S::SavedScopeKey), QStringLiteral("HQ"));
+}
+
+TEST_P(LoginPageTest, SignInRequestFails_SaysSoAndCanBeTriedAgain)
+{
+    BackOffice().AddOperation(S::SignInOperation,
+                              QStringLiteral("SELECT missing_column FROM bo_user"));
+    LoginPage *page = ShowPage();
+    Fill(page, QStringLiteral("demo"), QStringLiteral("Demo.2026"), QStringLiteral("HQ"));
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        Click(Button(page));
+        const Answered alert = AnswerAlert();
+        ASSERT_TRUE(alert.Shown) << "attempt " << attempt;
+        EXPECT_EQ(alert.Title, L::SignInAlertTitle);
+        EXPECT_TRUE(alert.Message.contains(S::SignInOperation)) << alert.Message.toStdString();
+    }
+    EXPECT_EQ(application->MainPage(), page);
+}
+
+// The button twice, the return key and a direct start, all while the first sign-in waits for
+// the keychain: the back office is asked once and the main page is replaced once.
+TEST_P(LoginPageLocalTest, TwoSignInsAtOnce_OneRequestAndOneMainPageReplacement)
+{
+    QFile original(QStringLiteral(":/db/operations/sign_in.sql"));
+    ASSERT_TRUE(original.open(QIODevice::ReadOnly));
+    BackOffice().RunSql(QStringLiteral("CREATE TABLE sign_in_calls (called TEXT)"));
+    BackOffice().AddOperation(S::SignInOperation,
+                              QStringLiteral("INSERT INTO sign_in_calls (called) VALUES ('y');\n")
+                                  + QString::fromUtf8(original.readAll()));
+    BackOffice().AddOperation(QStringLiteral("count_sign_in_calls"),
+                              QStringLiteral("SELECT COUNT(*) AS calls FROM sign_in_calls"));
+    LoginPage *page = ShowPage();
+    Fill(page, QStringLiteral("demo"), QStringLiteral("Demo.2026"), QStringLiteral("HQ"));
+    const int replacements = application->MainPageReplacements();
+    Click(Button(page));
+    Click(Button(page));
+    QTest::keyClick(Entry(page, "ScopeEntry"), Qt::Key_Return);
+    page->LoginAsync();
+
+    ASSERT_NE(WaitForHome(), nullptr);
+    EXPECT_FALSE(
+        WaitUntil([&] { return application->MainPageReplacements() > replacements + 1; }, 500));
+    EXPECT_EQ(application->MainPageReplacements(), replacements + 1);
+    brenlow::BackOfficeRequest count;
+    count.OperationName = QStringLiteral("count_sign_in_calls");
+    EXPECT_EQ(count.Execute().Text(0, QStringLiteral("calls")), QStringLiteral("1"));
+    EXPECT_TRUE(VisibleDialogs().isEmpty());
+}
+
+TEST_P(LoginPageLocalTest, TwoSignInsAtOnce_WrongPasswordIsToldOnce)
+{
+    LoginPage *page = ShowPage();
+    Fill(page, QStringLiteral("demo"), QStringLiteral("Wrong.2026"), QStringLiteral("HQ"));
+    const auto flash = WatchContentColor(page);
+    Click(Button(page));
+    Click(Button(page));
+    QTest::keyClick(Entry(page, "ScopeEntry"), Qt::Key_Return);
+    page->LoginAsync();
+
+    const Answered alert = AnswerAlert();
+    ASSERT_TRUE(alert.Shown);
+    EXPECT_EQ(alert.Message, L::PasswordMismatchMessage);
+    EXPECT_EQ(WaitForAlert(300), nullptr);
+    EXPECT_EQ(flash->size(), 16);
+}
+
+TEST_P(LoginPageLocalTest, NoCipherSettings_SignInSaysWhatTheDeploymentLacks)
+{
+    UseConfig([](SessionConfig &c) { c.CipherPassPhrase.clear(); });
+    LoginPage *page = ShowPage();
+    Fill(page, QStringLiteral("demo"), QStringLiteral("Demo.2026"), QStringLiteral("HQ"));
+    Click(Button(page));
+    const Answered alert = AnswerAlert();
+    EXPECT_EQ(alert.Title, L::SignInAlertTitle);
+    EXPECT_TRUE(alert.Message.contains(QStringLiteral("Cipher/PassPhrase")));
+    EXPECT_TRUE(alert.Message.contains(QStringLiteral("Cipher/Iv")));
+    EXPECT_EQ(application->MainPage(), page);
+}
+
+// An entry left empty: the button and the return key do nothing, the sign-in itself moves the
+// focus to the first empty entry.
+struct EmptyCase
+{
+    std::string Name;
+    QString User;
+    QString Password;
+    QString Scope;
+    const char *FocusedEntry;
+};
+void PrintTo(const EmptyCase &c, std::ostream *out)
+{
+    *out << c.Name;
+}
+
+class EmptyEntryTest : public LoginTest<std::tuple<std::string, EmptyCase>>
+{
+};
+
+TEST_P(EmptyEntryTest, ButtonAndReturnDoNothing_SignInFocusesFirstEmptyEntry)
+{
+    const EmptyCase &c = std::get<1>(GetParam());
+    LoginPage *page = ShowPage();
+    Fill(page, c.User, c.Password, c.Scope);
+    Click(Button(page));
+    QTest::keyClick(Entry(page, "UserEntry"), Qt::Key_Return);
+    EXPECT_EQ(WaitForAlert(300), nullptr);
+    EXPECT_EQ(Focused(page), Button(page));
+
+    page->LoginAsync();
+    EXPECT_TRUE(WaitUntil([&] { return Focused(page) == Entry(page, c.FocusedEntry); }));
+    EXPECT_EQ(application->MainPage(), page);
+    EXPECT_TRUE(VisibleDialogs().isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, EmptyEntryTest,
+    ::testing::Combine(
+        ::testing::Values(std::string("sqlite")),
+        ::testing::Values(EmptyCase { "nothing", QString(), QString(), QString(), "UserEntry" },
+                          EmptyCase { "no_user", QString(), QStringLiteral("Demo.2026"),
+                                      QStringLiteral("HQ"), "UserEntry" },
+                          EmptyCase { "no_password", QStringLiteral("demo"), QString(),
+                                      QStringLiteral("HQ"), "PasswordEntry" },
+                          EmptyCase { "no_scope", QStringLiteral("demo"),
+                                      QStringLiteral("Demo.2026"), QString(), "ScopeEntry" })),
+    CaseName<EmptyCase>);
+
+// One options row: a flag is on only when it is exactly the flag text.
+struct FlagsCase
+{
+    std::string Name;
+    const char *Endpoint;
+    const char *Socket;
+    bool EndpointShown;
+    bool SocketShown;
+};
+void PrintTo(const FlagsCase &c, std::ostream *out)
+{
+    *out << c.Name;
+}
+
+class UserOptionsFlagsTest : public LoginTest<std::tuple<std::string, FlagsCase>>
+{
+};
+
+TEST_P(UserOptionsFlagsTest, ShowsPairsWhoseFlagIsOn_HidesAndTurnsOffTheOthers)
+{
+    const FlagsCase &c = std::get<1>(GetParam());
+    const auto options = [](const char *endpoint, const char *socket) {
+        return QStringLiteral("SELECT '%1' AS endpoint_set, '%2' AS socket_host, '' AS password")
+            .arg(QLatin1StringView(endpoint), QLatin1StringView(socket));
+    };
+    BackOffice().AddOperation(S::UserOptionsOperation, options("Y", "Y"));
+    LoginPage *page = ShowPage();
+    platform::Switch *endpoint = Toggle(page, "EndpointSetSwitch");
+    platform::Switch *socket = Toggle(page, "SocketHostSwitch");
+    Type(Entry(page, "UserEntry"), QStringLiteral("demo"));
+    Click(Entry(page, "PasswordEntry"));
+    Click(endpoint);
+    Click(socket);
+    ASSERT_TRUE(endpoint->isToggled() && socket->isToggled());
+
+    BackOffice().AddOperation(S::UserOptionsOperation, options(c.Endpoint, c.Socket));
+    Click(Entry(page, "PasswordEntry"));
+    Click(Entry(page, "UserEntry"));
+    EXPECT_EQ(endpoint->isVisible(), c.EndpointShown);
+    EXPECT_EQ(Label(page, "EndpointSetLabel")->isVisible(), c.EndpointShown);
+    EXPECT_EQ(endpoint->isToggled(), c.EndpointShown);
+    EXPECT_EQ(socket->isVisible(), c.SocketShown);
+    EXPECT_EQ(Label(page, "SocketHostLabel")->isVisible(), c.SocketShown);
+    EXPECT_EQ(socket->isToggled(), c.SocketShown);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, UserOptionsFlagsTest,
+    ::testing::Combine(::testing::Values(std::string("sqlite")),
+                       ::testing::Values(FlagsCase { "both_on", "Y", "Y", true, true },
+                                         FlagsCase { "endpoint_only", "Y", "N", true, false },
+                                         FlagsCase { "lower_case_flag", "y", "Y", false, true },
+                                         FlagsCase { "empty_flags", "", "", false, false })),
+    CaseName<FlagsCase>);
+
+TEST_P(LoginPageLocalTest, OptionsNotice_AppearsOncePerPage)
+{
+    BackOffice().AddOperation(S::UserOptionsOperation,
+                              QStringLiteral("SELECT 'Your password expires in 3 days.' AS note"));
+    LoginPage *page = ShowPage();
+    Type(Entry(page, "UserEntry"), QStringLiteral("demo"));
+    Click(Entry(page, "PasswordEntry"));
+    const Answered notice = AnswerAlert(S::AlertCloseText);
+    ASSERT_TRUE(notice.Shown);
+    EXPECT_EQ(notice.Title, S::NoticeAlertTitle);
+    EXPECT_EQ(notice.Message, QStringLiteral("Your password expires in 3 days."));
+
+    Click(Entry(page, "UserEntry"));
+    Click(Entry(page, "ScopeEntry"));
+    EXPECT_EQ(WaitForAlert(300), nullptr);
+    EXPECT_FALSE(Toggle(page, "EndpointSetSwitch")->isVisible());
+}
+
+TEST_P(LoginPageLocalTest, OptionsRequestFails_ReportedOncePerPage)
+{
+    BackOffice().AddOperation(S::UserOptionsOperation,
+                              QStringLiteral("SELECT missing_column FROM bo_user"));
+    LoginPage *page = ShowPage();
+    Type(Entry(page, "UserEntry"), QStringLiteral("demo"));
+    Click(Entry(page, "PasswordEntry"));
+    const Answered failure = AnswerAlert();
+    ASSERT_TRUE(failure.Shown);
+    EXPECT_EQ(failure.Title, L::SignInAlertTitle);
+    EXPECT_TRUE(failure.Message.contains(S::UserOptionsOperation)) << failure.Message.toStdString();
+
+    Click(Entry(page, "UserEntry"));
+    Click(Entry(page, "ScopeEntry"));
+    EXPECT_EQ(WaitForAlert(300), nullptr);
+    // The page stays usable: the sign-in does not depend on the options.
+    Fill(page, QStringLiteral("demo"), QStringLiteral("Demo.2026"), QStringLiteral("HQ"));
+    Click(Button(page));
+    EXPECT_NE(WaitForHome(), nullptr);
+}
+
+TEST_P(LoginPageLocalTest, AutoSignIn_TurningRememberOffDuringTheWaitCancelsIt)
+{
+    REQUIRE_KEYCHAIN();
+    // Long enough a wait to turn the switch off in.
+    platform::SetTimeScale(0.2);
+    RememberDemo(DemoStored);
+    LoginPage *page = new LoginPage;
+    application->SetMainPage(page);
+    ASSERT_TRUE(WaitUntil(
+        [&] { return Entry(page, "PasswordEntry")->text() == QStringLiteral("Demo.2026"); },
+        10000));
+    Click(Toggle(page, "RememberSwitch"));
+
+    EXPECT_EQ(WaitForHome(1400), nullptr);
+    EXPECT_FALSE(platform::Preferences::Get(S::RememberMePreference, true));
+    EXPECT_EQ(ReadRemembered(), QString());
+}
+
+TEST_P(LoginPageLocalTest, AutoSignIn_NotWithRememberOff)
+{
+    REQUIRE_KEYCHAIN();
+    RememberDemo(DemoStored);
+    platform::Preferences::Set(S::RememberMePreference, false);
+    LoginPage *page = ShowPage();
+    ASSERT_TRUE(WaitUntil([&] { return Entry(page, "UserEntry")->text() == u"demo"; }));
+    EXPECT_EQ(Entry(page, "ScopeEntry")->text(), QStringLiteral("HQ"));
+
+    EXPECT_EQ(WaitForHome(1000), nullptr);
+    EXPECT_TRUE(Entry(page, "PasswordEntry")->text().isEmpty());
+    EXPECT_FALSE(Toggle(page, "RememberSwitch")->isToggled());
+    EXPECT_EQ(ReadRemembered(), DemoStored);
+}
+
+// A remembered value that cannot be deciphered: said, forgotten, and the page stays usable.
+struct DamagedCase
+{
+    std::string Name;
+    QString Stored; // empty: enciphered with another pass phrase
+};
+void PrintTo(const DamagedCase &c, std::ostream *out)
+{
+    *out << c.Name;
+}
+
+class DamagedRememberedTest : public LoginTest<std::tuple<std::string, DamagedCase>>
+{
+};
+
+TEST_P(DamagedRememberedTest, SaysSoForgetsItAndLetsTheUserSignIn)
+{
+    REQUIRE_KEYCHAIN();
+    QString stored = std::get<1>(GetParam()).Stored;
+    if (stored.isEmpty()) {
+        stored = CipherHelper::Encrypt(QStringLiteral("Demo.2026"),
+                                       QStringLiteral("Another-Pass-Phrase"));
+        ASSERT_THROW(CipherHelper::Decrypt(stored, PassPhrase), CipherError);
+    }
+    RememberDemo(stored);
+    auto *page = new LoginPage;
+    application->SetMainPage(page);
+    const Answered alert = AnswerAlert();
+    ASSERT_TRUE(alert.Shown);
+    EXPECT_EQ(alert.Title, L::SignInAlertTitle);
+    EXPECT_TRUE(alert.Message.startsWith(
+        QStringLiteral("The remembered password could not be read, so it has been forgotten")))
+        << alert.Message.toStdString();
+    EXPECT_EQ(ReadRemembered(), QString());
+    EXPECT_TRUE(Entry(page, "PasswordEntry")->text().isEmpty());
+    EXPECT_EQ(application->MainPage(), page);
+
+    Type(Entry(page, "PasswordEntry"), QStringLiteral("Demo.2026"));
+    Click(Button(page));
+    EXPECT_NE(WaitForHome(), nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DamagedRememberedTest,
+    ::testing::Combine(::testing::Values(std::string("sqlite")),
+                       ::testing::Values(DamagedCase { "not_base64", QStringLiteral("%%not*") },
+                                         DamagedCase { "cut_short", QStringLiteral("c6VCwagE") },
+                                         DamagedCase { "other_pass_phrase", QString() })),
+    CaseName<DamagedCase>);
+
+// A notice server that cannot be reached or does not answer.
+struct DeadNoticeCase
+{
+    std::string Name;
+    bool Silent; // false: nothing listens on the port
+};
+void PrintTo(const DeadNoticeCase &c, std::ostream *out)
+{
+    *out << c.Name;
+}
+
+class DeadNoticeServerTest : public LoginTest<std::tuple<std::string, DeadNoticeCase>>
+{
+};
+
+TEST_P(DeadNoticeServerTest, DoesNotHoldBackTheSavedUserOrTheAutomaticSignIn)
+{
+    REQUIRE_KEYCHAIN();
+    const bool silent = std::get<1>(GetParam()).Silent;
+    peer->NeverAnswer(QStringLiteral("/silent"));
+    UseConfig([&](SessionConfig &c) {
+        c.NoticeTimeoutMs = 400;
+        c.NoticeAddress = silent
+            ? peer->Url(QStringLiteral("/silent"))
+            : QUrl(QStringLiteral("http://127.0.0.1:%1/notice").arg(HttpPeer::ClosedPort()));
+    });
+    RememberDemo(DemoStored);
+    auto *page = new LoginPage;
+    QPointer<QLabel> notice = Label(page, "NoticeLabel");
+    QString noticeText;
+    application->SetMainPage(page);
+
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            if (notice && !notice->text().isEmpty()) {
+                noticeText = notice->text();
+            }
+            return qobject_cast<HomePage *>(application->MainPage()) != nullptr;
+        },
+        10000));
+    EXPECT_EQ(noticeText, L::NoticeFailureText);
+    EXPECT_EQ(UserContext::Instance().UserTable.Text(0, S::UserCodeColumn),
+              QStringLiteral("U0001"));
+    if (silent) {
+        EXPECT_EQ(peer->RequestCount(QStringLiteral("/silent")), 1);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DeadNoticeServerTest,
+    ::testing::Combine(::testing::Values(std::string("sqlite")),
+                       ::testing::Values(DeadNoticeCase { "closed_port", false },
+                                         DeadNoticeCase { "silent_server", true })),
+    CaseName<DeadNoticeCase>);
+
+// The notice line: whatever the server says, the version comes from the local file.
+struct NoticeServerCase
+{
+    std::string Name;
+    int Status; // 0: no address at all
+    int DelayMs; // within the timeout of 2 s
+    QString Expected;
+};
+void PrintTo(const NoticeServerCase &c, std::ostream *out)
+{
+    *out << c.Name;
+}
+
+class NoticeServerTest : public LoginTest<std::tuple<std::string, NoticeServerCase>>
+{
+};
+
+TEST_P(NoticeServerTest, VersionShownWhenTheServerAnswersAnything)
+{
+    const NoticeServerCase &c = std::get<1>(GetParam());
+    if (c.Status == 0) {
+        UseConfig([](SessionConfig &config) { config.NoticeAddress = QUrl(); });
+    } else {
+        peer->ServeAfter(NoticePath, std::chrono::milliseconds(c.DelayMs),
+                         QByteArrayLiteral("body"), c.Status);
+    }
+    const auto page = std::make_unique<LoginPage>();
+    const auto fetch = Start(page->FetchRemoteNoticeAsync());
+    ASSERT_TRUE(Finish(fetch));
+    EXPECT_FALSE(fetch.Error());
+    EXPECT_EQ(Label(page.get(), "NoticeLabel")->text(), c.Expected);
+    EXPECT_EQ(peer->RequestCount(NoticePath), c.Status == 0 ? 0 : 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, NoticeServerTest,
+    ::testing::Combine(
+        ::testing::Values(std::string("sqlite")),
+        ::testing::Values(NoticeServerCase { "ok", 200, 0, L::NoticePrefix + u"0.1.0" },
+                          NoticeServerCase { "not_found", 404, 0, L::NoticePrefix + u"0.1.0" },
+                          NoticeServerCase { "server_error", 500, 0, L::NoticePrefix + u"0.1.0" },
+                          NoticeServerCase { "slow_but_in_time", 200, 300,
+                                             L::NoticePrefix + u"0.1.0" },
+                          NoticeServerCase { "no_address", 0, 0, L::NoticePrefix + u"0.1.0" })),
+    CaseName<NoticeServerCase>);
+
+// The notice file: the `version` attribute of the document element's second child node, where
+// comments and text count as nodes and whitespace between elements does not.
+struct NoticeFileCase
+{
+    const char *Name;
+    const char *Content; // null: no file
+    const char *Version; // null: the failure text
+};
+void PrintTo(const NoticeFileCase &c, std::ostream *out)
+{
+    *out << c.Name;
+}
+
+class NoticeFileTest : public ::testing::TestWithParam<NoticeFileCase>
+{
+};
+
+TEST_P(NoticeFileTest, ShowsTheSecondNodesVersionOrTheFailureText)
+{
+    const NoticeFileCase &c = GetParam();
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("notice.xml"));
+    if (c.Content) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(c.Content);
+    }
+    SessionConfig config;
+    config.NoticeFile = path;
+    SessionConfig::SetCurrent(config);
+    const auto page = std::make_unique<LoginPage>();
+    const auto fetch = Start(page->FetchRemoteNoticeAsync());
+    ASSERT_TRUE(Finish(fetch));
+    SessionConfig::SetCurrent(SessionConfig());
+    const QString expected =
+        c.Version ? L::NoticePrefix + QString::fromUtf8(c.Version) : L::NoticeFailureText;
+    EXPECT_EQ(page->findChild<QLabel *>(QStringLiteral("NoticeLabel"))->text(), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, NoticeFileTest,
+    ::testing::Values(
+        NoticeFileCase { "second_element", "<a>\n  <b/>\n  <c version=\"1.2\"/>\n</a>", "1.2" },
+        NoticeFileCase { "comment_is_first_node", "<a><!-- note --><c version=\"2.0\"/></a>",
+                         "2.0" },
+        NoticeFileCase { "comment_is_second_node", "<a><b/><!-- note --><c version=\"2.0\"/></a>",
+                         nullptr },
+        NoticeFileCase { "text_is_first_node", "<a>hello<c version=\"3\"/></a>", "3" },
+        NoticeFileCase { "empty_version", "<a><b/><c version=\"\"/></a>", "" },
+        NoticeFileCase { "no_version", "<a><b/><c release=\"3\"/></a>", nullptr },
+        NoticeFileCase { "one_child", "<a><c version=\"3\"/></a>", nullptr },
+        NoticeFileCase { "malformed", "<a><b/><c version=\"3\"></a>", nullptr },
+        NoticeFileCase { "not_xml", "version 3", nullptr },
+        NoticeFileCase { "missing_file", nullptr, nullptr }),
+    [](const ::testing::TestParamInfo<NoticeFileCase> &info) { return info.param.Name; });
+
+TEST_P(LoginPageLocalTest, NoticeTapped_StartsTheFolderBrowserOnTheClientsFolder)
+{
+    const QString record = folder.filePath(QStringLiteral("argument.txt"));
+    const QString script = folder.filePath(QStringLiteral("browse.sh"));
+    WriteFile(script,
+              "#!/bin/sh\nprintf '%s' \"$1\" > \"$0.tmp\" && mv \"$0.tmp\" '" + record.toUtf8()
+                  + "'\n");
+    QFile::setPermissions(script, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    UseConfig([&](SessionConfig &c) { c.FolderBrowserProgram = script; });
+    LoginPage *page = ShowPage();
+    Click(Label(page, "NoticeLabel"));
+
+    ASSERT_TRUE(WaitUntil([&] { return QFile::exists(record); }, 10000));
+    QFile file(record);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromUtf8(file.readAll()), QCoreApplication::applicationDirPath());
+    EXPECT_TRUE(VisibleDialogs().isEmpty());
+}
+
+TEST_P(LoginPageLocalTest, NoticeTapped_MissingFolderBrowserIsReported)
+{
+    LoginPage *page = ShowPage();
+    Click(Label(page, "NoticeLabel"));
+    const Answered alert = AnswerAlert();
+    ASSERT_TRUE(alert.Shown);
+    EXPECT_TRUE(alert.Message.contains(config.FolderBrowserProgram)) << alert.Message.toStdString();
+}
+
+// The background colour the user chose replaces the image; a damaged choice is ignored.
+TEST_P(LoginPageLocalTest, BackgroundPreference_ColourReplacesImageUnlessUnreadable)
+{
+    const QColor teal(0, 128, 128);
+    platform::Preferences::Set(S::BackgroundColorPreference,
+                               ColorOption { teal, QStringLiteral("Teal") }.ToJson());
+    LoginPage *chosen = ShowPage();
+    EXPECT_EQ(chosen->BackgroundColor(), teal);
+
+    platform::Preferences::Set(S::BackgroundColorPreference, QStringLiteral("{not json"));
+    LoginPage *damaged = ShowPage();
+    EXPECT_FALSE(damaged->BackgroundColor().isValid());
+}
+
+// Without a keychain the sign-in still succeeds; with remember-me on the user hears that the
+// password was not remembered. The session bus connection is made once per process, so this
+// runs again in a child process whose bus address points nowhere.
+TEST_P(LoginPageLocalTest, NoKeychain_SignInSucceedsAndSaysThePasswordWasNotRemembered)
+{
+    if (!qEnvironmentVariableIsSet(NoBusChildMarker)) {
+        QProcess child;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QString::fromLatin1(NoBusChildMarker), QStringLiteral("1"));
+        environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"),
+                           QStringLiteral("unix:path=/nonexistent/backdesk-test-bus"));
+        child.setProcessEnvironment(environment);
+        child.setProcessChannelMode(QProcess::MergedChannels);
+        const auto *test = ::testing::UnitTest::GetInstance()->current_test_info();
+        child.start(QCoreApplication::applicationFilePath(),
+                    { QStringLiteral("--gtest_filter=%1.%2")
+                          .arg(QString::fromUtf8(test->test_suite_name()),
+                               QString::fromUtf8(test->name())) });
+        ASSERT_TRUE(child.waitForFinished(120000)) << "the child hung";
+        const QString output = QString::fromUtf8(child.readAll());
+        EXPECT_EQ(child.exitCode(), 0) << output.toStdString();
+        EXPECT_TRUE(output.contains(QStringLiteral("[  PASSED  ] 1 test"))) << output.toStdString();
+        return;
+    }
+
+    ASSERT_FALSE(KeychainUsable());
+    LoginPage *page = ShowPage();
+    EXPECT_TRUE(VisibleDialogs().isEmpty()) << "an unused keychain needs no word";
+    Fill(page, QStringLiteral("demo"), QStringLiteral("Demo.2026"), QStringLiteral("HQ"));
+    Click(Toggle(page, "RememberSwitch"));
+    Click(Button(page));
+    const Answered alert = AnswerAlert();
+    ASSERT_TRUE(alert.Shown);
+    EXPECT_EQ(alert.Title, L::SignInAlertTitle);
+    EXPECT_TRUE(alert.Message.startsWith(QStringLiteral("You are signed in, but your password "
+                                                        "could not be remembered")))
+        << alert.Message.toStdString();
+    ASSERT_NE(WaitForHome(), nullptr);
+    EXPECT_EQ(UserContext::Instance().UserTable.Text(0, S::UserCodeColumn),
+              QStringLiteral("U0001"));
+}
+
+} // namespace
