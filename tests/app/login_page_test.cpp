@@ -188,17 +188,7 @@ protected:
     void TearDown() override
     {
         application.reset();
-        QList<QPointer<QWidget>> strays;
-        for (QWidget *widget : QApplication::topLevelWidgets()) {
-            if (qobject_cast<QDialog *>(widget)) {
-                strays.append(widget);
-            }
-        }
-        for (const QPointer<QWidget> &stray : strays) {
-            delete stray.data();
-        }
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QCoreApplication::processEvents();
+        testing_support::CloseStrayDialogs();
         if (!previousName.isEmpty()) {
             if (KeychainUsable()) {
                 Finish(Start(platform::SecureStorage::Remove(S::RememberedPasswordKey)));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/application.h"
+#include "support/platform_dialogs.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -19,17 +20,7 @@ protected:
     void TearDown() override
     {
         application.reset();
-        QList<QPointer<QWidget>> strays;
-        for (QWidget *widget : QApplication::topLevelWidgets()) {
-            if (qobject_cast<QDialog *>(widget)) {
-                strays.append(widget);
-            }
-        }
-        for (const QPointer<QWidget> &stray : strays) {
-            delete stray.data();
-        }
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QCoreApplication::processEvents();
+        testing_support::CloseStrayDialogs();
     }
 
     std::unique_ptr<platform::Application> application;

@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QTest>
 
 namespace testing_support {
@@ -163,6 +164,21 @@ void AcceptFilePicker(QFileDialog *dialog, const QStringList &files)
     }
     // QFileDialog::accept is protected; QDialog::accept is public and dispatches to it.
     static_cast<QDialog *>(dialog)->accept();
+}
+
+void CloseStrayDialogs()
+{
+    QList<QPointer<QWidget>> strays;
+    for (QWidget *widget : QApplication::topLevelWidgets()) {
+        if (qobject_cast<QDialog *>(widget)) {
+            strays.append(widget);
+        }
+    }
+    for (const QPointer<QWidget> &stray : strays) {
+        delete stray.data();
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
 }
 
 } // namespace testing_support

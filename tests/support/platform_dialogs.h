@@ -32,6 +32,10 @@ bool ClickDialogButton(QDialog *dialog, const QString &text);
 /// Types `text` into the prompt's entry (after clearing it); false when it has no entry.
 bool TypeIntoPrompt(QDialog *dialog, const QString &text);
 
+/// Deletes every dialog left open and delivers pending deletions, so that nothing of one test is
+/// found by the next.
+void CloseStrayDialogs();
+
 /// The visible file picker, or null; waits up to `timeoutMs`.
 QFileDialog *WaitForFilePicker(int timeoutMs = 5000);
 /// Chooses `files` in the picker and accepts it.
