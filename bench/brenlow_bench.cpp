@@ -75,23 +75,31 @@ void OneRowOperation(benchmark::State &state, const Engine &engine)
     BackOfficeConnections::Reset();
 }
 
+// A bare QtSql connection to `address` under `name`, opened when it can be.
+QSqlDatabase OpenRawDatabase(const brenlow::BackOfficeUrl &address, const QString &name)
+{
+    QSqlDatabase database = QSqlDatabase::addDatabase(address.DriverName(), name);
+    if (address.IsSqlite()) {
+        database.setDatabaseName(address.FilePath);
+    } else {
+        database.setHostName(address.Host);
+        database.setPort(address.Port);
+        database.setDatabaseName(address.Database);
+        database.setUserName(address.User);
+        database.setPassword(address.Password);
+    }
+    database.open();
+    return database;
+}
+
 // The same query through bare QtSql, prepared once: the floor that brenlow adds to.
 void RawQtSqlOneRow(benchmark::State &state, const Engine &engine)
 {
     const brenlow::BackOfficeUrl address = brenlow::BackOfficeUrl::Parse(engine.url);
     const QString name = u"bench-raw"_s;
     {
-        QSqlDatabase database = QSqlDatabase::addDatabase(address.DriverName(), name);
-        if (address.IsSqlite()) {
-            database.setDatabaseName(address.FilePath);
-        } else {
-            database.setHostName(address.Host);
-            database.setPort(address.Port);
-            database.setDatabaseName(address.Database);
-            database.setUserName(address.User);
-            database.setPassword(address.Password);
-        }
-        if (!database.open()) {
+        QSqlDatabase database = OpenRawDatabase(address, name);
+        if (!database.isOpen()) {
             state.SkipWithError(database.lastError().text().toStdString().c_str());
             return;
         }
@@ -115,17 +123,8 @@ void RawQtSqlReadLargeResult(benchmark::State &state, const Engine &engine)
     const brenlow::BackOfficeUrl address = brenlow::BackOfficeUrl::Parse(engine.url);
     const QString name = u"bench-raw-rows"_s;
     {
-        QSqlDatabase database = QSqlDatabase::addDatabase(address.DriverName(), name);
-        if (address.IsSqlite()) {
-            database.setDatabaseName(address.FilePath);
-        } else {
-            database.setHostName(address.Host);
-            database.setPort(address.Port);
-            database.setDatabaseName(address.Database);
-            database.setUserName(address.User);
-            database.setPassword(address.Password);
-        }
-        if (!database.open()) {
+        QSqlDatabase database = OpenRawDatabase(address, name);
+        if (!database.isOpen()) {
             state.SkipWithError(database.lastError().text().toStdString().c_str());
             return;
         }
