@@ -41,3 +41,14 @@ std::optional<ColorOption> ColorOption::FromJson(const QString &text)
     }
     return option;
 }
+
+QColor ParseColorText(const QString &text)
+{
+    static const QString hexPrefix = QStringLiteral("0x");
+    const QString trimmed = text.trimmed();
+    if (trimmed.startsWith(hexPrefix, Qt::CaseInsensitive)) {
+        // QColor reads "#AARRGGBB" as alpha first.
+        return QColor::fromString(QLatin1Char('#') + trimmed.mid(hexPrefix.size()));
+    }
+    return QColor::fromString(trimmed);
+}

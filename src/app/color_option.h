@@ -20,3 +20,7 @@ struct ColorOption
 
     friend bool operator==(const ColorOption &, const ColorOption &) = default;
 };
+
+/// The colour a back-office text names: "0xAARRGGBB", "#RRGGBB" (or "#AARRGGBB"), or a colour
+/// name ("AliceBlue"). Invalid when the text is none of these.
+QColor ParseColorText(const QString &text);

@@ -13,7 +13,7 @@ namespace {
 class GestureFilter : public QObject
 {
 public:
-    enum class Kind { Unfocused, Tapped };
+    enum class Kind { Focused, Unfocused, Tapped };
 
     GestureFilter(QWidget *widget, QObject *context, Kind kind, std::function<void()> action)
         : QObject(context)
@@ -41,6 +41,11 @@ protected:
             return false;
         }
         switch (event->type()) {
+        case QEvent::FocusIn:
+            if (kind == Kind::Focused) {
+                action();
+            }
+            break;
         case QEvent::FocusOut:
             if (kind == Kind::Unfocused) {
                 action();
@@ -75,6 +80,11 @@ private:
 };
 
 } // namespace
+
+void OnFocused(QWidget *widget, QObject *context, std::function<void()> action)
+{
+    new GestureFilter(widget, context, GestureFilter::Kind::Focused, std::move(action));
+}
 
 void OnUnfocused(QWidget *widget, QObject *context, std::function<void()> action)
 {

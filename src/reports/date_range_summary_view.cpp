@@ -2,6 +2,7 @@
 
 #include "reports_texts.h"
 
+#include "app/color_option.h"
 #include "app/session_texts.h"
 #include "app/user_context.h"
 #include "brenlow/back_office_request.h"
@@ -143,12 +144,7 @@ bool DateRangeSummaryView::ModeSwitchOn() const
 
 QColor DateRangeSummaryView::ParseTileColour(const QString &text)
 {
-    const QString trimmed = text.trimmed();
-    if (trimmed.startsWith(HexColourPrefix, Qt::CaseInsensitive)) {
-        // QColor reads "#AARRGGBB" as alpha first.
-        return QColor::fromString(HexColourMark + trimmed.mid(HexColourPrefix.size()));
-    }
-    return QColor::fromString(trimmed);
+    return ParseColorText(text);
 }
 
 void DateRangeSummaryView::BuildTiles(const brenlow::ResultTable &tiles)

@@ -31,9 +31,6 @@ inline const QString FixedItemCode = QStringLiteral("0");
 inline const QString ColourLookupOperation = QStringLiteral("colour_by_code");
 inline const QString ColourCodeParam = QStringLiteral("colour_code");
 inline const QString LookupColourColumn = QStringLiteral("tile_colour");
-// A colour text with this prefix is hexadecimal alpha-red-green-blue: the rest after the mark.
-inline const QString HexColourPrefix = QStringLiteral("0x");
-inline const QString HexColourMark = QStringLiteral("#");
 
 // The preference of the tiles' picture height.
 inline const QString TileSizePreference = QStringLiteral("tile_px");
