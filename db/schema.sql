@@ -97,13 +97,186 @@ CREATE TABLE IF NOT EXISTS bo_menu_form (
     title TEXT NOT NULL
 );
 
--- The settings row of each record form: its title, background colour (a colour name or
--- #RRGGBB), picture (bytes, may be empty), caption, and the note shown beside its key entry.
+-- The settings row of each record form: its title, background colour (a colour name, #RRGGBB
+-- or 0xAARRGGBB), caption, and the note shown beside its key entry. Its picture is in
+-- bo_form_picture. Back offices made before pictures moved there keep an unused picture column.
 CREATE TABLE IF NOT EXISTS bo_form_setting (
     form_code TEXT PRIMARY KEY,
     title TEXT NOT NULL,
     back_color TEXT NOT NULL DEFAULT 'White',
-    picture BYTEA,
     caption TEXT NOT NULL DEFAULT '',
     note TEXT NOT NULL DEFAULT ''
 );
+
+-- The picture a record form shows beside its settings: PNG or JPEG bytes written as Base64, as
+-- for the users' pictures. A form without a row shows none.
+CREATE TABLE IF NOT EXISTS bo_form_picture (
+    form_code TEXT PRIMARY KEY,
+    image TEXT NOT NULL DEFAULT ''
+);
+
+-- Settings texts that users send from a record form (the clipboard's text), kept as they came.
+CREATE TABLE IF NOT EXISTS bo_form_setting_upload (
+    uploaded_at TIMESTAMP NOT NULL DEFAULT CURRENT_TIMESTAMP,
+    setting TEXT NOT NULL
+);
+
+-- The record forms' catalogues. A form's catalogue set (its settings_code) is its form code, so
+-- a record saved with the set's code names its form. The form types and the subjects differ by
+-- set; every other catalogue is shared. Codes that the form reads as whole numbers (region,
+-- category, site kind) are whole numbers written as text; 0 stands for "none" on the form.
+CREATE TABLE IF NOT EXISTS bo_form_type (
+    settings_code TEXT NOT NULL,
+    type_code TEXT NOT NULL,
+    type_name TEXT NOT NULL,
+    sort_order INTEGER NOT NULL DEFAULT 0,
+    PRIMARY KEY (settings_code, type_code)
+);
+
+CREATE TABLE IF NOT EXISTS bo_subject (
+    settings_code TEXT NOT NULL,
+    subject_text TEXT NOT NULL,
+    sort_order INTEGER NOT NULL DEFAULT 0,
+    PRIMARY KEY (settings_code, subject_text)
+);
+
+CREATE TABLE IF NOT EXISTS bo_choice (
+    choice_code TEXT PRIMARY KEY,
+    choice_text TEXT NOT NULL,
+    sort_order INTEGER NOT NULL DEFAULT 0
+);
+
+CREATE TABLE IF NOT EXISTS bo_region (
+    region_code TEXT PRIMARY KEY,
+    region_name TEXT NOT NULL,
+    sort_order INTEGER NOT NULL DEFAULT 0
+);
+
+CREATE TABLE IF NOT EXISTS bo_region_place (
+    place_code TEXT PRIMARY KEY,
+    region_code TEXT NOT NULL,
+    place_name TEXT NOT NULL
+);
+CREATE INDEX IF NOT EXISTS bo_region_place_region ON bo_region_place (region_code, place_name);
+
+CREATE TABLE IF NOT EXISTS bo_period (
+    period_name TEXT PRIMARY KEY,
+    sort_order INTEGER NOT NULL DEFAULT 0
+);
+
+CREATE TABLE IF NOT EXISTS bo_category (
+    category_code TEXT PRIMARY KEY,
+    category_name TEXT NOT NULL,
+    sort_order INTEGER NOT NULL DEFAULT 0
+);
+
+CREATE TABLE IF NOT EXISTS bo_contact (
+    contact_code TEXT PRIMARY KEY,
+    contact_name TEXT NOT NULL
+);
+
+-- Where goods are picked up and dropped off: kinds of site, the sites of each kind and the
+-- units (docks, counters, lockers) of each site.
+CREATE TABLE IF NOT EXISTS bo_site_kind (
+    site_kind_code TEXT PRIMARY KEY,
+    site_kind_name TEXT NOT NULL,
+    sort_order INTEGER NOT NULL DEFAULT 0
+);
+
+CREATE TABLE IF NOT EXISTS bo_site (
+    site_code TEXT PRIMARY KEY,
+    site_kind_code TEXT NOT NULL,
+    site_name TEXT NOT NULL
+);
+CREATE INDEX IF NOT EXISTS bo_site_kind_name ON bo_site (site_kind_code, site_name);
+
+CREATE TABLE IF NOT EXISTS bo_site_unit (
+    unit_code TEXT PRIMARY KEY,
+    site_code TEXT NOT NULL,
+    unit_name TEXT NOT NULL,
+    sort_order INTEGER NOT NULL DEFAULT 0
+);
+CREATE INDEX IF NOT EXISTS bo_site_unit_site ON bo_site_unit (site_code, sort_order);
+
+-- The goods the organisation sells, and the variants any of them may come in. An item may name
+-- the variant that the form proposes for it.
+CREATE TABLE IF NOT EXISTS bo_item_variant (
+    variant_code TEXT PRIMARY KEY,
+    variant_name TEXT NOT NULL,
+    sort_order INTEGER NOT NULL DEFAULT 0
+);
+
+CREATE TABLE IF NOT EXISTS bo_catalog_item (
+    item_code TEXT PRIMARY KEY,
+    item_name TEXT NOT NULL,
+    default_variant_code TEXT
+);
+CREATE INDEX IF NOT EXISTS bo_catalog_item_name ON bo_catalog_item (item_name);
+
+-- The records that the record forms enter: one row each, with the catalogue values the form
+-- saves (codes where the form sends a code, texts where it sends the text it shows). The
+-- pick-up and drop-off columns are the form's two site rows. An empty text means "not chosen".
+CREATE TABLE IF NOT EXISTS bo_record (
+    record_id INTEGER PRIMARY KEY,
+    form_code TEXT NOT NULL,
+    record_key TEXT NOT NULL,
+    status TEXT NOT NULL DEFAULT 'New',
+    created_at TIMESTAMP NOT NULL DEFAULT CURRENT_TIMESTAMP,
+    form_type_name TEXT NOT NULL DEFAULT '',
+    subject_text TEXT NOT NULL DEFAULT '',
+    choice_code TEXT NOT NULL DEFAULT '',
+    contact_name TEXT NOT NULL DEFAULT '',
+    region_code TEXT NOT NULL DEFAULT '',
+    place_name TEXT NOT NULL DEFAULT '',
+    record_year TEXT NOT NULL DEFAULT '',
+    period_name TEXT NOT NULL DEFAULT '',
+    item_code TEXT NOT NULL DEFAULT '',
+    variant_code TEXT NOT NULL DEFAULT '',
+    category_code TEXT NOT NULL DEFAULT '',
+    pickup_site_kind_code TEXT NOT NULL DEFAULT '',
+    pickup_site_code TEXT NOT NULL DEFAULT '',
+    pickup_unit_code TEXT NOT NULL DEFAULT '',
+    dropoff_site_kind_code TEXT NOT NULL DEFAULT '',
+    dropoff_site_code TEXT NOT NULL DEFAULT '',
+    dropoff_unit_code TEXT NOT NULL DEFAULT ''
+);
+CREATE INDEX IF NOT EXISTS bo_record_key ON bo_record (form_code, record_key);
+
+-- The next number of each kind of row that operations number themselves (record, history
+-- entries). Neither engine numbers an INTEGER PRIMARY KEY the same way, so an operation takes
+-- the next value with UPDATE ... RETURNING, which also keeps two writers from taking the same one.
+CREATE TABLE IF NOT EXISTS bo_counter (
+    counter_name TEXT PRIMARY KEY,
+    last_value INTEGER NOT NULL
+);
+
+-- Who has a record open for editing: at most one holder per record, from one device. Opening
+-- a record takes the lock, closing it gives the lock back.
+CREATE TABLE IF NOT EXISTS bo_record_lock (
+    record_id INTEGER PRIMARY KEY,
+    user_code TEXT NOT NULL,
+    device_address TEXT NOT NULL,
+    locked_at TIMESTAMP NOT NULL DEFAULT CURRENT_TIMESTAMP
+);
+
+-- A record's history: every status it was given, and every field change, each with who and
+-- when.
+CREATE TABLE IF NOT EXISTS bo_record_history (
+    entry_id INTEGER PRIMARY KEY,
+    record_id INTEGER NOT NULL,
+    changed_at TIMESTAMP NOT NULL,
+    user_code TEXT NOT NULL,
+    status TEXT NOT NULL
+);
+CREATE INDEX IF NOT EXISTS bo_record_history_record ON bo_record_history (record_id, changed_at);
+
+CREATE TABLE IF NOT EXISTS bo_record_change (
+    entry_id INTEGER PRIMARY KEY,
+    record_id INTEGER NOT NULL,
+    changed_at TIMESTAMP NOT NULL,
+    user_code TEXT NOT NULL,
+    field_name TEXT NOT NULL,
+    old_value TEXT NOT NULL DEFAULT '',
+    new_value TEXT NOT NULL DEFAULT ''
+);
+CREATE INDEX IF NOT EXISTS bo_record_change_record ON bo_record_change (record_id, changed_at);

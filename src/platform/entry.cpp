@@ -25,7 +25,8 @@ public:
 Entry::Entry(QWidget *parent)
     : QLineEdit(parent)
 {
-    setValidator(new UpperCaseValidator(this));
+    upperCaseValidator = new UpperCaseValidator(this);
+    setValidator(upperCaseValidator);
     connect(this, &QLineEdit::returnPressed, this, &Entry::Completed);
 }
 
@@ -35,12 +36,16 @@ void Entry::SetUpperCase(bool on)
         return;
     }
     upperCase = on;
-    if (on) {
-        setValidator(new UpperCaseValidator(this));
-    } else {
-        delete validator();
-        setValidator(nullptr);
-    }
+    setValidator(on ? upperCaseValidator : nullptr);
+}
+
+void Entry::setText(const QString &text)
+{
+    // Taking the validator away for the call keeps it from reworking text set by code.
+    const QValidator *current = validator();
+    setValidator(nullptr);
+    QLineEdit::setText(text);
+    setValidator(current);
 }
 
 void Entry::focusInEvent(QFocusEvent *event)

@@ -3,6 +3,8 @@
 #include <QLineEdit>
 #include <QVariant>
 
+class QValidator;
+
 namespace platform {
 
 /// A one-line text entry with the events a form wires: focus gained and lost, Return, and
@@ -20,6 +22,11 @@ public:
     /// code is kept as it is.
     bool IsUpperCase() const { return upperCase; }
     void SetUpperCase(bool on);
+
+    /// Sets the text as it is, untouched by the upper-case transform (which QLineEdit would
+    /// otherwise apply through its validator). Hides QLineEdit::setText on purpose: code that
+    /// fills an entry through an Entry pointer keeps the case of what it writes.
+    void setText(const QString &text);
 
     /// The object the entry stands for, or an invalid QVariant.
     const QVariant &BindingContext() const { return bindingContext; }
@@ -46,6 +53,7 @@ protected:
 
 private:
     bool upperCase = true;
+    QValidator *upperCaseValidator = nullptr;
     QVariant bindingContext;
 };
 

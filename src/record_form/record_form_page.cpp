@@ -1,7 +1,445 @@
 #include "record_form_page.h"
 
+#include "history_grid_model.h"
+#include "record_form_texts.h"
+#include "searchable_dropdown.h"
+
+#include "app/color_option.h"
+#include "app/session_texts.h"
+#include "app/user_context.h"
+#include "brenlow/back_office_request.h"
+#include "platform/application.h"
+#include "platform/clipboard.h"
+#include "platform/editor.h"
+#include "platform/entry.h"
+#include "platform/events.h"
+#include "platform/handler.h"
+#include "platform/picker.h"
+#include "platform/preferences.h"
+#include "platform/switch.h"
+#include "platform/window.h"
+
+#include <QDateEdit>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPixmap>
+#include <QPointer>
+#include <QPushButton>
+#include <QTableView>
+#include <QTime>
+#include <QTimeEdit>
+
+#include <algorithm>
+
+using namespace RecordFormTexts;
+
 RecordFormPage::RecordFormPage(QWidget *parent)
     : platform::Page(parent)
+    , FixedCodesA(RecordFormTexts::FixedCodesA)
 {
-    setObjectName(QStringLiteral("RecordFormPage"));
+    setObjectName(QStringLiteral("FormSelf"));
+    InitializeComponent();
+    historyModelA = new HistoryGridModel(this);
+    historyModelB = new HistoryGridModel(this);
+    if (HistoryGridA) {
+        HistoryGridA->setModel(historyModelA);
+    }
+    if (HistoryGridB) {
+        HistoryGridB->setModel(historyModelB);
+    }
+    CreateDropdowns();
+}
+
+RecordFormPage::~RecordFormPage() = default;
+
+// --- Page load ------------------------------------------------------------------------------
+
+QCoro::Task<> RecordFormPage::OnPageLoaded()
+{
+    if (!FirstLoad) {
+        co_return;
+    }
+    QPointer self(this);
+
+    // 1, 2: rows that only some forms have.
+    if (FormCode == FormCodeC1 || FormCode == FormCodeC2) {
+        Sec13Group->show();
+    }
+    if (FormCode == FormCodeC1 || FormCode == FormCodeD1 || FormCode == FormCodeD2) {
+        Sec4Label2->hide();
+        LookupDEntry->hide();
+        Sec3Row1->hide();
+    }
+
+    // 3, 4: the settings row. A form that the back office does not know cannot work: say so
+    // and close its window rather than show an empty form.
+    platform::Window *window = GetWindow();
+    if (window) {
+        window->SetTitle(QString());
+    }
+    brenlow::BackOfficeRequest settings;
+    settings.OperationName = FormSettingsOperation;
+    settings.Parameters.Add(FormCodeParam, FormCode);
+    const brenlow::ResultTable found = settings.Execute();
+    if (found.IsEmpty()) {
+        co_await DisplayAlert(NoSettingsTitle, NoSettingsMessage.arg(FormCode),
+                              SessionTexts::AlertOkText);
+        if (!self) {
+            co_return;
+        }
+        if (platform::Window *own = GetWindow()) {
+            own->close();
+        }
+        co_return;
+    }
+    SettingsRow = found;
+
+    // 5, 6: background and picture.
+    ApplySettingsBackground();
+    ApplySettingsPicture();
+
+    // 7, 8: caption and the note beside the key.
+    const auto settingText = [this](const QString &column) {
+        return SettingsRow.HasColumn(column) ? SettingsRow.Text(0, column) : QString();
+    };
+    if (RecordId < 0) {
+        Sec5Label1->setText(CaptionPrefix + settingText(SettingsCaptionColumn));
+    }
+    if (FormCode == FormCodeD1 || FormCode == FormCodeC1) {
+        Sec3Row1->hide();
+        Sec3Row2->show();
+        const QString note = settingText(SettingsNoteColumn);
+        if (!note.isEmpty()) {
+            Sec3Label->setText(note + NoteSuffix);
+        }
+    } else {
+        Sec3Row1->show();
+        Sec3Row2->hide();
+    }
+
+    // 9, 10: title and catalogues.
+    if (window) {
+        window->SetTitle(settingText(FormTitleColumn));
+    }
+    LoadCatalogs();
+
+    // 11: only some user levels may choose the catalogue item and its variant.
+    const bool mayEditItems =
+        std::find(ItemEditLevels.begin(), ItemEditLevels.end(), UserLevel()) != ItemEditLevels.end();
+    Dropdown4Entry->setEnabled(mayEditItems);
+    Dropdown5Entry->setEnabled(mayEditItems);
+
+    // 12: a new record starts at the current time.
+    if (RecordId < 0) {
+        const QTime now = QTime::currentTime();
+        const QTime minutes(now.hour(), now.minute());
+        for (QTimeEdit *picker :
+             { Stamp1TimePicker, Stamp2TimePicker, Stamp3TimePicker, Stamp5TimePicker,
+               Stamp4TimePicker }) {
+            picker->setTime(minutes);
+        }
+        Sec4Entry->setText(now.toString(ShortTimeFormat));
+        SyncTimeEntry1();
+        SyncTimeEntry2();
+        SyncTimeEntry3();
+        SyncTimeEntry4();
+        SyncTimeEntry5();
+        LoadHistoryGridA();
+        LoadHistoryGridB();
+
+        const bool quickEntryForm = FormCode == FormCodeA1 || FormCode == FormCodeA2
+            || FormCode == FormCodeC1 || FormCode == FormCodeA3 || FormCode == FormCodeA4
+            || FormCode == FormCodeC2;
+        const QString user = UserCode();
+        if (quickEntryForm && (user == SupervisorCodeA || user == SupervisorCodeB)) {
+            Sec18Label->show();
+            Sec18Switch2->show();
+            Sec18Button3->hide();
+            platform::Connect(Sec18Button3, &QPushButton::clicked, this,
+                              &RecordFormPage::ShowQuickEntryPopup);
+        }
+    }
+
+    // 13: closing the window gives the record back.
+    if (window) {
+        connect(window, &platform::Window::Closing, this, [this] {
+            // The window goes whatever happens; a release the back office refuses is reported.
+            try {
+                ReleaseRecord();
+            } catch (...) {
+                platform::ReportFailure(this, std::current_exception());
+            }
+        });
+    }
+
+    // 14, 15: a handed-over key opens its record; then the user's sizes.
+    if (!SearchEntry->text().isEmpty()) {
+        SearchRecord();
+    }
+    ApplyDisplaySettings();
+
+    // 16: a field that takes the focus completes whatever list is still open.
+    for (QWidget *field : std::initializer_list<QWidget *> {
+             SearchPicker,     Stamp1DatePicker, Stamp1TimeEntry,  Dropdown1Entry,
+             SearchEntry,      Sec3Entry,        LookupCEntry,     LookupDEntry,
+             LookupBEntry,     Sec6Picker,       Sec7Entry1,       Dropdown2Entry,
+             Sec8Entry1,       Sec8Entry2,       Sec8Entry3,       Sec8Picker2,
+             Sec8Picker1,      Sec9Picker,       Dropdown3Entry,   Sec10Picker1,
+             Sec10Picker2,     Sec11Entry1,      Sec11Entry2,      Sec9Entry,
+             Sec10Entry,       Dropdown4Entry,   Dropdown5Entry,   Stamp2DatePicker,
+             Stamp2TimeEntry,  Sec13Picker,      Sec16Picker,      Dropdown6Entry,
+             Dropdown7Entry,   Sec15Entry1,      Sec15Entry2,      Sec15Entry3,
+             Dropdown8Entry,   Dropdown9Entry,   Sec16Entry1,      Sec16Entry2,
+             Sec16Entry3,      FormEditor }) {
+        platform::OnFocused(field, this, [this] { OnFieldFocused(); });
+    }
+
+    FirstLoad = false;
+}
+
+void RecordFormPage::ApplySettingsBackground()
+{
+    // A settings row without a usable colour keeps the theme's background.
+    if (!SettingsRow.HasColumn(SettingsColorColumn)) {
+        return;
+    }
+    const QColor color = ParseColorText(SettingsRow.Text(0, SettingsColorColumn));
+    if (color.isValid()) {
+        SetBackgroundColor(color);
+    }
+}
+
+void RecordFormPage::ApplySettingsPicture()
+{
+    // The picture is decoration: whatever is wrong with it, the form opens without it.
+    try {
+        if (!SettingsRow.HasColumn(SettingsPictureColumn)) {
+            return;
+        }
+        const QVariant &cell = SettingsRow.Value(0, SettingsPictureColumn);
+        // Bytes arrive as they are, or as Base64 text from engines that store them as text.
+        const QByteArray bytes = cell.typeId() == QMetaType::QByteArray
+            ? cell.toByteArray()
+            : QByteArray::fromBase64(cell.toString().toLatin1());
+        if (bytes.isEmpty()) {
+            return;
+        }
+        QPixmap picture;
+        if (picture.loadFromData(bytes)) {
+            SettingsImage->setPixmap(picture.scaled(SettingsImage->size(), Qt::KeepAspectRatio,
+                                                    Qt::SmoothTransformation));
+        }
+    } catch (...) {
+    }
+}
+
+int RecordFormPage::UserLevel() const
+{
+    const brenlow::ResultTable &user = UserContext::Instance().UserTable;
+    if (user.IsEmpty() || !user.HasColumn(SessionTexts::UserLevelColumn)) {
+        return 0;
+    }
+    return user.Text(0, SessionTexts::UserLevelColumn).toInt();
+}
+
+QString RecordFormPage::UserCode() const
+{
+    const brenlow::ResultTable &user = UserContext::Instance().UserTable;
+    if (user.IsEmpty() || !user.HasColumn(SessionTexts::UserCodeColumn)) {
+        return {};
+    }
+    return user.Text(0, SessionTexts::UserCodeColumn);
+}
+
+// --- Display sizes --------------------------------------------------------------------------
+
+namespace {
+
+// The controls whose font and height follow the user's two preferences, in that order.
+QList<QWidget *> DisplayControls(RecordFormPage *page)
+{
+    return { page->Stamp3DatePicker, page->Stamp3TimePicker, page->Stamp3TimeEntry,
+             page->Stamp4DatePicker, page->Stamp4TimePicker, page->Stamp4TimeEntry,
+             page->Stamp2TimePicker, page->Stamp2DatePicker, page->Stamp2TimeEntry,
+             page->Sec17Entry1,      page->Stamp5DatePicker, page->Stamp5TimePicker,
+             page->Stamp5TimeEntry,  page->Sec17Entry2,      page->Sec4Entry,
+             page->Stamp1TimeEntry,  page->SearchPicker,     page->SearchEntry,
+             page->Dropdown1Entry,   page->Sec4DatePicker,   page->Stamp1DatePicker,
+             page->Dropdown4Entry,   page->Sec13Picker,      page->Sec6Picker,
+             page->Sec3Entry,        page->Dropdown3Entry,   page->Sec10Picker1,
+             page->Sec10Picker2,     page->Sec11Entry1,      page->Sec11Entry2,
+             page->LookupBEntry,     page->Sec10Entry,       page->Sec15Picker,
+             page->Dropdown6Entry,   page->Dropdown7Entry,   page->Sec15Entry1,
+             page->Sec15Entry2,      page->Sec16Picker,      page->Dropdown8Entry,
+             page->Dropdown9Entry,   page->Sec16Entry1,      page->Sec16Entry2,
+             page->Sec9Entry,        page->Sec5Entry,        page->FormEditor,
+             page->Sec9Picker,       page->LookupDEntry,     page->LookupCEntry,
+             page->Sec5Label1,       page->Sec15Entry3,      page->Sec16Entry3,
+             page->Sec7Entry2,       page->Sec8Picker1,      page->Sec8Picker2,
+             page->Sec8Entry1,       page->Sec8Entry3,       page->Sec8Entry2,
+             page->Dropdown5Entry,   page->Sec7Entry1 };
+}
+
+// The height a control asks for: its fixed height when it has one, else its natural one.
+int HeightRequest(const QWidget *widget)
+{
+    if (widget->minimumHeight() == widget->maximumHeight()) {
+        return widget->minimumHeight();
+    }
+    return widget->sizeHint().height();
+}
+
+// A preference that holds no positive number counts as absent.
+double PositivePreference(const QString &key, double fallback)
+{
+    const double value = platform::Preferences::Get(key, fallback);
+    return value > 0 ? value : fallback;
+}
+
+} // namespace
+
+void RecordFormPage::ApplyDisplaySettings()
+{
+    // The application's font may be sized in pixels or in points; the preference is a size in
+    // the same unit as the key entry's font.
+    const QFont base = SearchEntry->font();
+    const bool inPixels = base.pointSizeF() <= 0;
+    const double defaultSize = inPixels ? base.pixelSize() : base.pointSizeF();
+    for (QWidget *control : DisplayControls(this)) {
+        const double size = PositivePreference(FormFontSizePreference, defaultSize);
+        QFont font = control->font();
+        if (inPixels) {
+            font.setPixelSize(qRound(size));
+        } else {
+            font.setPointSizeF(size);
+        }
+        control->setFont(font);
+    }
+    ApplyDisplayHeights(true);
+}
+
+void RecordFormPage::ApplyDisplayHeights(bool)
+{
+    const int defaultHeight = HeightRequest(SearchPicker);
+    for (QWidget *control : DisplayControls(this)) {
+        if (control == SearchPicker) {
+            continue;
+        }
+        control->setFixedHeight(
+            int(PositivePreference(FormRowHeightPreference, defaultHeight)));
+    }
+}
+
+// --- Focus ----------------------------------------------------------------------------------
+
+void RecordFormPage::OnFieldFocused()
+{
+    // A list left open while the user moved on completes to its first item that starts with
+    // what was typed.
+    dropdown2->CompleteFromPrefix();
+    dropdown1->CompleteFromPrefix();
+    dropdown3->CompleteFromPrefix();
+    dropdown4->CompleteFromPrefix();
+    dropdown5->CompleteFromPrefix();
+    if (dropdown6->CompleteFromPrefix()) {
+        LoadSubListA();
+    }
+    dropdown7->CompleteFromPrefix();
+    if (dropdown8->CompleteFromPrefix()) {
+        LoadSubListB();
+    }
+    dropdown9->CompleteFromPrefix();
+    HideAllPanels();
+}
+
+// --- History grids --------------------------------------------------------------------------
+
+void RecordFormPage::LoadHistoryGridA()
+{
+    LoadHistoryGrid(HistoryGridA, historyModelA, HistoryAOperation);
+}
+
+void RecordFormPage::LoadHistoryGridB()
+{
+    LoadHistoryGrid(HistoryGridB, historyModelB, HistoryBOperation);
+}
+
+void RecordFormPage::LoadHistoryGrid(QTableView *grid, HistoryGridModel *model,
+                                     const QString &operation)
+{
+    brenlow::BackOfficeRequest request;
+    request.OperationName = operation;
+    request.Parameters.Add(ReleaseRecordParam, qint32(RecordId));
+    model->SetTable(request.Execute());
+    // Sizing reads a bounded number of rows, so a long history still opens at once.
+    grid->horizontalHeader()->setResizeContentsPrecision(200);
+    grid->resizeColumnsToContents();
+    grid->resizeRowsToContents();
+}
+
+// --- Time mirrors ---------------------------------------------------------------------------
+
+namespace {
+
+void MirrorTime(const QTimeEdit *picker, platform::Entry *entry)
+{
+    entry->setText(picker->time().toString(RecordFormTexts::ShortTimeFormat).left(5));
+}
+
+} // namespace
+
+void RecordFormPage::SyncTimeEntry1()
+{
+    MirrorTime(Stamp1TimePicker, Stamp1TimeEntry);
+}
+
+void RecordFormPage::SyncTimeEntry2()
+{
+    MirrorTime(Stamp2TimePicker, Stamp2TimeEntry);
+}
+
+void RecordFormPage::SyncTimeEntry3()
+{
+    MirrorTime(Stamp3TimePicker, Stamp3TimeEntry);
+}
+
+void RecordFormPage::SyncTimeEntry4()
+{
+    MirrorTime(Stamp5TimePicker, Stamp5TimeEntry);
+}
+
+void RecordFormPage::SyncTimeEntry5()
+{
+    MirrorTime(Stamp4TimePicker, Stamp4TimeEntry);
+}
+
+// --- Release and settings upload ------------------------------------------------------------
+
+void RecordFormPage::ReleaseRecord()
+{
+    if (RecordId <= 0) {
+        return;
+    }
+    brenlow::BackOfficeRequest request;
+    request.OperationName = RecordReleaseOperation;
+    request.Parameters.Add(ReleaseRecordParam, qint32(RecordId))
+        .Add(UserCodeParam, UserCode())
+        .Add(DeviceAddressParam, UserContext::Instance().GetLocalIpAddress());
+    request.Execute();
+}
+
+QCoro::Task<> RecordFormPage::SaveSettingToServerAsync()
+{
+    // An upload that fails is not worth bothering the user with: the settings stay as they were.
+    try {
+        const QString text = co_await platform::Clipboard::GetTextAsync();
+        if (text.isEmpty()) {
+            co_return;
+        }
+        brenlow::BackOfficeRequest request;
+        request.OperationName = SettingsUploadOperation;
+        request.Parameters.Add(SettingsUploadParam, text);
+        request.Execute();
+    } catch (...) {
+    }
 }

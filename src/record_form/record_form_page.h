@@ -1,8 +1,46 @@
 #pragma once
 
+#include "brenlow/result_table.h"
+#include "catalog_items.h"
 #include "platform/page.h"
 
-/// The record form: one record of the organisation, searched, edited and saved.
+#include <QCoro/QCoroTask>
+#include <QList>
+#include <QString>
+
+#include <memory>
+#include <optional>
+
+class QDateEdit;
+class QLabel;
+class QListView;
+class QPushButton;
+class QScrollArea;
+class QTableView;
+class QTimeEdit;
+class QToolButton;
+
+namespace platform {
+class ActivityIndicator;
+class Editor;
+class Entry;
+class Picker;
+class Switch;
+class WebView;
+} // namespace platform
+
+class HistoryGridModel;
+template <class Item>
+class SearchableDropdown;
+
+/// The record form: one record of the organisation, searched, loaded, edited and saved.
+///
+/// Openers create the page, set the members they need (FormCode above all, and the key in
+/// SearchEntry when a record should open at once) and put it into a window of its own. On its
+/// first Loaded event the page reads its settings row, fills its pickers and searchable lists
+/// from the back office, prepares a new record or searches the handed-over key, and applies
+/// the user's display sizes. The layout is built in code by InitializeComponent; every named
+/// control carries its name as objectName and is kept in the member of that name.
 class RecordFormPage : public platform::Page
 {
     Q_OBJECT
@@ -10,9 +48,334 @@ class RecordFormPage : public platform::Page
 
 public:
     explicit RecordFormPage(QWidget *parent = nullptr);
+    ~RecordFormPage() override;
 
-    /// Which form (and so which settings row) the page shows.
+    // --- State -------------------------------------------------------------------------------
+    /// The page-load steps have not run yet.
+    bool FirstLoad = true;
+    /// The loaded record's identifier; below 0 while none is loaded.
+    int RecordId = -1;
+    /// When false, the next save shows no outcome alert and sets it back to true.
+    bool ShowSaveAlerts = true;
+    /// Which form (and so which settings row and catalogues) the page shows.
     QString FormCode;
+    /// The caption the opener knows the form by; kept, not shown.
+    QString FormTitle;
+    /// The key text kept across the reset that precedes a record load.
+    QString TypedKey;
+    /// Two texts handed over by lookup screens, sent and cleared after a load.
+    QString ExtraTextA;
+    QString ExtraTextB;
     /// Whether a live data board opened the page.
     bool OpenedFromBoard = false;
+    /// The form settings result (its row 0 is the form's settings); empty until loaded.
+    brenlow::ResultTable SettingsRow;
+
+    /// Source lists of the nine searchable dropdowns; nothing until a loader first fills one.
+    std::optional<QList<FormCatalogValueA>> L_Dd1Items;
+    std::optional<QList<FormCatalogItemG>> L_Dd2Items;
+    std::optional<QList<DependentListItemB>> L_Dd3Items;
+    std::optional<QList<CatalogItem>> L_Dd4Items;
+    std::optional<QList<SubCatalogItem>> L_Dd5Items;
+    std::optional<QList<DependentListItem>> L_Dd6Items;
+    std::optional<QList<SubListItem>> L_Dd7Items;
+    std::optional<QList<DependentListItem>> L_Dd8Items;
+    std::optional<QList<SubListItem>> L_Dd9Items;
+
+    /// Site kinds that two picker handlers look up.
+    const QStringList FixedCodesA;
+
+    // --- Operations other screens use ------------------------------------------------------
+    void SearchRecord();
+    void LoadRecordAsync(const brenlow::ResultTable &record);
+    /// Hides the nine dropdown lists.
+    void HideAllPanels();
+    QCoro::Task<> NewRecordAsync();
+    void SaveRecord();
+    void RequestSave();
+    void ApplyAmountA(const QString &amount);
+    void ApplyAmountB(const QString &amount);
+    void FillDropdownField(const QString &key, const QString &value);
+    void FillPickerField(const QString &key, const QString &value);
+    /// Font sizes and row heights of the inputs, from the user's two preferences.
+    void ApplyDisplaySettings();
+    /// Uploads the clipboard's text as a form setting; failures are ignored.
+    QCoro::Task<> SaveSettingToServerAsync();
+    /// Deletes the archived records of `key` unless the archive switch is on.
+    void DeleteArchivedRecords(const QString &key);
+
+    // --- Named controls --------------------------------------------------------------------
+    QScrollArea *FormScroll = nullptr;
+    // The scroll view's content; the open dropdown lists are drawn over it.
+    QWidget *FormContent = nullptr;
+    QWidget *SectionsPanel = nullptr;
+    platform::WebView *FormWebView = nullptr;
+
+    // Section 1
+    QLabel *HeaderLabel = nullptr;
+    QLabel *SettingsImage = nullptr;
+    // Section 2
+    platform::Picker *SearchPicker = nullptr;
+    platform::Entry *SearchEntry = nullptr;
+    // Section 3
+    QPushButton *EntryFormButton = nullptr;
+    QWidget *Sec3Row1 = nullptr;
+    platform::Entry *Sec3Entry = nullptr;
+    QWidget *Sec3Row2 = nullptr;
+    QLabel *Sec3Label = nullptr;
+    platform::Entry *LookupCEntry = nullptr;
+    // Section 4
+    QLabel *Sec4Label1 = nullptr;
+    QDateEdit *Stamp1DatePicker = nullptr;
+    QTimeEdit *Stamp1TimePicker = nullptr;
+    platform::Entry *Stamp1TimeEntry = nullptr;
+    QDateEdit *Sec4DatePicker = nullptr;
+    platform::Entry *Sec4Entry = nullptr;
+    QLabel *Sec4Label2 = nullptr;
+    platform::Entry *LookupDEntry = nullptr;
+    platform::Entry *LookupBEntry = nullptr;
+    // Section 5
+    platform::Entry *Dropdown1Entry = nullptr;
+    QListView *Dropdown1List = nullptr;
+    QLabel *Sec5Label1 = nullptr;
+    platform::Switch *Sec5Switch = nullptr;
+    QWidget *Sec5Group = nullptr;
+    platform::Entry *Sec5Entry = nullptr;
+    QLabel *Sec5Label2 = nullptr;
+    // Section 6
+    platform::Picker *Sec6Picker = nullptr;
+    platform::Switch *Sec6Switch1 = nullptr;
+    platform::Entry *Dropdown2Entry = nullptr;
+    QListView *Dropdown2List = nullptr;
+    platform::Switch *Sec6Switch2 = nullptr;
+    // Section 7
+    platform::Entry *Sec7Entry1 = nullptr;
+    platform::ActivityIndicator *FormBusyIndicator = nullptr;
+    QWidget *Sec7Row = nullptr;
+    platform::Entry *Sec7Entry2 = nullptr;
+    // Section 8
+    platform::Entry *Sec8Entry1 = nullptr;
+    platform::Picker *Sec8Picker1 = nullptr;
+    platform::Entry *Sec8Entry2 = nullptr;
+    platform::Picker *Sec8Picker2 = nullptr;
+    platform::Entry *Sec8Entry3 = nullptr;
+    platform::Switch *Sec8Switch = nullptr;
+    // Section 9
+    platform::Picker *Sec9Picker = nullptr;
+    platform::Entry *Dropdown3Entry = nullptr;
+    QListView *Dropdown3List = nullptr;
+    platform::Entry *Sec9Entry = nullptr;
+    // Section 10
+    platform::Picker *Sec10Picker1 = nullptr;
+    platform::Picker *Sec10Picker2 = nullptr;
+    platform::Entry *Sec10Entry = nullptr;
+    // Section 11
+    platform::Entry *Sec11Entry1 = nullptr;
+    platform::Entry *Sec11Entry2 = nullptr;
+    // Section 12
+    QTableView *HistoryGridA = nullptr;
+    // Section 13
+    platform::Switch *Sec13Switch1 = nullptr;
+    platform::Switch *Sec13Switch2 = nullptr;
+    QWidget *Sec13Group = nullptr;
+    platform::Switch *Sec13Switch3 = nullptr;
+    platform::Entry *Dropdown4AuxEntry = nullptr;
+    platform::Entry *Dropdown4Entry = nullptr;
+    QListView *Dropdown4List = nullptr;
+    platform::Entry *Dropdown5Entry = nullptr;
+    QListView *Dropdown5List = nullptr;
+    platform::Picker *Sec13Picker = nullptr;
+    QLabel *Sec13Label1 = nullptr;
+    platform::Switch *Sec13Switch4 = nullptr;
+    QLabel *Sec13Label2 = nullptr;
+    // Section 14
+    platform::Switch *Stamp2Switch = nullptr;
+    QDateEdit *Stamp2DatePicker = nullptr;
+    QTimeEdit *Stamp2TimePicker = nullptr;
+    platform::Entry *Stamp2TimeEntry = nullptr;
+    QWidget *Sec14Group = nullptr;
+    platform::Switch *Sec14Switch1 = nullptr;
+    platform::Switch *Sec14Switch2 = nullptr;
+    // Section 15
+    platform::Picker *Sec15Picker = nullptr;
+    platform::Entry *Dropdown6Entry = nullptr;
+    QListView *Dropdown6List = nullptr;
+    platform::Entry *Dropdown7Entry = nullptr;
+    QListView *Dropdown7List = nullptr;
+    platform::Entry *Sec15Entry1 = nullptr;
+    platform::Entry *Sec15Entry2 = nullptr;
+    platform::Entry *Sec15Entry3 = nullptr;
+    QToolButton *Sec15LiveDataButton = nullptr;
+    // Section 16
+    platform::Picker *Sec16Picker = nullptr;
+    platform::Entry *Dropdown8Entry = nullptr;
+    QListView *Dropdown8List = nullptr;
+    platform::Entry *Dropdown9Entry = nullptr;
+    QListView *Dropdown9List = nullptr;
+    platform::Entry *Sec16Entry1 = nullptr;
+    platform::Entry *Sec16Entry2 = nullptr;
+    platform::Entry *Sec16Entry3 = nullptr;
+    QToolButton *Sec16LiveDataButton = nullptr;
+    // Section 17
+    platform::Switch *Stamp3Switch = nullptr;
+    QDateEdit *Stamp3DatePicker = nullptr;
+    QTimeEdit *Stamp3TimePicker = nullptr;
+    platform::Entry *Stamp3TimeEntry = nullptr;
+    platform::Switch *Stamp4Switch = nullptr;
+    QDateEdit *Stamp4DatePicker = nullptr;
+    QTimeEdit *Stamp4TimePicker = nullptr;
+    platform::Entry *Stamp4TimeEntry = nullptr;
+    platform::Entry *Sec17Entry1 = nullptr;
+    platform::Switch *Stamp5Switch = nullptr;
+    QDateEdit *Stamp5DatePicker = nullptr;
+    QTimeEdit *Stamp5TimePicker = nullptr;
+    platform::Entry *Stamp5TimeEntry = nullptr;
+    platform::Entry *Sec17Entry2 = nullptr;
+    // Section 18
+    QLabel *Sec18Caption1 = nullptr;
+    platform::Editor *FormEditor = nullptr;
+    QPushButton *QueryPopupButton = nullptr;
+    QPushButton *SaveButton = nullptr;
+    QPushButton *NewRecordButton = nullptr;
+    QPushButton *Sec18Button1 = nullptr;
+    QPushButton *ExtractButton = nullptr;
+    QPushButton *LiveDataButton = nullptr;
+    QPushButton *Sec18Button2 = nullptr;
+    platform::Switch *Sec18Switch1 = nullptr;
+    QLabel *Sec18Label = nullptr;
+    platform::Switch *Sec18Switch2 = nullptr;
+    QPushButton *Sec18Button3 = nullptr;
+    // Section 19
+    QTableView *HistoryGridB = nullptr;
+
+private:
+    friend class RecordFormPageTestAccess;
+
+    // Layout (record_form_page_layout.cpp)
+    void InitializeComponent();
+
+    // Construction and load (record_form_page.cpp)
+    QCoro::Task<> OnPageLoaded();
+    void ApplyDisplayHeights(bool unused);
+    void OnFieldFocused();
+    void LoadHistoryGridA();
+    void LoadHistoryGridB();
+    void LoadHistoryGrid(QTableView *grid, HistoryGridModel *model, const QString &operation);
+    void SyncTimeEntry1();
+    void SyncTimeEntry2();
+    void SyncTimeEntry3();
+    void SyncTimeEntry4();
+    void SyncTimeEntry5();
+    void ReleaseRecord();
+    void ApplySettingsBackground();
+    void ApplySettingsPicture();
+    int UserLevel() const;
+    QString UserCode() const;
+
+    // Catalogue chain (record_form_catalogs.cpp)
+    void LoadCatalogs();
+    void LoadDropdown1Items();
+    void LoadChoiceItems();
+    void LoadSec9Items();
+    void LoadYearItems();
+    void LoadSec10Items();
+    void LoadSec13Items();
+    void LoadSec15Items();
+    void LoadSec16Items();
+    void LoadDropdown2Items();
+
+    // Searchable dropdowns (record_form_dropdowns.cpp)
+    void CreateDropdowns();
+    void LoadDropdown3Items();
+    void LoadDropdown4Items();
+    void LoadDropdown5Items();
+    void LoadDropdown5Default();
+    void LoadDropdown6Items();
+    void LoadDropdown8Items();
+    void LoadSubListA();
+    void LoadSubListB();
+    void LookupEnteredCode();
+    void Sec9PickerUnfocused();
+    void StartLocationPreviewIfDue();
+    void UpdateSec13Switch4();
+
+    // Handlers that the record search, save, new-record, popup and side flows fill in
+    // (record_form_flows.cpp).
+    void ShowSettingsPopup();
+    void OnKeyUnfocused();
+    void OnKeyTextChanged(const QString &text);
+    QCoro::Task<> RunKeyCheckAsync();
+    void OpenEntryForm();
+    void OnSec3EntryUnfocused();
+    void OnLookupEntryTextChanged(const QString &text);
+    void OpenLookupListB();
+    void OpenLookupListC();
+    void OpenLookupListD();
+    void OnStamp1TimePickerUnfocused();
+    void OnStamp2TimePickerUnfocused();
+    void OnStamp3TimePickerUnfocused();
+    void OnStamp4PickerFocusChanged();
+    void OnStamp5PickerFocusChanged();
+    QCoro::Task<> StartBlink();
+    void OnStamp1TimeCompleted();
+    void OnStamp2TimeCompleted();
+    void OnStamp3TimeCompleted();
+    void OnStamp4TimeCompleted();
+    void OnStamp5TimeCompleted();
+    void OnSec5SwitchToggled(bool on);
+    void OnSec5EntryUnfocused();
+    void TriggerRecalculate(bool on);
+    QCoro::Task<> RecalculateAsync();
+    void OnSec6Switch2Toggled(bool on);
+    void OnSec7Entry2Unfocused();
+    void OnSec9EntryUnfocused();
+    void OnSec10EntryUnfocused();
+    void OnSec11Entry1Unfocused();
+    void OnSec11Entry2Unfocused();
+    void OnSec13Switch1Toggled(bool on);
+    void OnSec13Switch2Toggled(bool on);
+    QCoro::Task<> ShowExternalItemsPopup();
+    void OnSec13PickerChanged(int index);
+    void OnSec13Switch4Toggled(bool on);
+    void OnSec13Label2Tapped();
+    void OnStamp2Toggled(bool on);
+    void OnStamp3Toggled(bool on);
+    void OnStamp4Toggled(bool on);
+    void OnStamp5Toggled(bool on);
+    void OnSec15Entry1Unfocused();
+    void OnSec15Entry2Unfocused();
+    void OnSec15Entry3Unfocused();
+    void OnSec16Entry1Unfocused();
+    void OnSec16Entry2Unfocused();
+    void OnSec16Entry3Unfocused();
+    void OnRowEntry2TextChanged(const QString &text);
+    void OpenSec15LiveData();
+    void OpenSec16LiveData();
+    QCoro::Task<> ShowQueryPopup();
+    QCoro::Task<> RunSaveFlowAsync();
+    void OnSec18Button1Clicked();
+    QCoro::Task<> RunFieldExtraction();
+    QCoro::Task<> OpenLiveDataPage();
+    void OpenMapLink();
+    void OnSec18Switch2Toggled(bool on);
+    void OnWebViewNavigated();
+    void EditorLabelTapped();
+    QCoro::Task<> ShowQuickEntryPopup();
+    // The location preview and the service-area check, queued by the dropdown handlers.
+    void RunOnMainThreadA();
+    void RunOnMainThreadB();
+
+    // The nine searchable dropdowns over the lists above.
+    std::unique_ptr<SearchableDropdown<FormCatalogValueA>> dropdown1;
+    std::unique_ptr<SearchableDropdown<FormCatalogItemG>> dropdown2;
+    std::unique_ptr<SearchableDropdown<DependentListItemB>> dropdown3;
+    std::unique_ptr<SearchableDropdown<CatalogItem>> dropdown4;
+    std::unique_ptr<SearchableDropdown<SubCatalogItem>> dropdown5;
+    std::unique_ptr<SearchableDropdown<DependentListItem>> dropdown6;
+    std::unique_ptr<SearchableDropdown<SubListItem>> dropdown7;
+    std::unique_ptr<SearchableDropdown<DependentListItem>> dropdown8;
+    std::unique_ptr<SearchableDropdown<SubListItem>> dropdown9;
+
+    HistoryGridModel *historyModelA = nullptr;
+    HistoryGridModel *historyModelB = nullptr;
 };

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <QCoro/QCoroTask>
+#include <QString>
+#include <QUrl>
+#include <QWidget>
+
+class QWebEngineView;
+
+namespace platform {
+
+/// A web view whose page scripts can be run from code, over QWebEngineView.
+///
+/// The web engine is expensive to start, and most screens that hold a web view keep it hidden
+/// most of the time, so the engine is created lazily: the first time the view is shown, a
+/// script is evaluated, or a source is set while the view's window is on screen. Until then the
+/// view only keeps its source; building a page that holds a hidden web view costs nothing.
+class WebView : public QWidget
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(WebView)
+
+public:
+    explicit WebView(QWidget *parent = nullptr);
+    ~WebView() override;
+
+    /// The address the view shows or will show once the engine exists; empty until set.
+    QUrl Source() const { return source; }
+    /// Navigates to `url`. Without an engine the address is kept and loaded when the engine is
+    /// created; when the view's window is already on screen, the engine is created now, so a
+    /// hidden view still loads the page and reports Navigated.
+    void SetSource(const QUrl &url);
+
+    /// Runs `script` in the current page and returns its result as text: a string as it is,
+    /// a number or a boolean in its usual spelling, an object or an array as compact JSON, and
+    /// an empty (null) text for undefined, null, or when the page goes away before it answers.
+    /// Creates the engine when there is none yet. Resumes from the event loop, never from
+    /// inside the view's destructor; the caller checks its own guard after awaiting.
+    QCoro::Task<QString> EvaluateJavaScriptAsync(QString script);
+
+    /// Whether the web engine has been created.
+    bool HasEngine() const { return view != nullptr; }
+
+Q_SIGNALS:
+    /// A navigation ended: `url` is the page's address, `ok` whether it loaded.
+    void Navigated(const QUrl &url, bool ok);
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    QWebEngineView *EnsureEngine();
+
+    QUrl source;
+    QWebEngineView *view = nullptr;
+};
+
+} // namespace platform

@@ -1,0 +1,1084 @@
+// The record form's layout: every named control, built once by the constructor, then wired.
+
+#include "record_form_captions.h"
+#include "record_form_page.h"
+#include "record_form_texts.h"
+
+#include "platform/activity_indicator.h"
+#include "platform/editor.h"
+#include "platform/entry.h"
+#include "platform/events.h"
+#include "platform/flow_layout.h"
+#include "platform/handler.h"
+#include "platform/picker.h"
+#include "platform/switch.h"
+#include "platform/web_view.h"
+
+#include <QApplication>
+#include <QDate>
+#include <QDateEdit>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QListView>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QStyle>
+#include <QTableView>
+#include <QTimeEdit>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+using namespace Qt::StringLiterals;
+using namespace RecordFormCaptions;
+
+namespace {
+
+// A blank page of our own: the web view's first page is local, and the flows point it
+// elsewhere when they need it.
+const QUrl FormWebSource(u"qrc:/record_form/form_web.html"_s);
+const QString LiveDataIconImage = u":/record_form/live_data.png"_s;
+
+// Dynamic properties that the page's style sheet selects on.
+constexpr const char *FormInputProperty = "formInput"; // entries and pickers of the form
+constexpr const char *BarButtonProperty = "barButton"; // the compact buttons
+constexpr const char *PlainLabelProperty = "plainLabel"; // the two labels that are not bold
+constexpr const char *DropdownListProperty = "dropdownList";
+constexpr const char *HistoryGridProperty = "historyGrid";
+
+// Gaps between the controls of a row; the controls' own left margins add to them.
+constexpr int RowSpacing = 2;
+constexpr int ButtonSpacing = 3;
+// Gaps between sections of the wrapping panel.
+constexpr int SectionSpacingX = 12;
+constexpr int SectionSpacingY = 14;
+// The time entries take hours and minutes; they and the read-only time are as wide as that.
+constexpr int TimeEntryMaxLength = 5;
+constexpr int TimeEntryWidth = 54;
+// Pickers that the form gives no width start empty; this keeps them tappable until filled.
+constexpr int PickerMinimumWidth = 100;
+// The wide pickers of sections 15 and 16 stop growing here, so those rows fit a 1280 wide
+// window; their lists still show the whole texts.
+constexpr int RowPickerMaximumWidth = 180;
+
+// The house style of the form: black-on-white inputs with compact rows, bold labels, compact
+// buttons. It lies on the page itself and so outranks the application's sheet for every
+// control of the form. Dropdown4AuxEntry and Sec18Button3 do not carry the properties it
+// selects on and keep the application's look.
+QString HouseStyleSheet()
+{
+    return uR"(
+#FormScroll, #FormScroll > QWidget, #FormContent { background: transparent; }
+platform--Entry[formInput="true"] {
+    color: black;
+    background-color: white;
+    min-height: 8px;
+}
+platform--Entry[formInput="true"]:disabled { color: gray; }
+platform--Picker[formInput="true"] {
+    color: black;
+    background-color: white;
+    min-height: 8px;
+}
+platform--Picker[formInput="true"]:disabled { color: gray; }
+QDateEdit {
+    color: black;
+    background-color: white;
+    min-height: 8px;
+}
+QDateEdit > QLineEdit { color: black; }
+QDateEdit:disabled, QDateEdit > QLineEdit:disabled { color: gray; }
+QTimeEdit { background-color: white; }
+platform--Editor {
+    color: black;
+    background-color: white;
+    min-height: 8px;
+}
+QLabel { font-weight: bold; }
+QLabel[plainLabel="true"] { font-weight: normal; }
+#Sec13Label2 { color: blue; }
+QPushButton[barButton="true"] {
+    padding: 4px 12px;
+    min-height: 0px;
+    max-height: 24px;
+}
+QListView[dropdownList="true"] { background-color: white; }
+QTableView[historyGrid="true"] {
+    gridline-color: black;
+    background-color: white;
+}
+)"_s;
+}
+
+// Sizes of inputs go into the page's sheet too, not into setFixedWidth(): the application's
+// sheet gives every input a minimum size, and a sheet overrides what code set each time the
+// widget is polished (again at every switch between light and dark).
+class SizeRules
+{
+public:
+    void Width(QWidget *widget, int width)
+    {
+        MinWidth(widget, width);
+        MaxWidth(widget, width);
+    }
+    void MinWidth(QWidget *widget, int width) { Add(widget, u"min-width"_s, width); }
+    void MaxWidth(QWidget *widget, int width) { Add(widget, u"max-width"_s, width); }
+    void Height(QWidget *widget, int height)
+    {
+        Add(widget, u"min-height"_s, height);
+        Add(widget, u"max-height"_s, height);
+    }
+
+    QString Text() const { return text; }
+
+private:
+    void Add(QWidget *widget, const QString &property, int pixels)
+    {
+        Q_ASSERT(!widget->objectName().isEmpty());
+        const int inside = std::max(0, pixels - 2 * FrameWidth(widget));
+        text += u'#' + widget->objectName() + u" { "_s + property + u": "_s
+            + QString::number(inside) + u"px; }\n"_s;
+    }
+
+    // A sheet's sizes of an input with the style's own border leave that border out, so the
+    // rules take it off to give the whole input the size the form asks for.
+    static int FrameWidth(const QWidget *widget)
+    {
+        QStyle::PixelMetric metric = QStyle::PM_DefaultFrameWidth;
+        if (qobject_cast<const QComboBox *>(widget)) {
+            metric = QStyle::PM_ComboBoxFrameWidth;
+        } else if (qobject_cast<const QAbstractSpinBox *>(widget)) {
+            metric = QStyle::PM_SpinBoxFrameWidth;
+        } else if (qobject_cast<const QPushButton *>(widget)) {
+            return 0;
+        }
+        return QApplication::style()->pixelMetric(metric);
+    }
+
+    QString text;
+};
+
+// Controls are created inside their final parent, top down: a widget that moves into a styled
+// tree is styled again, and the form has some four hundred of them.
+template<class Widget> Widget *Named(QWidget *parent, const QString &name)
+{
+    auto *widget = new Widget(parent);
+    widget->setObjectName(name);
+    return widget;
+}
+
+// A horizontal stack: its controls side by side, centred on the row's middle line, packed to
+// the left. `margins` are the stack's own margins (left, top, right, bottom).
+QHBoxLayout *Row(QWidget *owner = nullptr, QMargins margins = {}, int spacing = RowSpacing)
+{
+    auto *row = owner ? new QHBoxLayout(owner) : new QHBoxLayout;
+    row->setContentsMargins(margins);
+    row->setSpacing(spacing);
+    return row;
+}
+
+QHBoxLayout *Row(QMargins margins)
+{
+    return Row(nullptr, margins);
+}
+
+QVBoxLayout *Column(QWidget *owner)
+{
+    auto *column = new QVBoxLayout(owner);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    return column;
+}
+
+void Add(QBoxLayout *row, std::initializer_list<QWidget *> widgets)
+{
+    for (QWidget *widget : widgets) {
+        row->addWidget(widget, 0, Qt::AlignVCenter);
+    }
+}
+
+// Closes a row: what space is left stays on the right.
+void End(QBoxLayout *row)
+{
+    row->addStretch(1);
+}
+
+// A named horizontal stack that code shows and hides.
+QWidget *RowWidget(QWidget *parent, const QString &name, QMargins margins = {})
+{
+    auto *widget = Named<QWidget>(parent, name);
+    Row(widget, margins);
+    return widget;
+}
+
+QHBoxLayout *RowOf(QWidget *rowWidget)
+{
+    return static_cast<QHBoxLayout *>(rowWidget->layout());
+}
+
+// A caption before its input. `width` is the caption's width without its margin; a longer text
+// widens it rather than being cut.
+QLabel *Caption(QWidget *parent, const QString &text, int leftMargin = 10, int width = 0)
+{
+    auto *label = new QLabel(text, parent);
+    label->setContentsMargins(leftMargin, 0, 0, 0);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    if (width > 0) {
+        label->setMinimumWidth(leftMargin + width);
+    }
+    return label;
+}
+
+QLabel *NamedCaption(QWidget *parent, const QString &name, const QString &text, int leftMargin = 10)
+{
+    QLabel *label = Caption(parent, text, leftMargin);
+    label->setObjectName(name);
+    return label;
+}
+
+class Builder
+{
+public:
+    explicit Builder(RecordFormPage &page)
+        : p(page)
+    {
+    }
+
+    QString SizeSheet() const { return sizes.Text(); }
+
+    platform::Entry *Entry(QWidget *parent, const QString &name, int width = 0,
+                           const QString &placeholder = {})
+    {
+        auto *entry = Named<platform::Entry>(parent, name);
+        entry->setProperty(FormInputProperty, true);
+        if (width > 0) {
+            sizes.Width(entry, width);
+        }
+        entry->setPlaceholderText(placeholder);
+        return entry;
+    }
+
+    // The typed half of a stamp: hours and minutes.
+    platform::Entry *TimeEntry(QWidget *parent, const QString &name)
+    {
+        platform::Entry *entry = Entry(parent, name, TimeEntryWidth);
+        entry->setMaxLength(TimeEntryMaxLength);
+        return entry;
+    }
+
+    platform::Picker *Picker(QWidget *parent, const QString &name)
+    {
+        auto *picker = Named<platform::Picker>(parent, name);
+        picker->setProperty(FormInputProperty, true);
+        return picker;
+    }
+
+    QDateEdit *DatePicker(QWidget *parent, const QString &name)
+    {
+        auto *picker = Named<QDateEdit>(parent, name);
+        picker->setCalendarPopup(true);
+        picker->setDisplayFormat(RecordFormTexts::FormDateFormat);
+        picker->setDate(QDate::currentDate());
+        return picker;
+    }
+
+    // The time half of a stamp that people do not see: it sits alone in a container of no
+    // size, and the entry beside it shows the time. Only code gives it the focus.
+    QWidget *HiddenTimePicker(QWidget *parent, QTimeEdit *&member, const QString &name)
+    {
+        auto *holder = new QWidget(parent);
+        holder->setFixedSize(0, 0);
+        member = Named<QTimeEdit>(holder, name);
+        member->setDisplayFormat(RecordFormTexts::ShortTimeFormat);
+        member->setFocusPolicy(Qt::ClickFocus);
+        return holder;
+    }
+
+    platform::Switch *Switch(QWidget *parent, const QString &name)
+    {
+        return Named<platform::Switch>(parent, name);
+    }
+
+    QPushButton *BarButton(QWidget *parent, const QString &name, const QString &text)
+    {
+        auto *button = Named<QPushButton>(parent, name);
+        button->setText(text);
+        button->setProperty(BarButtonProperty, true);
+        return button;
+    }
+
+    QToolButton *LiveDataImageButton(QWidget *parent, const QString &name)
+    {
+        auto *button = Named<QToolButton>(parent, name);
+        button->setIcon(QIcon(LiveDataIconImage));
+        button->setIconSize(QSize(20, 20));
+        button->setAutoRaise(true);
+        button->setMinimumHeight(20);
+        button->setMaximumHeight(25);
+        button->setToolTip(LiveDataButtonToolTip);
+        button->setCursor(Qt::PointingHandCursor);
+        return button;
+    }
+
+    // The place of a searchable dropdown in its section: its entry (and, for dropdown 4, the
+    // hidden entry beneath it) at the top left, as wide as the entry. The list itself lies on
+    // the form's content, so that it can open over the sections below.
+    static QWidget *DropdownHolder(QWidget *parent)
+    {
+        auto *holder = new QWidget(parent);
+        auto *grid = new QGridLayout(holder);
+        grid->setContentsMargins(0, 0, 0, 0);
+        return holder;
+    }
+
+    platform::Entry *DropdownEntry(QWidget *holder, const QString &name, int width,
+                                   const QString &placeholder = {})
+    {
+        platform::Entry *entry = Entry(holder, name, width, placeholder);
+        static_cast<QGridLayout *>(holder->layout())->addWidget(entry, 0, 0, Qt::AlignTop);
+        return entry;
+    }
+
+    QListView *DropdownList(const QString &name)
+    {
+        auto *list = Named<QListView>(p.FormContent, name);
+        list->setProperty(DropdownListProperty, true);
+        list->setFocusPolicy(Qt::NoFocus);
+        list->setVisible(false);
+        return list;
+    }
+
+    // A history grid in a frame of its own that scrolls both ways; the page gives it its model.
+    QWidget *HistoryGrid(QTableView *&member, const QString &name, QSize frameSize)
+    {
+        QWidget *section = Section();
+        auto *frame = new QWidget(section);
+        frame->setFixedSize(frameSize);
+        auto *frameLayout = new QVBoxLayout(frame);
+        frameLayout->setContentsMargins(0, 0, 0, 15);
+        member = Named<QTableView>(frame, name);
+        member->setProperty(HistoryGridProperty, true);
+        member->horizontalHeader()->hide();
+        member->verticalHeader()->hide();
+        member->setShowGrid(true);
+        member->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        member->setSelectionMode(QAbstractItemView::NoSelection);
+        member->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+        member->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+        frameLayout->addWidget(member);
+        Row(section, QMargins(10, 0, 0, 0))->addWidget(frame);
+        return section;
+    }
+
+    void Root()
+    {
+        auto *pageLayout = new QVBoxLayout(&p);
+        pageLayout->setContentsMargins(0, 0, 0, 0);
+
+        p.FormScroll = Named<QScrollArea>(&p, u"FormScroll"_s);
+        p.FormScroll->setWidgetResizable(true);
+        p.FormScroll->setFrameShape(QFrame::NoFrame);
+        // The page's background shows through.
+        p.FormScroll->viewport()->setAutoFillBackground(false);
+        pageLayout->addWidget(p.FormScroll);
+
+        p.FormContent = Named<QWidget>(nullptr, u"FormContent"_s);
+        p.FormContent->setAutoFillBackground(false);
+        p.FormScroll->setWidget(p.FormContent);
+        auto *stack = Column(p.FormContent);
+
+        p.SectionsPanel = Named<QWidget>(p.FormContent, u"SectionsPanel"_s);
+        p.SectionsPanel->setLayoutDirection(Qt::LeftToRight);
+        sectionsFlow = new platform::FlowLayout(p.SectionsPanel, SectionSpacingX, SectionSpacingY);
+        sectionsFlow->setContentsMargins(20, 20, 20, 20);
+        sectionsFlow->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        stack->addWidget(p.SectionsPanel);
+
+        p.FormWebView = Named<platform::WebView>(p.FormContent, u"FormWebView"_s);
+        p.FormWebView->setFixedSize(950, 650);
+        p.FormWebView->setVisible(false);
+        stack->addWidget(p.FormWebView, 0, Qt::AlignLeft);
+        stack->addStretch(1);
+    }
+
+    // A section of the wrapping panel: exactly as large as its content, so the panel wraps whole
+    // sections and never squeezes one.
+    QWidget *Section()
+    {
+        auto *section = new QWidget(p.SectionsPanel);
+        section->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+        sectionsFlow->addWidget(section);
+        return section;
+    }
+
+    // Section 1: the form's heading and its settings picture.
+    void Section1()
+    {
+        QWidget *s = Section();
+        auto *column = Column(s);
+        p.HeaderLabel = Named<QLabel>(s, u"HeaderLabel"_s);
+        p.HeaderLabel->setAlignment(Qt::AlignCenter);
+        column->addWidget(p.HeaderLabel);
+        p.SettingsImage = Named<QLabel>(s, u"SettingsImage"_s);
+        p.SettingsImage->setFixedSize(80, 80);
+        p.SettingsImage->setAlignment(Qt::AlignCenter);
+        p.SettingsImage->setCursor(Qt::PointingHandCursor);
+        column->addWidget(p.SettingsImage, 0, Qt::AlignLeft);
+    }
+
+    // Section 2: the search.
+    void Section2()
+    {
+        QWidget *s = Section();
+        auto *column = Column(s);
+        auto *pickerRow = Row(QMargins(15, 0, 0, 0));
+        column->addLayout(pickerRow);
+        p.SearchPicker = Picker(s, u"SearchPicker"_s);
+        sizes.Width(p.SearchPicker, 170);
+        Add(pickerRow, { p.SearchPicker });
+        End(pickerRow);
+
+        auto *keyRow = Row(QMargins(0, 10, 0, 0));
+        column->addLayout(keyRow);
+        QLabel *caption = Caption(s, Sec2Caption1, 15);
+        p.SearchEntry = Entry(s, u"SearchEntry"_s, 150);
+        Add(keyRow, { caption, p.SearchEntry });
+        End(keyRow);
+    }
+
+    // Section 3: the entry form and the amount, or the note.
+    void Section3()
+    {
+        QWidget *s = Section();
+        auto *column = Column(s);
+        p.EntryFormButton = Named<QPushButton>(s, u"EntryFormButton"_s);
+        p.EntryFormButton->setText(MissingButtonText);
+        p.EntryFormButton->setProperty(BarButtonProperty, true);
+        sizes.Height(p.EntryFormButton, 24);
+        column->addWidget(p.EntryFormButton, 0, Qt::AlignLeft);
+
+        p.Sec3Row1 = RowWidget(s, u"Sec3Row1"_s, QMargins(0, 10, 0, 0));
+        QLabel *caption = Caption(p.Sec3Row1, Sec3Caption1);
+        p.Sec3Entry = Entry(p.Sec3Row1, u"Sec3Entry"_s, 100);
+        Add(RowOf(p.Sec3Row1), { caption, p.Sec3Entry });
+        End(RowOf(p.Sec3Row1));
+        column->addWidget(p.Sec3Row1);
+
+        p.Sec3Row2 = RowWidget(s, u"Sec3Row2"_s, QMargins(0, 15, 0, 0));
+        p.Sec3Row2->setVisible(false);
+        p.Sec3Label = NamedCaption(p.Sec3Row2, u"Sec3Label"_s, Sec3LabelText);
+        p.LookupCEntry = Entry(p.Sec3Row2, u"LookupCEntry"_s, 100);
+        p.LookupCEntry->setReadOnly(true);
+        Add(RowOf(p.Sec3Row2), { p.Sec3Label, p.LookupCEntry });
+        End(RowOf(p.Sec3Row2));
+        column->addWidget(p.Sec3Row2);
+    }
+
+    // Section 4: the record's stamp, the read-only date and time, two balances.
+    void Section4()
+    {
+        QWidget *s = Section();
+        auto *column = Column(s);
+        auto *stampRow = Row();
+        column->addLayout(stampRow);
+        p.Sec4Label1 = NamedCaption(s, u"Sec4Label1"_s, Sec4Label1Text);
+        p.Stamp1DatePicker = DatePicker(s, u"Stamp1DatePicker"_s);
+        QWidget *timeHolder = HiddenTimePicker(s, p.Stamp1TimePicker, u"Stamp1TimePicker"_s);
+        p.Stamp1TimeEntry = TimeEntry(s, u"Stamp1TimeEntry"_s);
+        p.Sec4DatePicker = DatePicker(s, u"Sec4DatePicker"_s);
+        p.Sec4DatePicker->setEnabled(false);
+        p.Sec4Entry = Entry(s, u"Sec4Entry"_s, TimeEntryWidth);
+        p.Sec4Entry->setEnabled(false);
+        Add(stampRow,
+            { p.Sec4Label1, p.Stamp1DatePicker, timeHolder, p.Stamp1TimeEntry, p.Sec4DatePicker,
+              p.Sec4Entry });
+        End(stampRow);
+
+        auto *balanceRow = Row(QMargins(0, 10, 0, 0));
+        column->addLayout(balanceRow);
+        p.Sec4Label2 = NamedCaption(s, u"Sec4Label2"_s, Sec4Label2Text);
+        p.LookupDEntry = Entry(s, u"LookupDEntry"_s, 100);
+        p.LookupDEntry->setReadOnly(true);
+        QLabel *caption = Caption(s, Sec4Caption1);
+        p.LookupBEntry = Entry(s, u"LookupBEntry"_s, 100);
+        p.LookupBEntry->setReadOnly(true);
+        Add(balanceRow, { p.Sec4Label2, p.LookupDEntry, caption, p.LookupBEntry });
+        End(balanceRow);
+    }
+
+    // Section 5: the subject and the surcharge.
+    void Section5()
+    {
+        QWidget *s = Section();
+        auto *column = Column(s);
+        auto *subjectRow = Row();
+        column->addLayout(subjectRow);
+        QLabel *caption = Caption(s, Sec5Caption1);
+        QWidget *holder = DropdownHolder(s);
+        p.Dropdown1Entry = DropdownEntry(holder, u"Dropdown1Entry"_s, 200);
+        p.Sec5Label1 = NamedCaption(s, u"Sec5Label1"_s, Sec5Label1Text);
+        Add(subjectRow, { caption, holder, p.Sec5Label1 });
+        End(subjectRow);
+
+        auto *surchargeRow = Row(QMargins(0, 10, 0, 0));
+        column->addLayout(surchargeRow);
+        QLabel *switchCaption = Caption(s, Sec5Caption2);
+        p.Sec5Switch = Switch(s, u"Sec5Switch"_s);
+        p.Sec5Group = RowWidget(s, u"Sec5Group"_s);
+        p.Sec5Group->setVisible(false);
+        p.Sec5Entry = Entry(p.Sec5Group, u"Sec5Entry"_s, 50);
+        p.Sec5Label2 = NamedCaption(p.Sec5Group, u"Sec5Label2"_s, RecalcColumnC, 2);
+        Add(RowOf(p.Sec5Group), { p.Sec5Entry, p.Sec5Label2 });
+        End(RowOf(p.Sec5Group));
+        Add(surchargeRow, { switchCaption, p.Sec5Switch, p.Sec5Group });
+        End(surchargeRow);
+    }
+
+    // Section 6: the choice, recalculation, the contact.
+    void Section6()
+    {
+        QWidget *s = Section();
+        auto *column = Column(s);
+        auto *choiceRow = Row();
+        column->addLayout(choiceRow);
+        QLabel *choiceCaption = Caption(s, Sec6Caption1, 10, 55);
+        p.Sec6Picker = Picker(s, u"Sec6Picker"_s);
+        sizes.Width(p.Sec6Picker, 100);
+        QLabel *recalcCaption = Caption(s, Sec6Caption2);
+        p.Sec6Switch1 = Switch(s, u"Sec6Switch1"_s);
+        Add(choiceRow, { choiceCaption, p.Sec6Picker, recalcCaption, p.Sec6Switch1 });
+        End(choiceRow);
+
+        auto *contactRow = Row(QMargins(0, 10, 0, 0));
+        column->addLayout(contactRow);
+        QLabel *contactCaption = Caption(s, Sec6Caption3, 10, 55);
+        QWidget *holder = DropdownHolder(s);
+        p.Dropdown2Entry = DropdownEntry(holder, u"Dropdown2Entry"_s, 200);
+        QLabel *switchCaption = Caption(s, Sec6Switch2Text);
+        p.Sec6Switch2 = Switch(s, u"Sec6Switch2"_s);
+        Add(contactRow, { contactCaption, holder, switchCaption, p.Sec6Switch2 });
+        End(contactRow);
+    }
+
+    // Section 7: the reference with the busy indicator over it, the customer's name.
+    void Section7()
+    {
+        QWidget *s = Section();
+        auto *column = Column(s);
+        auto *overlay = new QWidget(s);
+        overlay->setFixedHeight(130);
+        auto *overlayGrid = new QGridLayout(overlay);
+        overlayGrid->setContentsMargins(0, 0, 0, 0);
+        auto *referenceRow = new QWidget(overlay);
+        auto *row = Row(referenceRow);
+        QLabel *caption = Caption(referenceRow, Sec7Caption1);
+        p.Sec7Entry1 = Entry(referenceRow, u"Sec7Entry1"_s, 200);
+        p.Sec7Entry1->setReadOnly(true);
+        Add(row, { caption, p.Sec7Entry1 });
+        End(row);
+        overlayGrid->addWidget(referenceRow, 0, 0, Qt::AlignLeft | Qt::AlignTop);
+        p.FormBusyIndicator = Named<platform::ActivityIndicator>(overlay, u"FormBusyIndicator"_s);
+        p.FormBusyIndicator->setFixedSize(130, 130);
+        p.FormBusyIndicator->SetColor(Qt::blue);
+        p.FormBusyIndicator->SetRunning(false);
+        p.FormBusyIndicator->setVisible(false);
+        overlayGrid->addWidget(p.FormBusyIndicator, 0, 0, Qt::AlignCenter);
+        column->addWidget(overlay);
+
+        p.Sec7Row = RowWidget(s, u"Sec7Row"_s, QMargins(0, 15, 0, 0));
+        p.Sec7Row->setVisible(false);
+        QLabel *nameCaption = Caption(p.Sec7Row, Sec7Caption2);
+        p.Sec7Entry2 = Entry(p.Sec7Row, u"Sec7Entry2"_s, 200);
+        Add(RowOf(p.Sec7Row), { nameCaption, p.Sec7Entry2 });
+        End(RowOf(p.Sec7Row));
+        column->addWidget(p.Sec7Row);
+    }
+
+    // Section 8: payments.
+    void Section8()
+    {
+        QWidget *s = Section();
+        auto *column = Column(s);
+        const auto paymentRow = [&](int top, const QString &first, platform::Entry *entry,
+                                    const QString &second, QWidget *last) {
+            auto *row = Row(QMargins(0, top, 0, 0));
+            column->addLayout(row);
+            Add(row, { Caption(s, first, 10, 100), entry, Caption(s, second), last });
+            End(row);
+        };
+        p.Sec8Entry1 = Entry(s, u"Sec8Entry1"_s, 100);
+        p.Sec8Picker1 = Picker(s, u"Sec8Picker1"_s);
+        sizes.MinWidth(p.Sec8Picker1, PickerMinimumWidth);
+        paymentRow(0, Sec8Caption1, p.Sec8Entry1, Sec8Caption2, p.Sec8Picker1);
+        p.Sec8Entry2 = Entry(s, u"Sec8Entry2"_s, 100);
+        p.Sec8Picker2 = Picker(s, u"Sec8Picker2"_s);
+        sizes.MinWidth(p.Sec8Picker2, PickerMinimumWidth);
+        paymentRow(10, Sec8Caption3, p.Sec8Entry2, Sec8Caption4, p.Sec8Picker2);
+        p.Sec8Entry3 = Entry(s, u"Sec8Entry3"_s, 100);
+        p.Sec8Switch = Switch(s, u"Sec8Switch"_s);
+        paymentRow(10, Sec8Caption5, p.Sec8Entry3, Sec8Caption6, p.Sec8Switch);
+    }
+
+    // Section 9: region and place, the address.
+    void Section9()
+    {
+        QWidget *s = Section();
+        auto *column = Column(s);
+        auto *placeRow = Row();
+        column->addLayout(placeRow);
+        QLabel *caption = Caption(s, Sec9Caption1, 10, 55);
+        p.Sec9Picker = Picker(s, u"Sec9Picker"_s);
+        sizes.MinWidth(p.Sec9Picker, PickerMinimumWidth);
+        sizes.MaxWidth(p.Sec9Picker, 175);
+        QWidget *holder = DropdownHolder(s);
+        p.Dropdown3Entry =
+            DropdownEntry(holder, u"Dropdown3Entry"_s, 250, Dropdown3EntryPlaceholder);
+        Add(placeRow, { caption, p.Sec9Picker, holder });
+        End(placeRow);
+
+        auto *addressRow = Row(QMargins(0, 15, 0, 0));
+        column->addLayout(addressRow);
+        QLabel *addressCaption = Caption(s, Sec9Caption2);
+        p.Sec9Entry = Entry(s, u"Sec9Entry"_s, 200);
+        Add(addressRow, { addressCaption, p.Sec9Entry });
+        End(addressRow);
+    }
+
+    // Section 10: year, period, order number.
+    void Section10()
+    {
+        QWidget *s = Section();
+        auto *column = Column(s);
+        auto *periodRow = Row();
+        column->addLayout(periodRow);
+        QLabel *yearCaption = Caption(s, Sec10Caption1);
+        p.Sec10Picker1 = Picker(s, u"Sec10Picker1"_s);
+        sizes.MinWidth(p.Sec10Picker1, PickerMinimumWidth);
+        QLabel *periodCaption = Caption(s, Sec10Caption2);
+        p.Sec10Picker2 = Picker(s, u"Sec10Picker2"_s);
+        sizes.MinWidth(p.Sec10Picker2, PickerMinimumWidth);
+        Add(periodRow, { yearCaption, p.Sec10Picker1, periodCaption, p.Sec10Picker2 });
+        End(periodRow);
+
+        auto *orderRow = Row(QMargins(0, 15, 0, 0));
+        column->addLayout(orderRow);
+        QLabel *orderCaption = Caption(s, Sec10Caption3);
+        p.Sec10Entry = Entry(s, u"Sec10Entry"_s, 150);
+        Add(orderRow, { orderCaption, p.Sec10Entry });
+        End(orderRow);
+    }
+
+    // Section 11: phone and e-mail.
+    void Section11()
+    {
+        QWidget *s = Section();
+        auto *column = Column(s);
+        auto *phoneRow = Row();
+        column->addLayout(phoneRow);
+        QLabel *phoneCaption = Caption(s, Sec11Caption1);
+        p.Sec11Entry1 = Entry(s, u"Sec11Entry1"_s, 150);
+        Add(phoneRow, { phoneCaption, p.Sec11Entry1 });
+        End(phoneRow);
+
+        auto *mailRow = Row(QMargins(0, 15, 0, 0));
+        column->addLayout(mailRow);
+        QLabel *mailCaption = Caption(s, Sec11Caption2);
+        p.Sec11Entry2 = Entry(s, u"Sec11Entry2"_s, 200);
+        Add(mailRow, { mailCaption, p.Sec11Entry2 });
+        End(mailRow);
+    }
+
+    // Section 12: the first history.
+    void Section12() { HistoryGrid(p.HistoryGridA, u"HistoryGridA"_s, QSize(280, 90)); }
+
+    // Section 13: options, the catalogue item and its kind, the category and the charge.
+    void Section13()
+    {
+        QWidget *s = Section();
+        auto *column = Column(s);
+        auto *optionRow = Row();
+        column->addLayout(optionRow);
+        QLabel *firstCaption = Caption(s, Sec13Caption1);
+        p.Sec13Switch1 = Switch(s, u"Sec13Switch1"_s);
+        QLabel *secondCaption = Caption(s, Sec13Caption2);
+        p.Sec13Switch2 = Switch(s, u"Sec13Switch2"_s);
+        p.Sec13Group = RowWidget(s, u"Sec13Group"_s);
+        p.Sec13Group->setVisible(false);
+        QLabel *thirdCaption = Caption(p.Sec13Group, Sec13Caption3);
+        p.Sec13Switch3 = Switch(p.Sec13Group, u"Sec13Switch3"_s);
+        Add(RowOf(p.Sec13Group), { thirdCaption, p.Sec13Switch3 });
+        End(RowOf(p.Sec13Group));
+        Add(optionRow,
+            { firstCaption, p.Sec13Switch1, secondCaption, p.Sec13Switch2, p.Sec13Group });
+        End(optionRow);
+
+        auto *itemRow = Row();
+        column->addLayout(itemRow);
+        QLabel *itemCaption = Caption(s, Sec13Caption4, 10, 85);
+        QWidget *itemHolder = DropdownHolder(s);
+        // Beneath the item's entry and without the form's look: code shows it when it needs it.
+        p.Dropdown4AuxEntry = Named<platform::Entry>(itemHolder, u"Dropdown4AuxEntry"_s);
+        p.Dropdown4AuxEntry->setVisible(false);
+        static_cast<QGridLayout *>(itemHolder->layout())->addWidget(p.Dropdown4AuxEntry, 0, 0);
+        p.Dropdown4Entry = DropdownEntry(itemHolder, u"Dropdown4Entry"_s, 200);
+        QWidget *kindHolder = DropdownHolder(s);
+        p.Dropdown5Entry = DropdownEntry(kindHolder, u"Dropdown5Entry"_s, 100, ExtrasKindText);
+        Add(itemRow, { itemCaption, itemHolder, kindHolder });
+        End(itemRow);
+
+        auto *categoryRow = Row(QMargins(0, 10, 0, 0));
+        column->addLayout(categoryRow);
+        QLabel *categoryCaption = Caption(s, Sec13Caption5, 10, 85);
+        p.Sec13Picker = Picker(s, u"Sec13Picker"_s);
+        sizes.MinWidth(p.Sec13Picker, PickerMinimumWidth);
+        p.Sec13Label1 = NamedCaption(s, u"Sec13Label1"_s, Sec13CaptionOn, 15);
+        p.Sec13Switch4 = Switch(s, u"Sec13Switch4"_s);
+        p.Sec13Switch4->setToggled(true);
+        p.Sec13Label2 = NamedCaption(s, u"Sec13Label2"_s, Sec13Label2Text, 0);
+        p.Sec13Label2->setCursor(Qt::PointingHandCursor);
+        Add(categoryRow,
+            { categoryCaption, p.Sec13Picker, p.Sec13Label1, p.Sec13Switch4, p.Sec13Label2 });
+        End(categoryRow);
+    }
+
+    // Section 14: the delivery stamp and the two states it may carry.
+    void Section14()
+    {
+        QWidget *s = Section();
+        auto *column = Column(s);
+        auto *switchRow = Row();
+        column->addLayout(switchRow);
+        QLabel *caption = Caption(s, Sec14Caption1);
+        p.Stamp2Switch = Switch(s, u"Stamp2Switch"_s);
+        Add(switchRow, { caption, p.Stamp2Switch });
+        End(switchRow);
+
+        auto *stampRow = Row();
+        column->addLayout(stampRow);
+        p.Stamp2DatePicker = DatePicker(s, u"Stamp2DatePicker"_s);
+        QWidget *timeHolder = HiddenTimePicker(s, p.Stamp2TimePicker, u"Stamp2TimePicker"_s);
+        p.Stamp2TimePicker->setLayoutDirection(Qt::LeftToRight);
+        p.Stamp2TimeEntry = TimeEntry(s, u"Stamp2TimeEntry"_s);
+        p.Sec14Group = RowWidget(s, u"Sec14Group"_s);
+        p.Sec14Group->setVisible(false);
+        QLabel *firstCaption = Caption(p.Sec14Group, BannerB);
+        p.Sec14Switch1 = Switch(p.Sec14Group, u"Sec14Switch1"_s);
+        QLabel *secondCaption = Caption(p.Sec14Group, Sec14Caption3);
+        p.Sec14Switch2 = Switch(p.Sec14Group, u"Sec14Switch2"_s);
+        Add(RowOf(p.Sec14Group), { firstCaption, p.Sec14Switch1, secondCaption, p.Sec14Switch2 });
+        End(RowOf(p.Sec14Group));
+        Add(stampRow, { p.Stamp2DatePicker, timeHolder, p.Stamp2TimeEntry, p.Sec14Group });
+        End(stampRow);
+    }
+
+    // Sections 15 and 16: the pick-up and the drop-off, each one row of the same controls.
+    struct SiteRow
+    {
+        platform::Picker *&picker;
+        platform::Entry *&site;
+        platform::Entry *&unit;
+        platform::Entry *&number;
+        platform::Entry *&contact;
+        platform::Entry *&note;
+        QToolButton *&liveData;
+    };
+
+    void SiteSection(const QString &prefix, const QString &caption, int firstDropdown,
+                     const SiteRow &controls, const QStringList &placeholders)
+    {
+        QWidget *s = Section();
+        auto *row = Row(s, QMargins(0, 5, 0, 0));
+        QLabel *label = Caption(s, caption, 10, 85);
+        controls.picker = Picker(s, prefix + u"Picker"_s);
+        sizes.MinWidth(controls.picker, 150);
+        sizes.MaxWidth(controls.picker, RowPickerMaximumWidth);
+        QWidget *siteHolder = DropdownHolder(s);
+        controls.site = DropdownEntry(siteHolder, u"Dropdown%1Entry"_s.arg(firstDropdown), 200,
+                                      placeholders.at(0));
+        QWidget *unitHolder = DropdownHolder(s);
+        controls.unit = DropdownEntry(unitHolder, u"Dropdown%1Entry"_s.arg(firstDropdown + 1), 200,
+                                      placeholders.at(1));
+        controls.number = Entry(s, prefix + u"Entry1"_s, 100, placeholders.at(2));
+        controls.contact = Entry(s, prefix + u"Entry2"_s, 200, placeholders.at(3));
+        // Notes keep the case people type.
+        controls.note = Entry(s, prefix + u"Entry3"_s, 200, placeholders.at(4));
+        controls.note->SetUpperCase(false);
+        controls.liveData = LiveDataImageButton(s, prefix + u"LiveDataButton"_s);
+        Add(row,
+            { label, controls.picker, siteHolder, unitHolder, controls.number, controls.contact,
+              controls.note, controls.liveData });
+        End(row);
+    }
+
+    void Section15()
+    {
+        SiteSection(u"Sec15"_s, Sec15Caption1, 6,
+                    { p.Sec15Picker, p.Dropdown6Entry, p.Dropdown7Entry, p.Sec15Entry1,
+                      p.Sec15Entry2, p.Sec15Entry3, p.Sec15LiveDataButton },
+                    { Dropdown6EntryPlaceholder, Dropdown7EntryPlaceholder, Sec15Entry1Placeholder,
+                      Sec15Entry2Placeholder, Sec15Entry3Placeholder });
+    }
+
+    void Section16()
+    {
+        SiteSection(u"Sec16"_s, Sec16Caption1, 8,
+                    { p.Sec16Picker, p.Dropdown8Entry, p.Dropdown9Entry, p.Sec16Entry1,
+                      p.Sec16Entry2, p.Sec16Entry3, p.Sec16LiveDataButton },
+                    { Dropdown8EntryPlaceholder, Dropdown9EntryPlaceholder, Sec16Entry1Placeholder,
+                      Sec16Entry2Placeholder, Sec16Entry3Placeholder });
+    }
+
+    // Section 17: three more stamps, distance and vehicle, in one row.
+    void Section17()
+    {
+        QWidget *s = Section();
+        auto *row = Row(s, QMargins(0, 5, 0, 0));
+        const auto stamp = [&](const QString &caption, platform::Switch *&toggle, QDateEdit *&date,
+                               QTimeEdit *&time, platform::Entry *&entry, const QString &prefix) {
+            QLabel *label = Caption(s, caption);
+            toggle = Switch(s, prefix + u"Switch"_s);
+            date = DatePicker(s, prefix + u"DatePicker"_s);
+            QWidget *timeHolder = HiddenTimePicker(s, time, prefix + u"TimePicker"_s);
+            time->setLayoutDirection(Qt::LeftToRight);
+            entry = TimeEntry(s, prefix + u"TimeEntry"_s);
+            sizes.Height(entry, 32);
+            Add(row, { label, toggle, date, timeHolder, entry });
+        };
+        const auto tallEntry = [&](const QString &caption, platform::Entry *&entry,
+                                   const QString &name) {
+            QLabel *label = Caption(s, caption);
+            entry = Entry(s, name, 100);
+            sizes.Height(entry, 32);
+            Add(row, { label, entry });
+        };
+        stamp(Sec17Caption1, p.Stamp3Switch, p.Stamp3DatePicker, p.Stamp3TimePicker,
+              p.Stamp3TimeEntry, u"Stamp3"_s);
+        stamp(Sec17Caption2, p.Stamp4Switch, p.Stamp4DatePicker, p.Stamp4TimePicker,
+              p.Stamp4TimeEntry, u"Stamp4"_s);
+        tallEntry(Sec17Caption3, p.Sec17Entry1, u"Sec17Entry1"_s);
+        stamp(Sec17Caption4, p.Stamp5Switch, p.Stamp5DatePicker, p.Stamp5TimePicker,
+              p.Stamp5TimeEntry, u"Stamp5"_s);
+        tallEntry(Sec17Caption5, p.Sec17Entry2, u"Sec17Entry2"_s);
+        End(row);
+    }
+
+    // Section 18: remarks and the button bar.
+    void Section18()
+    {
+        QWidget *s = Section();
+        auto *column = Column(s);
+        auto *remarksRow = Row(QMargins(0, 5, 0, 0));
+        column->addLayout(remarksRow);
+        p.Sec18Caption1 = NamedCaption(s, u"Sec18Caption1"_s, Sec18Caption1);
+        p.Sec18Caption1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        p.Sec18Caption1->setCursor(Qt::PointingHandCursor);
+        p.FormEditor = Named<platform::Editor>(s, u"FormEditor"_s);
+        p.FormEditor->SetHeightRequest(50);
+        sizes.Width(p.FormEditor, 600);
+        remarksRow->addWidget(p.Sec18Caption1, 0, Qt::AlignTop);
+        remarksRow->addWidget(p.FormEditor, 0, Qt::AlignTop);
+        End(remarksRow);
+
+        auto *bar = Row(nullptr, QMargins(0, 5, 0, 0), ButtonSpacing);
+        column->addLayout(bar);
+        p.QueryPopupButton = BarButton(s, u"QueryPopupButton"_s, QueryPopupButtonCaption);
+        p.QueryPopupButton->setVisible(false);
+        p.SaveButton = BarButton(s, u"SaveButton"_s, SaveButtonCaption);
+        p.NewRecordButton = BarButton(s, u"NewRecordButton"_s, NewRecordButtonCaption);
+        p.Sec18Button1 = BarButton(s, u"Sec18Button1"_s, Sec18Button1Caption);
+        p.ExtractButton = BarButton(s, u"ExtractButton"_s, ExtractButtonCaption);
+        p.LiveDataButton = BarButton(s, u"LiveDataButton"_s, LiveDataButtonCaption);
+        p.Sec18Button2 = BarButton(s, u"Sec18Button2"_s, Sec18Button2Caption);
+        Add(bar,
+            { p.QueryPopupButton, p.SaveButton, p.NewRecordButton, p.Sec18Button1, p.ExtractButton,
+              p.LiveDataButton, p.Sec18Button2 });
+
+        QLabel *archiveCaption = Caption(s, Sec18Caption2);
+        archiveCaption->setProperty(PlainLabelProperty, true);
+        p.Sec18Switch1 = Switch(s, u"Sec18Switch1"_s);
+        p.Sec18Switch1->setToggled(true);
+        p.Sec18Label = NamedCaption(s, u"Sec18Label"_s, Sec18LabelText);
+        p.Sec18Label->setProperty(PlainLabelProperty, true);
+        p.Sec18Label->setVisible(false);
+        p.Sec18Switch2 = Switch(s, u"Sec18Switch2"_s);
+        p.Sec18Switch2->setVisible(false);
+        Add(bar, { archiveCaption, p.Sec18Switch1, p.Sec18Label, p.Sec18Switch2 });
+
+        // Keeps the application's button look and fills the bar's height.
+        p.Sec18Button3 = Named<QPushButton>(s, u"Sec18Button3"_s);
+        p.Sec18Button3->setText(Sec18Button3Caption);
+        p.Sec18Button3->setVisible(true);
+        p.Sec18Button3->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+        bar->addWidget(p.Sec18Button3);
+        End(bar);
+    }
+
+    // Section 19: the second history.
+    void Section19() { HistoryGrid(p.HistoryGridB, u"HistoryGridB"_s, QSize(380, 95)); }
+
+    // The nine lists of the searchable dropdowns, over the sections; hidden until code opens
+    // one under its entry.
+    void DropdownLists()
+    {
+        p.Dropdown1List = DropdownList(u"Dropdown1List"_s);
+        p.Dropdown2List = DropdownList(u"Dropdown2List"_s);
+        p.Dropdown3List = DropdownList(u"Dropdown3List"_s);
+        p.Dropdown4List = DropdownList(u"Dropdown4List"_s);
+        p.Dropdown5List = DropdownList(u"Dropdown5List"_s);
+        p.Dropdown6List = DropdownList(u"Dropdown6List"_s);
+        p.Dropdown7List = DropdownList(u"Dropdown7List"_s);
+        p.Dropdown8List = DropdownList(u"Dropdown8List"_s);
+        p.Dropdown9List = DropdownList(u"Dropdown9List"_s);
+    }
+
+private:
+    RecordFormPage &p;
+    SizeRules sizes;
+    platform::FlowLayout *sectionsFlow = nullptr;
+};
+
+} // namespace
+
+void RecordFormPage::InitializeComponent()
+{
+    // The library is static: its resources are registered by hand, once.
+    static const bool resourcesRegistered = [] {
+        Q_INIT_RESOURCE(record_form);
+        return true;
+    }();
+    Q_UNUSED(resourcesRegistered)
+    SetTitle(QString());
+
+    // Every control first, so that a handler that runs while the page is built (the
+    // recalculation below) finds all of them.
+    Builder build(*this);
+    build.Root();
+    build.Section1();
+    build.Section2();
+    build.Section3();
+    build.Section4();
+    build.Section5();
+    build.Section6();
+    build.Section7();
+    build.Section8();
+    build.Section9();
+    build.Section10();
+    build.Section11();
+    build.Section12();
+    build.Section13();
+    build.Section14();
+    build.Section15();
+    build.Section16();
+    build.Section17();
+    build.Section18();
+    build.Section19();
+    build.DropdownLists();
+    setStyleSheet(HouseStyleSheet() + build.SizeSheet());
+
+    // Then the handlers, in the order of the controls. The searchable dropdowns wire their
+    // own entries' text changes, their leaving and their item taps.
+    using platform::Connect;
+    using platform::Entry;
+    using platform::Picker;
+    using platform::Switch;
+    Connect(this, &platform::Page::Loaded, this, &RecordFormPage::OnPageLoaded);
+    platform::OnTapped(SettingsImage, this, [this] { ShowSettingsPopup(); });
+
+    connect(SearchEntry, &Entry::Unfocused, this, &RecordFormPage::OnKeyUnfocused);
+    connect(SearchEntry, &Entry::textChanged, this, &RecordFormPage::OnKeyTextChanged);
+    Connect(SearchEntry, &Entry::Completed, this, &RecordFormPage::RunKeyCheckAsync);
+
+    connect(EntryFormButton, &QPushButton::clicked, this, &RecordFormPage::OpenEntryForm);
+    connect(Sec3Entry, &Entry::Unfocused, this, &RecordFormPage::OnSec3EntryUnfocused);
+    connect(LookupCEntry, &Entry::textChanged, this, &RecordFormPage::OnLookupEntryTextChanged);
+    connect(LookupCEntry, &Entry::Focused, this, &RecordFormPage::OpenLookupListC);
+
+    platform::OnUnfocused(Stamp1TimePicker, this, [this] { OnStamp1TimePickerUnfocused(); });
+    Connect(Stamp1TimeEntry, &Entry::Unfocused, this, &RecordFormPage::StartBlink);
+    connect(Stamp1TimeEntry, &Entry::Completed, this, &RecordFormPage::OnStamp1TimeCompleted);
+    connect(LookupDEntry, &Entry::textChanged, this, &RecordFormPage::OnLookupEntryTextChanged);
+    connect(LookupDEntry, &Entry::Focused, this, &RecordFormPage::OpenLookupListD);
+    connect(LookupBEntry, &Entry::textChanged, this, &RecordFormPage::OnLookupEntryTextChanged);
+    connect(LookupBEntry, &Entry::Focused, this, &RecordFormPage::OpenLookupListB);
+
+    connect(Sec5Switch, &Switch::Toggled, this, &RecordFormPage::OnSec5SwitchToggled);
+    // Off is its state already: setting it raises nothing.
+    Sec5Switch->setToggled(false);
+    connect(Sec5Entry, &Entry::Unfocused, this, &RecordFormPage::OnSec5EntryUnfocused);
+
+    // Wired before it is switched on, so the recalculation runs once while the page is built.
+    connect(Sec6Switch1, &Switch::Toggled, this, &RecordFormPage::TriggerRecalculate);
+    Sec6Switch1->setToggled(true);
+    connect(Sec6Switch2, &Switch::Toggled, this, &RecordFormPage::OnSec6Switch2Toggled);
+    connect(Sec7Entry2, &Entry::Unfocused, this, &RecordFormPage::OnSec7Entry2Unfocused);
+
+    platform::OnUnfocused(Sec9Picker, this, [this] { Sec9PickerUnfocused(); });
+    connect(Sec9Picker, &Picker::SelectedIndexChanged, this, &RecordFormPage::LoadDropdown3Items);
+    connect(Sec9Entry, &Entry::Unfocused, this, &RecordFormPage::OnSec9EntryUnfocused);
+    connect(Sec10Entry, &Entry::Unfocused, this, &RecordFormPage::OnSec10EntryUnfocused);
+    connect(Sec11Entry1, &Entry::Unfocused, this, &RecordFormPage::OnSec11Entry1Unfocused);
+    connect(Sec11Entry2, &Entry::Unfocused, this, &RecordFormPage::OnSec11Entry2Unfocused);
+
+    connect(Sec13Switch1, &Switch::Toggled, this, &RecordFormPage::OnSec13Switch1Toggled);
+    connect(Sec13Switch2, &Switch::Toggled, this, &RecordFormPage::OnSec13Switch2Toggled);
+    Connect(Dropdown4Entry, &Entry::Completed, this, &RecordFormPage::ShowExternalItemsPopup);
+    connect(Sec13Picker, &Picker::SelectedIndexChanged, this,
+            &RecordFormPage::OnSec13PickerChanged);
+    // Switched on while it was built, before this: that raised nothing.
+    connect(Sec13Switch4, &Switch::Toggled, this, &RecordFormPage::OnSec13Switch4Toggled);
+    platform::OnTapped(Sec13Label2, this, [this] { OnSec13Label2Tapped(); });
+
+    connect(Stamp2Switch, &Switch::Toggled, this, &RecordFormPage::OnStamp2Toggled);
+    platform::OnUnfocused(Stamp2TimePicker, this, [this] { OnStamp2TimePickerUnfocused(); });
+    Connect(Stamp2TimeEntry, &Entry::Unfocused, this, &RecordFormPage::StartBlink);
+    connect(Stamp2TimeEntry, &Entry::Completed, this, &RecordFormPage::OnStamp2TimeCompleted);
+
+    connect(Sec15Picker, &Picker::SelectedIndexChanged, this, &RecordFormPage::LoadDropdown6Items);
+    connect(Dropdown6Entry, &Entry::Completed, this, &RecordFormPage::LoadSubListA);
+    connect(Sec15Entry1, &Entry::Unfocused, this, &RecordFormPage::OnSec15Entry1Unfocused);
+    connect(Sec15Entry2, &Entry::textChanged, this, &RecordFormPage::OnRowEntry2TextChanged);
+    connect(Sec15Entry2, &Entry::Unfocused, this, &RecordFormPage::OnSec15Entry2Unfocused);
+    connect(Sec15Entry3, &Entry::Unfocused, this, &RecordFormPage::OnSec15Entry3Unfocused);
+    connect(Sec15LiveDataButton, &QToolButton::clicked, this, &RecordFormPage::OpenSec15LiveData);
+
+    connect(Sec16Picker, &Picker::SelectedIndexChanged, this, &RecordFormPage::LoadDropdown8Items);
+    connect(Dropdown8Entry, &Entry::Completed, this, &RecordFormPage::LoadSubListB);
+    connect(Sec16Entry1, &Entry::Unfocused, this, &RecordFormPage::OnSec16Entry1Unfocused);
+    connect(Sec16Entry2, &Entry::textChanged, this, &RecordFormPage::OnRowEntry2TextChanged);
+    connect(Sec16Entry2, &Entry::Unfocused, this, &RecordFormPage::OnSec16Entry2Unfocused);
+    connect(Sec16Entry3, &Entry::Unfocused, this, &RecordFormPage::OnSec16Entry3Unfocused);
+    connect(Sec16LiveDataButton, &QToolButton::clicked, this, &RecordFormPage::OpenSec16LiveData);
+
+    connect(Stamp3Switch, &Switch::Toggled, this, &RecordFormPage::OnStamp3Toggled);
+    platform::OnUnfocused(Stamp3TimePicker, this, [this] { OnStamp3TimePickerUnfocused(); });
+    Connect(Stamp3TimeEntry, &Entry::Unfocused, this, &RecordFormPage::StartBlink);
+    connect(Stamp3TimeEntry, &Entry::Completed, this, &RecordFormPage::OnStamp3TimeCompleted);
+    connect(Stamp4Switch, &Switch::Toggled, this, &RecordFormPage::OnStamp4Toggled);
+    platform::OnFocused(Stamp4DatePicker, this, [this] { OnStamp4PickerFocusChanged(); });
+    platform::OnUnfocused(Stamp4TimePicker, this, [this] { OnStamp4PickerFocusChanged(); });
+    Connect(Stamp4TimeEntry, &Entry::Unfocused, this, &RecordFormPage::StartBlink);
+    connect(Stamp4TimeEntry, &Entry::Completed, this, &RecordFormPage::OnStamp4TimeCompleted);
+    connect(Stamp5Switch, &Switch::Toggled, this, &RecordFormPage::OnStamp5Toggled);
+    platform::OnFocused(Stamp5DatePicker, this, [this] { OnStamp5PickerFocusChanged(); });
+    platform::OnUnfocused(Stamp5TimePicker, this, [this] { OnStamp5PickerFocusChanged(); });
+    Connect(Stamp5TimeEntry, &Entry::Unfocused, this, &RecordFormPage::StartBlink);
+    connect(Stamp5TimeEntry, &Entry::Completed, this, &RecordFormPage::OnStamp5TimeCompleted);
+
+    Connect(QueryPopupButton, &QPushButton::clicked, this, &RecordFormPage::ShowQueryPopup);
+    Connect(SaveButton, &QPushButton::clicked, this, &RecordFormPage::RunSaveFlowAsync);
+    Connect(NewRecordButton, &QPushButton::clicked, this, &RecordFormPage::NewRecordAsync);
+    connect(Sec18Button1, &QPushButton::clicked, this, &RecordFormPage::OnSec18Button1Clicked);
+    Connect(ExtractButton, &QPushButton::clicked, this, &RecordFormPage::RunFieldExtraction);
+    Connect(LiveDataButton, &QPushButton::clicked, this, &RecordFormPage::OpenLiveDataPage);
+    connect(Sec18Button2, &QPushButton::clicked, this, &RecordFormPage::OpenMapLink);
+    connect(Sec18Switch2, &Switch::Toggled, this, &RecordFormPage::OnSec18Switch2Toggled);
+    Sec18Switch2->setToggled(false);
+
+    // Wired before its source is set, so the first navigation is reported too.
+    connect(FormWebView, &platform::WebView::Navigated, this, &RecordFormPage::OnWebViewNavigated);
+    FormWebView->SetSource(FormWebSource);
+    platform::OnTapped(Sec18Caption1, this, [this] { EditorLabelTapped(); });
+}
