@@ -7,17 +7,40 @@ namespace platform {
 
 namespace {
 
-// Turns what the user types to upper case; a validator sees every edit before it lands.
+// Turns what the user types or pastes to upper case, and only that: the text around the edit
+// (set by code, say) keeps its case. A validator sees every edit before it lands, as the whole
+// new text; comparing it with the text before the edit finds what was inserted.
 class UpperCaseValidator : public QValidator
 {
 public:
-    using QValidator::QValidator;
+    UpperCaseValidator(const QString *before, QObject *parent)
+        : QValidator(parent)
+        , before(before)
+    {
+    }
 
     State validate(QString &input, int &) const override
     {
-        input = input.toUpper();
+        const QString &old = *before;
+        qsizetype prefix = 0;
+        while (prefix < old.size() && prefix < input.size() && old[prefix] == input[prefix]) {
+            ++prefix;
+        }
+        qsizetype suffix = 0;
+        while (suffix < old.size() - prefix && suffix < input.size() - prefix
+               && old[old.size() - 1 - suffix] == input[input.size() - 1 - suffix]) {
+            ++suffix;
+        }
+        const qsizetype inserted = input.size() - prefix - suffix;
+        if (inserted > 0) {
+            input = input.left(prefix) + input.mid(prefix, inserted).toUpper()
+                + input.right(suffix);
+        }
         return Acceptable;
     }
+
+private:
+    const QString *before;
 };
 
 } // namespace
@@ -25,7 +48,10 @@ public:
 Entry::Entry(QWidget *parent)
     : QLineEdit(parent)
 {
-    upperCaseValidator = new UpperCaseValidator(this);
+    // The text as it was before each edit, for the validator; kept before anything else hears
+    // of a change.
+    connect(this, &QLineEdit::textChanged, this, [this](const QString &text) { lastText = text; });
+    upperCaseValidator = new UpperCaseValidator(&lastText, this);
     setValidator(upperCaseValidator);
     connect(this, &QLineEdit::returnPressed, this, &Entry::Completed);
 }

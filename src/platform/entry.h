@@ -18,8 +18,8 @@ class Entry : public QLineEdit
 public:
     explicit Entry(QWidget *parent = nullptr);
 
-    /// Whether typed text is turned to upper case as it is typed (on by default). Text set by
-    /// code is kept as it is.
+    /// Whether what the user types or pastes is turned to upper case (on by default). Text set
+    /// by code, and the text around an edit, keep their case.
     bool IsUpperCase() const { return upperCase; }
     void SetUpperCase(bool on);
 
@@ -53,6 +53,7 @@ protected:
 
 private:
     bool upperCase = true;
+    QString lastText;
     QValidator *upperCaseValidator = nullptr;
     QVariant bindingContext;
 };

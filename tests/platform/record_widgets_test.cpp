@@ -1,5 +1,7 @@
 #include "platform/activity_indicator.h"
 #include "platform/editor.h"
+#include "platform/entry.h"
+#include "platform/picker.h"
 #include "platform/web_view.h"
 #include "support/wait.h"
 
@@ -292,6 +294,47 @@ TEST(ActivityIndicatorTest, PaintsItsArcInItsColour_OnlyWhileRunning)
     indicator.SetColor(QColor());
     EXPECT_EQ(countOf(indicator, Qt::blue), 0);
     EXPECT_GT(countOf(indicator, Qt::red), 50);
+}
+
+TEST(EntryTest, TypingTurnsUpperCase_TextSetByCodeKeepsItsCase)
+{
+    platform::Entry entry;
+    entry.setText(QStringLiteral("Mixed Case"));
+    EXPECT_EQ(entry.text(), QStringLiteral("Mixed Case"));
+    entry.end(false);
+    QTest::keyClicks(&entry, QStringLiteral(" ab"));
+    EXPECT_EQ(entry.text(), QStringLiteral("Mixed Case AB"));
+
+    entry.SetUpperCase(false);
+    QTest::keyClicks(&entry, QStringLiteral("cd"));
+    EXPECT_EQ(entry.text(), QStringLiteral("Mixed Case ABcd"));
+}
+
+TEST(PickerTest, FillingSelectsNothing_AndTheChoiceReadsBackAsItsClass)
+{
+    struct Item
+    {
+        QString Text;
+        QString Code;
+    };
+    platform::Picker picker;
+    QSignalSpy changes(&picker, &platform::Picker::SelectedIndexChanged);
+    const QList<Item> items { { QStringLiteral("Choose"), QString() },
+                              { QStringLiteral("North"), QStringLiteral("1") } };
+    picker.SetItemsSource(items, [](const Item &item) { return item.Text; });
+    EXPECT_EQ(picker.SelectedIndex(), -1);
+    EXPECT_FALSE(picker.SelectedAs<Item>().has_value());
+    EXPECT_EQ(changes.count(), 0);
+
+    picker.SetSelectedIndex(1);
+    ASSERT_TRUE(picker.SelectedAs<Item>().has_value());
+    EXPECT_EQ(picker.SelectedAs<Item>()->Code, QStringLiteral("1"));
+    EXPECT_FALSE(picker.SelectedAs<QString>().has_value());
+
+    // New items take the choice away, and say so.
+    picker.SetItemsSource(items, [](const Item &item) { return item.Text; });
+    EXPECT_EQ(picker.SelectedIndex(), -1);
+    EXPECT_EQ(changes.count(), 2);
 }
 
 } // namespace

@@ -12,9 +12,11 @@
 #include "record_form/record_form_texts.h"
 #include "support/backoffice_fixture.h"
 #include "support/platform_dialogs.h"
+#include "support/platform_tasks.h"
 #include "support/wait.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QDate>
 #include <QDateEdit>
 #include <QLabel>
@@ -352,6 +354,37 @@ TEST_P(RecordFormPageTest, ClosingReleasesOnlyALoadedRecord)
     ASSERT_EQ(released.RowCount(), 1);
     EXPECT_EQ(released.Text(0, 0), QStringLiteral("5"));
     EXPECT_EQ(released.Text(0, 1), QStringLiteral("U0002"));
+}
+
+TEST_P(RecordFormPageTest, SettingsUploadSendsTheClipboardTextAndSwallowsFailures)
+{
+    RecordFormPage *page = Open(T::FormCodeA1);
+    const auto uploads = [this] {
+        BackOffice().AddOperation(QStringLiteral("test_uploads"),
+                                  QStringLiteral("SELECT setting FROM bo_form_setting_upload"));
+        brenlow::BackOfficeRequest request;
+        request.OperationName = QStringLiteral("test_uploads");
+        return request.Execute();
+    };
+
+    QGuiApplication::clipboard()->setText(QStringLiteral("Sec9Entry=WIDE"));
+    auto upload = Start(page->SaveSettingToServerAsync());
+    ASSERT_TRUE(WaitUntil([&] { return upload.Done(); }));
+    ASSERT_EQ(uploads().RowCount(), 1);
+    EXPECT_EQ(uploads().Text(0, 0), QStringLiteral("Sec9Entry=WIDE"));
+
+    // Nothing on the clipboard: nothing sent. A refused upload: nothing shown either.
+    QGuiApplication::clipboard()->clear();
+    auto empty = Start(page->SaveSettingToServerAsync());
+    ASSERT_TRUE(WaitUntil([&] { return empty.Done(); }));
+    EXPECT_EQ(uploads().RowCount(), 1);
+    BackOffice().AddOperation(T::SettingsUploadOperation,
+                              QStringLiteral("SELECT no_such_column FROM bo_form_setting_upload"));
+    QGuiApplication::clipboard()->setText(QStringLiteral("again"));
+    auto refused = Start(page->SaveSettingToServerAsync());
+    ASSERT_TRUE(WaitUntil([&] { return refused.Done(); }));
+    EXPECT_TRUE(refused.ErrorText().isEmpty());
+    EXPECT_EQ(VisibleAlert(), nullptr);
 }
 
 BACKOFFICE_ENGINE_TEST_SUITE(RecordFormPageTest);
