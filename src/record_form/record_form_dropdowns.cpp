@@ -174,29 +174,24 @@ void RecordFormPage::UpdateSec13Switch4()
 
 void RecordFormPage::LoadDropdown6Items()
 {
-    Reported(this, [this] {
-        L_Dd6Items = QList<DependentListItem>();
-        UpdateSec13Switch4();
-        QTimer::singleShot(0, this, &RecordFormPage::RunOnMainThreadB);
-        if (const auto kind = Sec15Picker->SelectedAs<FormCatalogItemF>();
-            Sec15Picker->SelectedIndex() >= 1 && kind) {
-            L_Dd6Items = RowsAs<DependentListItem>(
-                Run(DependentItemsOperation, DependentItemsParam, kind->Code),
-                DependentFirstColumn, DependentSecondColumn);
-        }
-        platform::Fire(this, &RecordFormPage::RecalculateAsync);
-    });
+    LoadSitesOfKind(Sec15Picker, L_Dd6Items);
 }
 
 void RecordFormPage::LoadDropdown8Items()
 {
-    Reported(this, [this] {
-        L_Dd8Items = QList<DependentListItem>();
+    LoadSitesOfKind(Sec16Picker, L_Dd8Items);
+}
+
+void RecordFormPage::LoadSitesOfKind(const platform::Picker *kindPicker,
+                                     std::optional<QList<DependentListItem>> &sites)
+{
+    Reported(this, [&] {
+        sites = QList<DependentListItem>();
         UpdateSec13Switch4();
         QTimer::singleShot(0, this, &RecordFormPage::RunOnMainThreadB);
-        if (const auto kind = Sec16Picker->SelectedAs<FormCatalogItemF>();
-            Sec16Picker->SelectedIndex() >= 1 && kind) {
-            L_Dd8Items = RowsAs<DependentListItem>(
+        if (const auto kind = kindPicker->SelectedAs<FormCatalogItemF>();
+            kindPicker->SelectedIndex() >= 1 && kind) {
+            sites = RowsAs<DependentListItem>(
                 Run(DependentItemsOperation, DependentItemsParam, kind->Code),
                 DependentFirstColumn, DependentSecondColumn);
         }

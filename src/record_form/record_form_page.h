@@ -292,6 +292,8 @@ private:
     void LoadDropdown5Default();
     void LoadDropdown6Items();
     void LoadDropdown8Items();
+    void LoadSitesOfKind(const platform::Picker *kindPicker,
+                         std::optional<QList<DependentListItem>> &sites);
     void LoadSubListA();
     void LoadSubListB();
     void LookupEnteredCode();
