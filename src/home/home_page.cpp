@@ -32,6 +32,7 @@
 #include <QComboBox>
 #include <QDateTime>
 #include <QEvent>
+#include <QEventLoopLocker>
 #include <QFile>
 #include <QGraphicsOpacityEffect>
 #include <QImage>
@@ -54,6 +55,8 @@ namespace {
 
 constexpr int AvatarSize = 50;
 constexpr int LoadPauseMs = 1500;
+// How long the stop waits for the chat socket to finish closing before quitting anyway.
+constexpr int ChatCloseWaitMs = 1000;
 
 // The version attribute of the notice file's second child node; empty on any failure.
 QString ReadVersion(const QString &path)
@@ -87,6 +90,23 @@ void SetOpacity(QWidget *widget, qreal opacity)
         widget->setGraphicsEffect(effect);
     }
     effect->setOpacity(opacity);
+}
+
+// The last step of the stop sequence. The socket hands what it still holds (queued messages, then
+// the close frame) to the system only from the event loop, so quitting straight after asking it
+// to close can leave the frame unsent, and the server sees the user drop off instead of leaving.
+// The quit therefore waits, briefly, until the socket has closed. The lock keeps Qt from ending
+// the loop by itself meanwhile, as it does once the last window has closed.
+QCoro::Task<> CloseChatThenQuit(QPointer<RealtimeClient> client,
+                                QPointer<platform::Application> application)
+{
+    const QEventLoopLocker keepRunning;
+    if (client) {
+        co_await client->DisconnectAsync(ChatCloseWaitMs);
+    }
+    if (application) {
+        application->Quit();
+    }
 }
 
 } // namespace
@@ -608,20 +628,24 @@ void HomePage::OnWindowDestroying()
 {
     auto *destroying = qobject_cast<platform::Window *>(sender());
     platform::Application *application = platform::Application::Current();
-    if (application) {
-        const QList<platform::Window *> open = application->Windows();
-        for (platform::Window *window : open) {
-            if (window != destroying) {
-                application->CloseWindow(window);
-            }
+    if (!application) {
+        if (Realtime) {
+            Realtime->Disconnect();
+        }
+        return;
+    }
+    const QList<platform::Window *> open = application->Windows();
+    for (platform::Window *window : open) {
+        if (window != destroying) {
+            application->CloseWindow(window);
         }
     }
-    if (Realtime) {
-        Realtime->Disconnect();
-    }
-    if (application) {
-        application->Quit();
-    }
+    // This page goes with its window, so the rest runs without it.
+    platform::Fire(application,
+                   [client = QPointer<RealtimeClient>(Realtime),
+                    quitting = QPointer<platform::Application>(application)] {
+                       return CloseChatThenQuit(client, quitting);
+                   });
 }
 
 void HomePage::Exit()

@@ -211,5 +211,7 @@ private:
     bool backgroundImageCleared = false;
     bool onceOnlyDone = false;
     bool chatConnecting = false;
+    // Whether the chat list shows its end, so that it keeps showing it as bubbles are added.
+    bool chatFollowsEnd = true;
     bool exiting = false;
 };

@@ -1,5 +1,6 @@
 // The home page's layout: every named control, built once by the constructor.
 
+#include "eliding_label.h"
 #include "home_page.h"
 #include "home_texts.h"
 #include "menu_tree_view.h"
@@ -18,6 +19,7 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -179,8 +181,11 @@ void HomePage::InitializeComponent()
     // The floating layers, later ones above earlier ones.
     NewMessageIndicator = new QLabel(NewMessageGlyph, RootLayer);
     NewMessageIndicator->setObjectName(QStringLiteral("NewMessageIndicator"));
+    // A light disc under the black glyph keeps it in sight on a dark page as on a light one.
+    // Bare declarations, so that the blink's font size is added to them, not put in their place.
     NewMessageIndicator->setStyleSheet(
-        QStringLiteral("QLabel { color: black; font-size: 24px; background: transparent; }"));
+        QStringLiteral("color: black; font-size: 24px; background: rgba(255, 255, 255, 200); "
+                       "border-radius: 15px"));
     NewMessageIndicator->setAlignment(Qt::AlignCenter);
     NewMessageIndicator->setCursor(Qt::PointingHandCursor);
     NewMessageIndicator->setToolTip(QStringLiteral("Open the chat"));
@@ -235,6 +240,8 @@ platform::RoundedBorder *HomePage::BuildSettingsPanel()
     panel->SetPadding(QMargins(5, 5, 5, 5));
 
     auto *stack = new QWidget;
+    // White in both themes, as the chat panel.
+    stack->setStyleSheet(QStringLiteral("QLabel { color: black; }"));
     auto *column = new QVBoxLayout(stack);
     column->setContentsMargins(5, 5, 5, 5);
     column->setSpacing(8);
@@ -297,6 +304,9 @@ platform::RoundedBorder *HomePage::BuildChatPanel()
     panel->SetBackgroundColor(Qt::white);
 
     auto *chat = new QWidget;
+    // The panel is white in both themes, so its texts are dark in both; a label's own colour
+    // (the glyphs, a blink) still wins.
+    chat->setStyleSheet(QStringLiteral("QLabel { color: black; }"));
     auto *grid = new QGridLayout(chat);
     grid->setContentsMargins(10, 10, 10, 10);
     grid->setColumnStretch(0, 1);
@@ -310,7 +320,8 @@ platform::RoundedBorder *HomePage::BuildChatPanel()
     auto *titleRow = Row();
     ChatTitleLabel = new QLabel;
     ChatTitleLabel->setObjectName(QStringLiteral("ChatTitleLabel"));
-    ChatTitleLabel->setStyleSheet(QStringLiteral("QLabel { font-weight: bold; }"));
+    // Bare, as the indicator's: the title stays bold while its colour blinks.
+    ChatTitleLabel->setStyleSheet(QStringLiteral("font-weight: bold"));
     BackToUsersLabel =
         GlyphLabel(QStringLiteral("BackToUsersLabel"), BackGlyph, QStringLiteral("blue"), 10);
     BackToUsersLabel->setToolTip(QStringLiteral("Back to the users"));
@@ -366,7 +377,18 @@ platform::RoundedBorder *HomePage::BuildChatPanel()
     auto *listScroll = PlainScrollArea(listStack);
     listStack->setAutoFillBackground(true);
     listScroll->setMinimumHeight(120);
+    listScroll->setObjectName(QStringLiteral("ChatScroll"));
     grid->addWidget(listScroll, 1, 0, 1, 2);
+    // New bubbles are added at the end: the list follows them while it shows its end, and stays
+    // where it is while the user reads further up.
+    QScrollBar *chatBar = listScroll->verticalScrollBar();
+    connect(chatBar, &QScrollBar::valueChanged, this,
+            [this, chatBar](int value) { chatFollowsEnd = value >= chatBar->maximum(); });
+    connect(chatBar, &QScrollBar::rangeChanged, this, [this, chatBar](int, int maximum) {
+        if (chatFollowsEnd) {
+            chatBar->setValue(maximum);
+        }
+    });
 
     // Row 2: the message and the send glyph.
     MessageEntry = new QPlainTextEdit;
@@ -399,23 +421,26 @@ platform::RoundedBorder *HomePage::BuildInfoStrip()
     strip->SetCornerRadius(5);
     strip->SetBackgroundColor(Qt::white);
 
+    // One line: the strip is one line high, so a line too long for it is shortened where it ends
+    // (the time) rather than cut through a word; a row gives the label all the room there is,
+    // which a flow would not.
     auto *content = new QWidget;
-    auto *flow = new platform::FlowLayout(content);
-    flow->setContentsMargins(0, 2, 0, 2);
-    flow->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    InfoLabel = new QLabel;
+    auto *row = Row(content);
+    row->setContentsMargins(0, 2, 10, 2);
+    row->setSpacing(6);
+    InfoLabel = new ElidingLabel;
     InfoLabel->setObjectName(QStringLiteral("InfoLabel"));
     InfoLabel->setStyleSheet(
         QStringLiteral("QLabel { font-weight: bold; color: green; margin-left: 15px; }"));
-    flow->addWidget(InfoLabel);
+    row->addWidget(InfoLabel, 1);
     platform::OnTapped(InfoLabel, this, [this] { OnInfoLabelTapped(); });
     auto *hidden = new QLabel(InfoHiddenCaption);
     hidden->hide();
-    flow->addWidget(hidden);
+    row->addWidget(hidden);
     InfoSwitch = new platform::Switch;
     InfoSwitch->setObjectName(QStringLiteral("InfoSwitch"));
     InfoSwitch->hide();
-    flow->addWidget(InfoSwitch);
+    row->addWidget(InfoSwitch);
     strip->SetContent(content);
     return strip;
 }

@@ -14,6 +14,7 @@ namespace {
 constexpr QMargins OwnMargins { 0, 2, 40, 2 };
 constexpr QMargins ReceivedMargins { 40, 2, 0, 2 };
 constexpr qreal CornerRadius = 10;
+constexpr QMargins TextPadding { 10, 3, 10, 3 };
 
 } // namespace
 
@@ -35,7 +36,9 @@ ChatBubble::ChatBubble(const QString &text, bool own, QWidget *parent)
 
     auto *content = new QWidget;
     auto *stack = new QVBoxLayout(content);
-    stack->setContentsMargins(10, 0, 0, 0);
+    // Room on the right and above and below as well as on the left: a wrapped line would
+    // otherwise run up to the stroke, and a short one into the rounded corners.
+    stack->setContentsMargins(TextPadding);
     stack->setSpacing(0);
     auto *textLabel = new QLabel(text);
     textLabel->setObjectName(QStringLiteral("ChatBubbleText"));

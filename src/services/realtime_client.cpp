@@ -247,6 +247,16 @@ void RealtimeClient::Disconnect()
     OnConnectionClosed(nullptr);
 }
 
+QCoro::Task<> RealtimeClient::DisconnectAsync(int timeoutMs)
+{
+    // The connection outlives the client's hold on it until its close is done (or it gives up).
+    QPointer<RealtimeConnection> closing = connection;
+    Disconnect();
+    if (closing) {
+        co_await closing->WaitUntilClosed(timeoutMs);
+    }
+}
+
 void RealtimeClient::OnConnectionClosed(RealtimeConnection *closed)
 {
     if (closed && closed != connection) {

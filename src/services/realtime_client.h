@@ -104,6 +104,10 @@ public:
     /// Closes the socket normally (code 1000 and ServicesTexts::CloseReason), not waiting for the
     /// server's answer. A later ConnectAsync makes a new socket. Safe without a socket.
     void Disconnect();
+    /// Disconnect, then resolves once the socket has closed, that is once what it still held and
+    /// the close frame have gone out, or after `timeoutMs` when they cannot. For a caller that
+    /// ends the process next, so that the server learns the user left.
+    QCoro::Task<> DisconnectAsync(int timeoutMs);
 
     /// Builds the user labels from a received user-list text; false when it is not one.
     bool ShowUserList(const QString &text);

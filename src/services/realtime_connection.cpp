@@ -34,6 +34,7 @@ RealtimeConnection::RealtimeConnection(QObject *parent)
             [this](QAbstractSocket::SocketError) { FinishOpen(socket.errorString()); });
     connect(&socket, &QWebSocket::disconnected, this, [this] {
         FinishOpen(ServicesTexts::ChatConnectionLostText);
+        WakeCloseWaiters();
         Q_EMIT Closed();
         Wake();
     });
@@ -48,6 +49,7 @@ RealtimeConnection::~RealtimeConnection()
 {
     // Whoever waits must resume and find the connection gone rather than wait for ever.
     FinishOpen(ServicesTexts::ChatConnectionLostText);
+    WakeCloseWaiters();
     Wake();
 }
 
@@ -85,6 +87,24 @@ QCoro::Task<> RealtimeConnection::WaitForActivity()
 void RealtimeConnection::Wake()
 {
     for (const platform::Completion<> &waiter : std::exchange(activityWaiters, {})) {
+        waiter.Complete();
+    }
+}
+
+QCoro::Task<> RealtimeConnection::WaitUntilClosed(int timeoutMs)
+{
+    if (socket.state() == QAbstractSocket::UnconnectedState) {
+        co_return;
+    }
+    platform::Completion<> closed;
+    closeWaiters.append(closed);
+    QTimer::singleShot(timeoutMs, this, [closed] { closed.Complete(); });
+    co_await closed;
+}
+
+void RealtimeConnection::WakeCloseWaiters()
+{
+    for (const platform::Completion<> &waiter : std::exchange(closeWaiters, {})) {
         waiter.Complete();
     }
 }

@@ -48,8 +48,12 @@ public:
     bool Receiving = false;
 
     /// Starts the normal close (code 1000 and `reason`) and lets the connection delete itself
-    /// once the server has answered, or after a short grace time.
+    /// once the socket has closed (Qt closes it as soon as everything it held, the close frame
+    /// last, has gone out, without waiting for the server's answer), or after a short grace time.
     void CloseNormally(const QString &reason);
+    /// Resumes once the socket is closed (at once when it is), the connection goes, or
+    /// `timeoutMs` has passed, whichever comes first.
+    QCoro::Task<> WaitUntilClosed(int timeoutMs);
 
 Q_SIGNALS:
     /// The socket left the open state (the server closed it, the network failed, or a close).
@@ -60,6 +64,7 @@ Q_SIGNALS:
 private:
     void FinishOpen(const QString &failure);
     void Wake();
+    void WakeCloseWaiters();
 
     QWebSocket socket;
     QQueue<QString> inbox;
@@ -67,6 +72,7 @@ private:
     QTimer openTimer;
     QList<platform::Completion<QString>> openWaiters;
     QList<platform::Completion<>> activityWaiters;
+    QList<platform::Completion<>> closeWaiters;
 };
 
 } // namespace realtime

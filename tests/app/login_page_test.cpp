@@ -5,7 +5,6 @@
 #include "app/session_config.h"
 #include "app/session_texts.h"
 #include "app/user_context.h"
-#include "brenlow/back_office_connections.h"
 #include "brenlow/back_office_request.h"
 #include "brenlow/back_office_settings.h"
 #include "home/home_page.h"
@@ -19,6 +18,7 @@
 #include "support/backoffice_fixture.h"
 #include "support/platform_dialogs.h"
 #include "support/platform_tasks.h"
+#include "support/session_fixture.h"
 #include "support/wait.h"
 
 #include <QApplication>
@@ -55,10 +55,7 @@ namespace S = SessionTexts;
 namespace L = LoginTexts;
 using namespace testing_support;
 using testing_peers::HttpPeer;
-using Engine = TestBackOffice::Engine;
 
-const QString PassPhrase = QStringLiteral("Backdesk-Demo-2026!");
-const QByteArray Iv = QByteArrayLiteral("BackdeskDemoIV16");
 // demo's password (Demo.2026) as the demo back office holds it.
 const QString DemoStored = QStringLiteral("c6VCwagEkQtqA1H74pKgtw==");
 const QString NoticePath = QStringLiteral("/notice");
@@ -117,16 +114,6 @@ void WriteRemembered(const QString &value)
     ASSERT_FALSE(write.Error()) << write.ErrorText().toStdString();
 }
 
-std::string EngineOf(const std::string &param)
-{
-    return param;
-}
-
-template<typename Case> std::string EngineOf(const std::tuple<std::string, Case> &param)
-{
-    return std::get<0>(param);
-}
-
 template<typename Case>
 std::string CaseName(const ::testing::TestParamInfo<std::tuple<std::string, Case>> &info)
 {
@@ -142,53 +129,36 @@ std::unique_ptr<QSignalSpy> WatchContentColor(LoginPage *page)
     return std::make_unique<QSignalSpy>(view, color.notifySignal());
 }
 
-// A fresh world for every test: its own back office (SQLite or PostgreSQL), settings,
-// preferences and keychain service, a notice served by a local peer, the demo cipher and a new
-// application object.
-template<typename Param> class LoginTest : public ::testing::TestWithParam<Param>
+// A fresh world for every test: the session that screen tests start from (its own back office,
+// SQLite or PostgreSQL, settings, preferences, the demo cipher and a new application object),
+// with a keychain service of its own and a notice served by a local peer; nobody is signed in.
+template<typename Param> class LoginTest : public SessionTest<Param>
 {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(folder.isValid());
-        const Engine engine =
-            EngineOf(this->GetParam()) == "postgresql" ? Engine::PostgreSql : Engine::Sqlite;
-        QString reason;
-        if (!TestBackOffice::IsAvailable(engine, &reason)) {
-            GTEST_SKIP() << reason.toStdString();
+        SessionTest<Param>::SetUp();
+        if (::testing::Test::IsSkipped()) {
+            return;
         }
         // The keychain service is named after the application, so each test has entries of
         // its own even when tests run side by side.
         previousName = QCoreApplication::applicationName();
         QCoreApplication::setApplicationName(QStringLiteral("backdesk-login-test-")
                                              + QUuid::createUuid().toString(QUuid::WithoutBraces));
-        platform::Preferences::SetFilePath(folder.filePath(QStringLiteral("preferences.ini")));
-        brenlow::BackOfficeSettings::SetFilePath(
-            folder.filePath(QStringLiteral("brenlow-settings.ini")));
-        backOffice = std::make_unique<TestBackOffice>(engine, folder.path());
-        brenlow::BackOfficeConnections::Configure(backOffice->Url());
-        brenlow::BackOfficeConfig::Shared().UseSecondEndpointSet = false;
-        brenlow::BackOfficeConfig::Shared().UseSecondSocketHost = false;
-        UserContext::Instance().UserTable = {};
-
-        noticeFile = folder.filePath(QStringLiteral("notice.xml"));
-        WriteFile(noticeFile, NoticeXml);
+        WriteFile(this->NoticeFile(), NoticeXml);
         peer = std::make_unique<HttpPeer>();
         peer->Serve(NoticePath, QByteArrayLiteral("Welcome to the new release."));
-        CipherHelper::SetInitializationVector(Iv);
-        config.CipherPassPhrase = PassPhrase;
-        config.NoticeAddress = peer->Url(NoticePath);
-        config.NoticeTimeoutMs = 2000;
-        config.NoticeFile = noticeFile;
-        config.FolderBrowserProgram = QStringLiteral("/nonexistent/folder-browser");
-        SessionConfig::SetCurrent(config);
-        application = std::make_unique<platform::Application>();
+        this->UseConfig([this](SessionConfig &config) {
+            config.NoticeAddress = peer->Url(NoticePath);
+            config.NoticeTimeoutMs = 2000;
+            config.FolderBrowserProgram = QStringLiteral("/nonexistent/folder-browser");
+        });
     }
 
     void TearDown() override
     {
-        application.reset();
-        testing_support::CloseStrayDialogs();
+        SessionTest<Param>::TearDown();
         if (!previousName.isEmpty()) {
             if (KeychainUsable()) {
                 Finish(Start(platform::SecureStorage::Remove(S::RememberedPasswordKey)));
@@ -196,11 +166,6 @@ protected:
             QCoreApplication::setApplicationName(previousName);
         }
         peer.reset();
-        brenlow::BackOfficeConnections::Reset();
-        backOffice.reset();
-        platform::Preferences::SetFilePath(QString());
-        brenlow::BackOfficeSettings::SetFilePath(QString());
-        SessionConfig::SetCurrent(SessionConfig());
         platform::SetTimeScale(0.01);
     }
 
@@ -211,17 +176,11 @@ protected:
         file.write(content);
     }
 
-    void UseConfig(const std::function<void(SessionConfig &)> &change)
-    {
-        change(config);
-        SessionConfig::SetCurrent(config);
-    }
-
     // Shows a new sign-in page as the main page and waits until it has shown its notice.
     LoginPage *ShowPage()
     {
         auto *page = new LoginPage;
-        application->SetMainPage(page);
+        this->application->SetMainPage(page);
         EXPECT_TRUE(QTest::qWaitForWindowActive(page->window()));
         EXPECT_TRUE(
             WaitUntil([&] { return !Label(page, "NoticeLabel")->text().isEmpty(); }, 10000));
@@ -285,7 +244,7 @@ protected:
     HomePage *WaitForHome(int timeoutMs = 10000)
     {
         HomePage *home = nullptr;
-        WaitUntil([&] { return (home = qobject_cast<HomePage *>(application->MainPage())); },
+        WaitUntil([&] { return (home = qobject_cast<HomePage *>(this->application->MainPage())); },
                   timeoutMs);
         return home;
     }
@@ -327,16 +286,9 @@ protected:
         return brenlow::BackOfficeSettings().Access(S::SignInSection, key, QString());
     }
 
-    TestBackOffice &BackOffice() { return *backOffice; }
-
-    QTemporaryDir folder;
-    QString noticeFile;
-    SessionConfig config;
     std::unique_ptr<HttpPeer> peer;
-    std::unique_ptr<platform::Application> application;
 
 private:
-    std::unique_ptr<TestBackOffice> backOffice;
     QString previousName;
 };
 
@@ -871,7 +823,7 @@ TEST_P(DamagedRememberedTest, SaysSoForgetsItAndLetsTheUserSignIn)
     if (stored.isEmpty()) {
         stored = CipherHelper::Encrypt(QStringLiteral("Demo.2026"),
                                        QStringLiteral("Another-Pass-Phrase"));
-        ASSERT_THROW(CipherHelper::Decrypt(stored, PassPhrase), CipherError);
+        ASSERT_THROW(CipherHelper::Decrypt(stored, DemoPassPhrase), CipherError);
     }
     RememberDemo(stored);
     auto *page = new LoginPage;
@@ -1058,8 +1010,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_P(LoginPageLocalTest, NoticeTapped_StartsTheFolderBrowserOnTheClientsFolder)
 {
-    const QString record = folder.filePath(QStringLiteral("argument.txt"));
-    const QString script = folder.filePath(QStringLiteral("browse.sh"));
+    const QString record = Folder().filePath(QStringLiteral("argument.txt"));
+    const QString script = Folder().filePath(QStringLiteral("browse.sh"));
     WriteFile(script,
               "#!/bin/sh\nprintf '%s' \"$1\" > \"$0.tmp\" && mv \"$0.tmp\" '" + record.toUtf8()
                   + "'\n");
@@ -1081,7 +1033,8 @@ TEST_P(LoginPageLocalTest, NoticeTapped_MissingFolderBrowserIsReported)
     Click(Label(page, "NoticeLabel"));
     const Answered alert = AnswerAlert();
     ASSERT_TRUE(alert.Shown);
-    EXPECT_TRUE(alert.Message.contains(config.FolderBrowserProgram)) << alert.Message.toStdString();
+    EXPECT_TRUE(alert.Message.contains(Config().FolderBrowserProgram))
+        << alert.Message.toStdString();
 }
 
 // The background colour the user chose replaces the image; a damaged choice is ignored.

@@ -1,10 +1,9 @@
-#include "app/cipher_helper.h"
 #include "app/color_option.h"
-#include "app/session_config.h"
 #include "app/session_texts.h"
 #include "app/user_context.h"
 #include "brenlow/back_office_request.h"
 #include "brenlow/back_office_settings.h"
+#include "home/eliding_label.h"
 #include "home/home_page.h"
 #include "home/home_texts.h"
 #include "peers/chat_peer.h"
@@ -18,24 +17,32 @@
 #include "platform/window.h"
 #include "record_form/record_form_page.h"
 #include "reports/date_range_summary_view.h"
+#include "services/realtime_bubble.h"
 #include "services/realtime_client.h"
+#include "services/realtime_messages.h"
 #include "services/services_texts.h"
 #include "support/backoffice_fixture.h"
 #include "support/platform_dialogs.h"
+#include "support/session_fixture.h"
 #include "support/wait.h"
 
 #include <QBuffer>
 #include <QComboBox>
 #include <QDialog>
 #include <QFile>
+#include <QHelpEvent>
 #include <QImage>
 #include <QLabel>
 #include <QLayout>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTcpServer>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
+#include <QToolTip>
 
 #include <gtest/gtest.h>
 
@@ -44,8 +51,6 @@ namespace {
 namespace S = SessionTexts;
 namespace H = HomeTexts;
 using namespace testing_support;
-
-const QString PassPhrase = QStringLiteral("Backdesk-Demo-2026!");
 
 // A hosted view as the later screens make them: it adds its tab on its first Loaded only.
 class ProbeView : public platform::ContentView
@@ -70,6 +75,13 @@ public:
     QString state; // stands for what a person typed into the view
 };
 
+testing_peers::ChatPeer::Protocol ChatProtocol()
+{
+    namespace T = ServicesTexts;
+    return { T::TextKey,         T::FromKey,          T::ToKey,       T::SenderKey, T::UsersKey,
+             T::UserListCommand, T::ServerNoticeText, T::PresenceText };
+}
+
 // An address where nothing listens: the port of a server that was closed again.
 QUrl DeadChatAddress()
 {
@@ -80,50 +92,24 @@ QUrl DeadChatAddress()
     return QUrl(QStringLiteral("ws://127.0.0.1:%1/chat").arg(port));
 }
 
-class HomePageTest : public BackOfficeEngineTest
+// A signed-in demo user whose chat server is away until a test starts one.
+class HomePageTest : public SessionTest<>
 {
 protected:
     void SetUp() override
     {
-        BackOfficeEngineTest::SetUp();
+        SessionTest::SetUp();
         if (IsSkipped()) {
             return;
         }
-        CipherHelper::SetInitializationVector("BackdeskDemoIV16");
-        platform::Preferences::SetFilePath(Folder().filePath(QStringLiteral("preferences.ini")));
-        WriteNotice();
-        SessionConfig config;
-        config.CipherPassPhrase = PassPhrase;
-        config.NoticeFile = Folder().filePath(QStringLiteral("notice.xml"));
-        SessionConfig::SetCurrent(config);
         UseChatServer(DeadChatAddress());
-        brenlow::BackOfficeConfig::Shared().UseSecondEndpointSet = false;
-        brenlow::BackOfficeConfig::Shared().UseSecondSocketHost = false;
-        application = std::make_unique<platform::Application>();
         SignIn(QStringLiteral("demo"), QStringLiteral("Demo.2026"));
     }
 
     void TearDown() override
     {
         RealtimeClient::Instance()->Disconnect();
-        application.reset();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        for (QDialog *dialog : VisibleDialogs()) {
-            delete dialog;
-        }
-        UserContext::Instance().UserTable = {};
-        UserContext::Instance().HomeTable = {};
-        platform::Deployment::SetInstance({});
-        platform::Preferences::SetFilePath({});
-        BackOfficeEngineTest::TearDown();
-    }
-
-    void WriteNotice() const
-    {
-        QFile notice(Folder().filePath(QStringLiteral("notice.xml")));
-        ASSERT_TRUE(notice.open(QIODevice::WriteOnly));
-        notice.write("<?xml version=\"1.0\"?>\n<backdesk><product name=\"Backdesk\"/>"
-                     "<release version=\"7.3.1\"/></backdesk>\n");
+        SessionTest::TearDown();
     }
 
     void UseChatServer(const QUrl &address) const
@@ -137,17 +123,6 @@ protected:
                 .toUtf8());
         file.close();
         platform::Deployment::SetInstance(platform::Deployment::Load(path));
-    }
-
-    static void SignIn(const QString &user, const QString &password)
-    {
-        brenlow::BackOfficeRequest request;
-        request.Parameters.Add(S::UserParam, user)
-            .Add(S::ScopeParam, QStringLiteral("HQ"))
-            .Add(S::PasswordParam, CipherHelper::Encrypt(password, PassPhrase));
-        request.OperationName = S::SignInOperation;
-        UserContext::Instance().UserTable = request.Execute();
-        ASSERT_EQ(UserContext::Instance().UserTable.RowCount(), 1);
     }
 
     // Shows a new home page as the main page and waits for its first load to end.
@@ -193,19 +168,6 @@ protected:
         EXPECT_TRUE(WaitUntil([&] { return TabCount(home) == before + 1; }));
         return view;
     }
-
-    QList<RecordFormPage *> OpenForms() const
-    {
-        QList<RecordFormPage *> forms;
-        for (platform::Window *window : application->Windows()) {
-            if (auto *form = qobject_cast<RecordFormPage *>(window->Page())) {
-                forms.append(form);
-            }
-        }
-        return forms;
-    }
-
-    std::unique_ptr<platform::Application> application;
 };
 
 TEST_P(HomePageTest, Load_FillsTitleInfoLineAvatarAndHomeTable)
@@ -246,6 +208,30 @@ TEST_P(HomePageTest, UserWithoutEndpointOption_NeverSeesTheRow)
     EXPECT_TRUE(home->InfoLabel->text().startsWith(H::EnvironmentTextB.toUpper()));
     // No picture for the clerk: the placeholder stays.
     EXPECT_TRUE(home->AvatarButton->property("avatarPng").isNull());
+}
+
+TEST_P(HomePageTest, InfoLineTooLongForTheStrip_ShowsWholeWordsAndAnEllipsis)
+{
+    HomePage *home = ShowHome();
+    auto *info = qobject_cast<ElidingLabel *>(home->InfoLabel);
+    ASSERT_NE(info, nullptr);
+    const QString whole = info->text();
+
+    application->MainWindow()->resize(600, 700);
+    ASSERT_TRUE(WaitUntil([&] { return info->IsElided(); }));
+    const QString shown = info->ElidedText();
+    ASSERT_TRUE(shown.endsWith(u" \u2026")) << shown.toStdString();
+    EXPECT_TRUE(whole.startsWith(shown.chopped(2) + u' ')) << shown.toStdString();
+    EXPECT_LE(info->fontMetrics().horizontalAdvance(shown), info->contentsRect().width());
+    EXPECT_LE(info->mapTo(home->InfoStrip, QPoint(info->width(), 0)).x(), home->InfoStrip->width());
+    // Who reads the line still reads all of it, and so does who hovers over it.
+    EXPECT_EQ(info->text(), whole);
+    QHelpEvent hover(QEvent::ToolTip, QPoint(20, 5), info->mapToGlobal(QPoint(20, 5)));
+    QCoreApplication::sendEvent(info, &hover);
+    EXPECT_EQ(QToolTip::text(), whole);
+
+    application->MainWindow()->resize(1600, 800);
+    EXPECT_TRUE(WaitUntil([&] { return !info->IsElided(); }));
 }
 
 TEST_P(HomePageTest, EndpointSwitch_WritesSharedConfigAndInfoLine)
@@ -328,9 +314,9 @@ TEST_P(HomePageTest, SideMenu_ClosedByHostingAndOutsideTapsButNotByTheBoardForm)
 
     home->RunOperation(QStringLiteral("OpenBoardRecordForm"));
     EXPECT_TRUE(home->SideMenu->isVisible());
-    ASSERT_EQ(OpenForms().size(), 1);
-    EXPECT_EQ(OpenForms().first()->FormCode, H::FormCodeA1);
-    EXPECT_TRUE(OpenForms().first()->OpenedFromBoard);
+    ASSERT_EQ(OpenPages<RecordFormPage>().size(), 1);
+    EXPECT_EQ(OpenPages<RecordFormPage>().first()->FormCode, H::FormCodeA1);
+    EXPECT_TRUE(OpenPages<RecordFormPage>().first()->OpenedFromBoard);
 
     QTest::mouseClick(home->TabStrip, Qt::LeftButton, {}, QPoint(home->TabStrip->width() - 3, 3));
     EXPECT_FALSE(home->SideMenu->isVisible());
@@ -348,9 +334,9 @@ TEST_P(HomePageTest, MenuEntries_FormOperationAndUnknownName)
     HomePage *home = ShowHome();
 
     home->OpenRecordForm(QStringLiteral("B"));
-    ASSERT_EQ(OpenForms().size(), 1);
-    EXPECT_EQ(OpenForms().first()->FormCode, u"B");
-    EXPECT_FALSE(OpenForms().first()->OpenedFromBoard);
+    ASSERT_EQ(OpenPages<RecordFormPage>().size(), 1);
+    EXPECT_EQ(OpenPages<RecordFormPage>().first()->FormCode, u"B");
+    EXPECT_FALSE(OpenPages<RecordFormPage>().first()->OpenedFromBoard);
 
     home->RunOperation(QStringLiteral("ShowScheduleGridView"));
     QDialog *alert = WaitForAlert();
@@ -425,6 +411,32 @@ TEST_P(HomePageTest, HomeWindowDestroyedOtherwise_ClosesTheOthers)
     EXPECT_TRUE(WaitUntil([&] { return application->Windows().isEmpty(); }));
 }
 
+// The stop runs in the real event loop here, and ends it. What the server gets after that, with
+// no more events run on this thread, had left the client before the loop ended.
+TEST_P(HomePageTest, Stop_QueuedMessageAndNormalCloseLeaveBeforeTheLoopEnds)
+{
+    testing_peers::WebSocketWirePeer server;
+    UseChatServer(server.Url());
+    HomePage *home = ShowHome();
+    ASSERT_TRUE(home->Realtime->IsReceiving());
+    // More than the system takes in at once: the rest waits in the socket's buffer at the stop.
+    const qsizetype length = 8 << 20;
+    home->Realtime->Send(realtime::StateReportMessage(QString(length, u'x'), u"demo"_qs));
+
+    QTimer::singleShot(0, home, [this] { application->MainWindow()->close(); });
+    QTimer watchdog;
+    watchdog.setSingleShot(true);
+    QObject::connect(&watchdog, &QTimer::timeout, qApp, [] { QCoreApplication::exit(1); });
+    watchdog.start(10000);
+    ASSERT_EQ(QCoreApplication::exec(), 0) << "the stop did not quit";
+
+    const std::optional<testing_peers::ChatPeer::Close> close = server.WaitForClose(5000);
+    ASSERT_TRUE(close.has_value()) << "the close frame never left";
+    EXPECT_EQ(close->Code, 1000);
+    EXPECT_EQ(close->Reason, ServicesTexts::CloseReason);
+    EXPECT_GT(server.LongestMessage(), length);
+}
+
 TEST_P(HomePageTest, ChatServerAway_PageLoadsAndSaysChatIsOffline)
 {
     HomePage *home = ShowHome();
@@ -437,10 +449,7 @@ TEST_P(HomePageTest, ChatServerAway_PageLoadsAndSaysChatIsOffline)
 TEST_P(HomePageTest, Reconnect_AfterTheServerCameUp_SendsPresence)
 {
     HomePage *home = ShowHome();
-    testing_peers::ChatPeer peer({ ServicesTexts::TextKey, ServicesTexts::FromKey,
-                                   ServicesTexts::ToKey, ServicesTexts::SenderKey,
-                                   ServicesTexts::UsersKey, ServicesTexts::UserListCommand,
-                                   ServicesTexts::ServerNoticeText, ServicesTexts::PresenceText });
+    testing_peers::ChatPeer peer(ChatProtocol());
     UseChatServer(peer.Url());
     QTest::mouseClick(home->ReconnectLabel, Qt::LeftButton);
     ASSERT_TRUE(WaitUntil([&] { return peer.Users().contains(u"demo"); }, 10000));
@@ -479,6 +488,30 @@ TEST_P(HomePageTest, ChatPanel_CloseAndIndicatorSwapAndBackToUsersResets)
     EXPECT_TRUE(home->ConversationPanel->isHidden());
     EXPECT_TRUE(home->MessageEntry->isHidden());
     EXPECT_TRUE(home->UserList->isVisibleTo(home->ChatPanel));
+}
+
+TEST_P(HomePageTest, ChatList_FollowsNewBubblesUnlessScrolledUp)
+{
+    HomePage *home = ShowHome();
+    home->UserList->hide();
+    home->ConversationPanel->show();
+    QScrollBar *bar = home->findChild<QScrollArea *>(u"ChatScroll"_qs)->verticalScrollBar();
+    auto add = [&](int count) {
+        for (int index = 0; index < count; ++index) {
+            home->ConversationPanel->layout()->addWidget(
+                new ChatBubble(u"message %1"_qs.arg(index), index % 2 == 0));
+        }
+    };
+
+    add(20);
+    ASSERT_TRUE(WaitUntil([&] { return bar->maximum() > 0 && bar->value() == bar->maximum(); }));
+
+    // The user reads further up: more messages leave the view where it is.
+    bar->setValue(0);
+    const int before = bar->maximum();
+    add(5);
+    ASSERT_TRUE(WaitUntil([&] { return bar->maximum() > before; }));
+    EXPECT_EQ(bar->value(), 0);
 }
 
 TEST_P(HomePageTest, BackgroundColour_StoredAndShownAndOptionZeroEmptiesIt)

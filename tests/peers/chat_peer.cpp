@@ -1,8 +1,12 @@
 #include "chat_peer.h"
 
+#include <QCryptographicHash>
+#include <QDeadlineTimer>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QWebSocket>
 #include <QWebSocketServer>
 
@@ -88,6 +92,9 @@ void ChatPeer::Accept()
         clients.append(Client { socket, {} });
         connect(socket, &QWebSocket::textMessageReceived, this,
                 [this, socket](const QString &text) { OnText(socket, text); });
+        // The close frame, not the end of the connection: a client that is gone without one
+        // (a process that quit with the frame still unsent) leaves a default code behind.
+        connect(socket, &QWebSocket::aboutToClose, this, [this, socket] { OnClose(socket); });
         connect(socket, &QWebSocket::disconnected, this,
                 [this, socket] { OnDisconnected(socket); });
     }
@@ -119,12 +126,21 @@ void ChatPeer::OnText(QWebSocket *socket, const QString &text)
     }
 }
 
+void ChatPeer::OnClose(QWebSocket *socket)
+{
+    for (Client &client : clients) {
+        // The socket says it is about to close once for the frame and again as it answers.
+        if (client.Socket == socket && !client.CloseSeen) {
+            client.CloseSeen = true;
+            const Close close { static_cast<int>(socket->closeCode()), socket->closeReason() };
+            closes.append(close);
+            Q_EMIT CloseReceived(close.Code, close.Reason);
+        }
+    }
+}
+
 void ChatPeer::OnDisconnected(QWebSocket *socket)
 {
-    // A client that started the close handshake has left its code; one cut off has not.
-    if (socket->closeCode() != QWebSocketProtocol::CloseCodeAbnormalDisconnection) {
-        closes.append(Close { static_cast<int>(socket->closeCode()), socket->closeReason() });
-    }
     for (Client &client : clients) {
         if (client.Socket == socket) {
             client.Socket = nullptr;
@@ -206,6 +222,182 @@ void ChatPeer::DropAll()
 void ChatPeer::Restart()
 {
     Listen(port);
+}
+
+WebSocketWirePeer::WebSocketWirePeer()
+{
+    QSemaphore listening;
+    thread.reset(QThread::create([this, &listening] { Serve(&listening); }));
+    thread->start();
+    listening.acquire();
+    if (url.isEmpty()) {
+        thread->wait();
+        throw std::runtime_error("the wire peer cannot listen on 127.0.0.1");
+    }
+}
+
+WebSocketWirePeer::~WebSocketWirePeer()
+{
+    {
+        const QMutexLocker lock(&mutex);
+        stopping = true;
+        changed.wakeAll();
+    }
+    thread->wait();
+}
+
+std::optional<ChatPeer::Close> WebSocketWirePeer::WaitForClose(int timeoutMs)
+{
+    const QDeadlineTimer deadline(timeoutMs);
+    QMutexLocker lock(&mutex);
+    while (!close && changed.wait(&mutex, deadline)) { }
+    return close;
+}
+
+qsizetype WebSocketWirePeer::LongestMessage() const
+{
+    const QMutexLocker lock(&mutex);
+    return longestMessage;
+}
+
+void WebSocketWirePeer::Hold()
+{
+    const QMutexLocker lock(&mutex);
+    holding = true;
+}
+
+void WebSocketWirePeer::Release()
+{
+    const QMutexLocker lock(&mutex);
+    holding = false;
+    changed.wakeAll();
+}
+
+bool WebSocketWirePeer::Stopping() const
+{
+    const QMutexLocker lock(&mutex);
+    return stopping;
+}
+
+// Runs on the peer's thread, which has no event loop: everything here blocks, in short steps, so
+// that the destructor is heard.
+void WebSocketWirePeer::Serve(QSemaphore *listening)
+{
+    constexpr int StepMs = 20;
+    QTcpServer server;
+    if (server.listen(QHostAddress::LocalHost)) {
+        url = QUrl(QStringLiteral("ws://127.0.0.1:%1/chat").arg(server.serverPort()));
+    }
+    listening->release();
+    if (url.isEmpty()) {
+        return;
+    }
+    while (!server.hasPendingConnections()) {
+        if (Stopping()) {
+            return;
+        }
+        server.waitForNewConnection(StepMs);
+    }
+    std::unique_ptr<QTcpSocket> socket(server.nextPendingConnection());
+    if (!Handshake(*socket)) {
+        return;
+    }
+    QByteArray buffer;
+    while (!Stopping() && socket->state() == QAbstractSocket::ConnectedState) {
+        {
+            QMutexLocker lock(&mutex);
+            if (holding) {
+                changed.wait(&mutex, StepMs);
+                continue;
+            }
+        }
+        if (socket->bytesAvailable() > 0 || socket->waitForReadyRead(StepMs)) {
+            buffer += socket->readAll();
+            TakeFrames(buffer);
+        }
+    }
+    // What came with the end of the connection.
+    buffer += socket->readAll();
+    TakeFrames(buffer);
+}
+
+bool WebSocketWirePeer::Handshake(QTcpSocket &socket)
+{
+    QByteArray request;
+    while (!request.contains("\r\n\r\n")) {
+        if (Stopping() || socket.state() != QAbstractSocket::ConnectedState) {
+            return false;
+        }
+        if (socket.waitForReadyRead(20)) {
+            request += socket.readAll();
+        }
+    }
+    QByteArray key;
+    for (const QByteArray &line : request.split('\n')) {
+        const qsizetype colon = line.indexOf(':');
+        if (colon > 0 && line.left(colon).trimmed().toLower() == "sec-websocket-key") {
+            key = line.mid(colon + 1).trimmed();
+        }
+    }
+    const QByteArray accept =
+        QCryptographicHash::hash(QByteArray(key + "258EAFA5-E914-47DA-95CA-C5AB0DC85B11"),
+                                 QCryptographicHash::Sha1)
+            .toBase64();
+    socket.write(QByteArray("HTTP/1.1 101 Switching Protocols\r\nUpgrade: websocket\r\n"
+                            "Connection: Upgrade\r\nSec-WebSocket-Accept: "
+                            + accept + "\r\n\r\n"));
+    return socket.waitForBytesWritten(5000);
+}
+
+// Takes the complete frames off the front of `buffer` (a client's frames are masked).
+void WebSocketWirePeer::TakeFrames(QByteArray &buffer)
+{
+    const auto byte = [&buffer](qsizetype at) {
+        return static_cast<quint8>(buffer.at(at));
+    };
+    while (buffer.size() >= 2) {
+        const bool last = byte(0) & 0x80;
+        const int opcode = byte(0) & 0x0F;
+        const bool masked = byte(1) & 0x80;
+        quint64 length = byte(1) & 0x7F;
+        qsizetype at = 2;
+        const int lengthBytes = length == 126 ? 2 : length == 127 ? 8 : 0;
+        if (buffer.size() < at + lengthBytes) {
+            return;
+        }
+        if (lengthBytes > 0) {
+            length = 0;
+            for (int index = 0; index < lengthBytes; ++index) {
+                length = (length << 8) | byte(at++);
+            }
+        }
+        const qsizetype maskAt = at;
+        at += masked ? 4 : 0;
+        if (quint64(buffer.size() - at) < length) {
+            return;
+        }
+        QByteArray payload = buffer.mid(at, qsizetype(length));
+        if (masked) {
+            for (qsizetype index = 0; index < payload.size(); ++index) {
+                payload[index] = char(payload.at(index) ^ buffer.at(maskAt + index % 4));
+            }
+        }
+        buffer.remove(0, at + qsizetype(length));
+
+        const QMutexLocker lock(&mutex);
+        if (opcode == 0x8) {
+            const int code =
+                payload.size() >= 2 ? (quint8(payload.at(0)) << 8) | quint8(payload.at(1)) : 0;
+            close = ChatPeer::Close { code, QString::fromUtf8(payload.mid(2)) };
+            changed.wakeAll();
+        } else if (opcode <= 0x2) {
+            // 0: a continuation, 1 and 2: the first frame of a text or binary message.
+            messageSoFar = (opcode == 0 ? messageSoFar : 0) + payload.size();
+            if (last) {
+                longestMessage = qMax(longestMessage, messageSoFar);
+            }
+        }
+    }
 }
 
 } // namespace testing_peers

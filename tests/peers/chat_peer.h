@@ -1,12 +1,20 @@
 #pragma once
 
 #include <QList>
+#include <QMutex>
 #include <QObject>
 #include <QPointer>
+#include <QSemaphore>
 #include <QString>
 #include <QStringList>
+#include <QThread>
 #include <QUrl>
+#include <QWaitCondition>
 
+#include <memory>
+#include <optional>
+
+class QTcpSocket;
 class QWebSocket;
 class QWebSocketServer;
 
@@ -46,7 +54,7 @@ public:
     /// The two forms a user list's names come in: a JSON array, or a string holding one.
     enum class UserListForm { Array, String };
 
-    /// A close handshake a client started.
+    /// A close frame a client sent.
     struct Close
     {
         int Code = 0;
@@ -67,7 +75,7 @@ public:
     int ClientCount() const;
     /// Names announced by the connected clients, in the order they announced themselves.
     QStringList Users() const;
-    /// Close handshakes clients started, in order.
+    /// The close frames clients sent, in the order they arrived.
     QList<Close> Closes() const { return closes; }
 
     /// Whether a presence message makes the peer send the user list to every client.
@@ -96,17 +104,21 @@ public:
 Q_SIGNALS:
     /// A text arrived from a client.
     void MessageReceived(const QString &text);
+    /// A client's close frame arrived.
+    void CloseReceived(int code, const QString &reason);
 
 private:
     struct Client
     {
         QPointer<QWebSocket> Socket;
         QString Name;
+        bool CloseSeen = false;
     };
 
     void Listen(quint16 wanted);
     void Accept();
     void OnText(QWebSocket *socket, const QString &text);
+    void OnClose(QWebSocket *socket);
     void OnDisconnected(QWebSocket *socket);
     void SendTo(const QString &recipient, const QString &text);
     void Broadcast(const QString &text);
@@ -118,6 +130,49 @@ private:
     QList<Client> clients;
     QStringList received;
     QList<Close> closes;
+};
+
+/// A WebSocket server for one client on 127.0.0.1 that records what arrives on the wire. A thread
+/// of its own reads with blocking reads, so it sees every byte the client handed to the system,
+/// whatever the test's thread does meanwhile, and loses nothing to a server library's way of
+/// ending a connection. It answers the opening handshake and nothing more, and it can be held
+/// from reading, as a server that takes nothing more.
+class WebSocketWirePeer
+{
+public:
+    /// Starts listening; throws std::runtime_error when no port on 127.0.0.1 can be had.
+    WebSocketWirePeer();
+    ~WebSocketWirePeer();
+    WebSocketWirePeer(const WebSocketWirePeer &) = delete;
+    WebSocketWirePeer &operator=(const WebSocketWirePeer &) = delete;
+
+    /// `ws://127.0.0.1:<port>/chat`.
+    QUrl Url() const { return url; }
+    /// Waits up to `timeoutMs`, without running the calling thread's events, for the client's
+    /// close frame; nullopt when none came.
+    std::optional<ChatPeer::Close> WaitForClose(int timeoutMs);
+    /// The size in bytes of the longest message received so far.
+    qsizetype LongestMessage() const;
+    /// Stops reading until Release (or the end of the object).
+    void Hold();
+    void Release();
+
+private:
+    void Serve(QSemaphore *listening);
+    bool Handshake(QTcpSocket &socket);
+    void TakeFrames(QByteArray &buffer);
+    bool Stopping() const;
+
+    QUrl url;
+    std::unique_ptr<QThread> thread;
+
+    mutable QMutex mutex;
+    QWaitCondition changed;
+    std::optional<ChatPeer::Close> close;
+    qsizetype longestMessage = 0;
+    qsizetype messageSoFar = 0;
+    bool holding = false;
+    bool stopping = false;
 };
 
 } // namespace testing_peers

@@ -1,18 +1,14 @@
-#include "app/cipher_helper.h"
-#include "app/session_texts.h"
-#include "app/user_context.h"
 #include "brenlow/back_office_request.h"
 #include "home/home_page.h"
 #include "home/home_texts.h"
 #include "platform/application.h"
-#include "platform/preferences.h"
 #include "platform/rounded_border.h"
 #include "platform/switch.h"
-#include "platform/window.h"
 #include "record_form/record_form_page.h"
 #include "reports/date_range_summary_view.h"
 #include "reports/reports_texts.h"
 #include "support/backoffice_fixture.h"
+#include "support/session_fixture.h"
 #include "support/wait.h"
 
 #include <QEnterEvent>
@@ -30,37 +26,26 @@ namespace R = ReportsTexts;
 using namespace testing_support;
 
 // The view in a page of its own, hosted by a home page that is never shown: the view reads only
-// the home page's mode switch and adds its tab there.
-class SummaryViewTest : public BackOfficeEngineTest
+// the home page's mode switch and adds its tab there. The demo user may see the tiles.
+class SummaryViewTest : public SessionTest<>
 {
 protected:
     void SetUp() override
     {
-        BackOfficeEngineTest::SetUp();
+        SessionTest::SetUp();
         if (IsSkipped()) {
             return;
         }
-        platform::Preferences::SetFilePath(Folder().filePath(QStringLiteral("preferences.ini")));
-        application = std::make_unique<platform::Application>();
-        UseUser(SessionTexts::FlagYes);
+        SignIn(QStringLiteral("demo"), QStringLiteral("Demo.2026"));
         host = std::make_unique<HomePage>();
     }
 
     void TearDown() override
     {
+        // The views' windows go before the home page they point to.
         application.reset();
         host.reset();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        UserContext::Instance().UserTable = {};
-        platform::Preferences::SetFilePath({});
-        BackOfficeEngineTest::TearDown();
-    }
-
-    static void UseUser(const QString &summaryFlag)
-    {
-        UserContext::Instance().UserTable = brenlow::ResultTable::FromText(
-            { SessionTexts::UserCodeColumn, SessionTexts::SummaryFlagColumn },
-            { { QStringLiteral("U0001"), summaryFlag } });
+        SessionTest::TearDown();
     }
 
     // Shows a new view and waits for its first load.
@@ -89,18 +74,6 @@ protected:
         return tile->findChild<QLabel *>(R::TileTotalLabelName);
     }
 
-    QList<RecordFormPage *> OpenForms() const
-    {
-        QList<RecordFormPage *> forms;
-        for (platform::Window *window : application->Windows()) {
-            if (auto *form = qobject_cast<RecordFormPage *>(window->Page())) {
-                forms.append(form);
-            }
-        }
-        return forms;
-    }
-
-    std::unique_ptr<platform::Application> application;
     std::unique_ptr<HomePage> host;
 };
 
@@ -136,7 +109,8 @@ TEST_P(SummaryViewTest, FirstLoad_BuildsTilesWithTodaysTotalsAndTheHomeTab)
 
 TEST_P(SummaryViewTest, UserWithoutTheFlag_GetsOnlyTheTab)
 {
-    UseUser(QStringLiteral("N"));
+    // The clerk's summary flag is off.
+    SignIn(QStringLiteral("clerk"), QStringLiteral("Clerk.2026"));
     DateRangeSummaryView *view = Show();
     EXPECT_TRUE(Tiles(view).isEmpty());
 }
@@ -176,11 +150,11 @@ TEST_P(SummaryViewTest, TapOnPictureNameOrTile_OpensTheFormOfTheTile)
     for (QWidget *target : targets) {
         QTest::mouseClick(target, Qt::LeftButton, {}, QPoint(3, 3));
         ++opened;
-        ASSERT_TRUE(WaitUntil([&] { return OpenForms().size() == opened; }));
-        EXPECT_EQ(OpenForms().last()->FormCode, u"E");
+        ASSERT_TRUE(WaitUntil([&] { return OpenPages<RecordFormPage>().size() == opened; }));
+        EXPECT_EQ(OpenPages<RecordFormPage>().last()->FormCode, u"E");
     }
     QTest::qWait(30);
-    EXPECT_EQ(OpenForms().size(), 3);
+    EXPECT_EQ(OpenPages<RecordFormPage>().size(), 3);
 }
 
 TEST_P(SummaryViewTest, NamesWithQuotes_FindTheirTotalsAndMissingOnesSaySo)

@@ -13,6 +13,7 @@
 #include "support/platform_tasks.h"
 #include "support/wait.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -693,6 +694,27 @@ TEST_F(RealtimeClientTest, Disconnect_ClosesNormallyWithTheReason)
     EXPECT_EQ(peer->Closes().first().Code, 1000);
     EXPECT_EQ(peer->Closes().first().Reason, CloseReason);
     ann.client.Disconnect(); // a second close, without a socket, is harmless
+}
+
+TEST_F(RealtimeClientTest, DisconnectAsync_ServerThatTakesNothingMore_GivesUpAfterTheBound)
+{
+    testing_peers::WebSocketWirePeer server;
+    UseDeployment(u"[Realtime]\nFirstHost = "_qs + server.Url().toString() + u"\n"_qs);
+    ChatUser ann(u"ann"_qs);
+    ASSERT_EQ(ann.Connect(), ConnectedText);
+    server.Hold();
+    // Far more than the system takes in while nobody reads: the rest, and the close frame behind
+    // it, stay in the socket's buffer.
+    ann.client.Send(realtime::StateReportMessage(QString(8 << 20, u'x'), ann.name));
+
+    QElapsedTimer clock;
+    clock.start();
+    const auto closing = testing_support::Start(ann.client.DisconnectAsync(300));
+
+    // Well before the connection's own grace time (3 s) would end the wait.
+    ASSERT_TRUE(WaitUntil([&] { return closing.Done(); }, 2000));
+    EXPECT_GE(clock.elapsed(), 250);
+    EXPECT_EQ(ann.client.State(), State::Offline);
 }
 
 TEST_F(RealtimeClientTest, Instance_IsOneClientForTheProcess)
