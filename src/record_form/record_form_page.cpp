@@ -25,6 +25,7 @@
 #include <QPixmap>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
 #include <QTableView>
 #include <QTime>
 #include <QTimeEdit>
@@ -52,6 +53,17 @@ RecordFormPage::RecordFormPage(QWidget *parent)
 
 RecordFormPage::~RecordFormPage() = default;
 
+QSize RecordFormPage::sizeHint() const
+{
+    // The two site rows need about 1,250 pixels; narrower, the form scrolls sideways.
+    const QSize wanted(1280, 800);
+    const QScreen *shown = screen();
+    if (!shown) {
+        return wanted;
+    }
+    return wanted.boundedTo(shown->availableSize());
+}
+
 // --- Page load ------------------------------------------------------------------------------
 
 QCoro::Task<> RecordFormPage::OnPageLoaded()
@@ -76,6 +88,8 @@ QCoro::Task<> RecordFormPage::OnPageLoaded()
     platform::Window *window = GetWindow();
     if (window) {
         window->SetTitle(QString());
+        // Windows open at one default size; the form wants room for its widest rows.
+        window->resize(window->size().expandedTo(sizeHint()));
     }
     brenlow::BackOfficeRequest settings;
     settings.OperationName = FormSettingsOperation;

@@ -50,6 +50,9 @@ public:
     explicit RecordFormPage(QWidget *parent = nullptr);
     ~RecordFormPage() override;
 
+    /// The size the form asks of its window: room for the widest rows, within the screen.
+    QSize sizeHint() const override;
+
     // --- State -------------------------------------------------------------------------------
     /// The page-load steps have not run yet.
     bool FirstLoad = true;
