@@ -28,6 +28,7 @@
 #include <QScreen>
 #include <QTableView>
 #include <QTime>
+#include <QTimer>
 #include <QTimeEdit>
 
 #include <algorithm>
@@ -332,8 +333,23 @@ void RecordFormPage::ApplyDisplaySettings()
     ApplyDisplayHeights(true);
 }
 
+void RecordFormPage::changeEvent(QEvent *event)
+{
+    platform::Page::changeEvent(event);
+    if (event->type() != QEvent::StyleChange || !heightsApplied || heightsPending) {
+        return;
+    }
+    // Every control is restyled in the same pass; apply the heights once it is over.
+    heightsPending = true;
+    QTimer::singleShot(0, this, [this] {
+        heightsPending = false;
+        ApplyDisplayHeights(true);
+    });
+}
+
 void RecordFormPage::ApplyDisplayHeights(bool)
 {
+    heightsApplied = true;
     const int defaultHeight = HeightRequest(SearchPicker);
     for (QWidget *control : DisplayControls(this)) {
         if (control == SearchPicker) {

@@ -251,6 +251,9 @@ public:
     // Section 19
     QTableView *HistoryGridB = nullptr;
 
+protected:
+    void changeEvent(QEvent *event) override;
+
 private:
     friend class RecordFormPageTestAccess;
 
@@ -381,6 +384,10 @@ private:
     std::unique_ptr<SearchableDropdown<DependentListItem>> dropdown8;
     std::unique_ptr<SearchableDropdown<SubListItem>> dropdown9;
 
+    // A restyle (a theme change) puts back the style sheet's heights; once the user's heights
+    // were applied, they come back after it.
+    bool heightsApplied = false;
+    bool heightsPending = false;
     HistoryGridModel *historyModelA = nullptr;
     HistoryGridModel *historyModelB = nullptr;
 };

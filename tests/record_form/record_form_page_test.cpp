@@ -309,6 +309,14 @@ TEST_P(RecordFormPageTest, DisplaySizesFollowThePreferences)
     EXPECT_EQ(sized->SearchPicker->font().pointSizeF(), 15.0);
     EXPECT_EQ(sized->Sec9Entry->height(), 40);
     EXPECT_NE(sized->SearchPicker->maximumHeight(), 40);
+
+    // A theme change restyles every control; the user's sizes stay.
+    qApp->setStyleSheet(QStringLiteral("QLineEdit { min-height: 8px; }"));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(sized->Sec9Entry->font().pointSizeF(), 15.0);
+    EXPECT_TRUE(WaitUntil([&] { return sized->Sec9Entry->height() == 40; }, 1000))
+        << sized->Sec9Entry->height();
+    qApp->setStyleSheet(QString());
 }
 
 TEST_P(RecordFormPageTest, HistoryGridHasAGreyHeaderRowAboveTheResult)
