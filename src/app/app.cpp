@@ -1,11 +1,13 @@
 #include "app.h"
 
+#include "app_screens.h"
 #include "app_shell.h"
 #include "app_style_resources.h"
 #include "app_texts.h"
 
 #include "platform/application.h"
 #include "platform/fonts.h"
+#include "session/session_texts.h"
 
 #include <QApplication>
 
@@ -13,6 +15,7 @@ App::App(QObject *parent)
     : QObject(parent)
 {
     InitializeComponent();
+    RegisterAllScreens();
     platform::Application::Current()->SetMainPage(new AppShell);
 }
 
@@ -22,6 +25,6 @@ void App::InitializeComponent()
     // the system's light or dark palette from here on.
     auto *application = qobject_cast<QApplication *>(QCoreApplication::instance());
     if (application) {
-        AppStyleResources::Apply(*application, platform::Fonts::Family(AppTexts::PrimaryFont));
+        AppStyleResources::Apply(*application, platform::Fonts::Family(SessionTexts::PrimaryFont));
     }
 }

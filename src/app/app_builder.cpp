@@ -4,6 +4,7 @@
 #include "app_texts.h"
 
 #include "platform/fonts.h"
+#include "session/session_texts.h"
 
 #include <functional>
 
@@ -13,8 +14,8 @@ namespace {
 const std::function<void()> &ConfigureFonts()
 {
     static const std::function<void()> action = [] {
-        platform::Fonts::Register(AppTexts::PrimaryFont, AppTexts::PrimaryFontFile);
-        platform::Fonts::Register(AppTexts::SecondaryFont, AppTexts::SecondaryFontFile);
+        platform::Fonts::Register(SessionTexts::PrimaryFont, AppTexts::PrimaryFontFile);
+        platform::Fonts::Register(SessionTexts::SecondaryFont, AppTexts::SecondaryFontFile);
     };
     return action;
 }

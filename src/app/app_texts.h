@@ -10,10 +10,9 @@ inline const QString ShellTitle = QStringLiteral("Backdesk");
 inline const QString SignInItemTitle = QStringLiteral("Sign in");
 inline const QString SignInRoute = QStringLiteral("signin");
 
-// Fonts packed with the client, registered under these aliases at start-up.
-inline const QString PrimaryFont = QStringLiteral("PrimaryFontAlias");
+// Files of the fonts packed with the client, registered under SessionTexts::PrimaryFont and
+// SessionTexts::SecondaryFont at start-up.
 inline const QString PrimaryFontFile = QStringLiteral(":/fonts/PrimaryFontFile.ttf");
-inline const QString SecondaryFont = QStringLiteral("SecondaryFontAlias");
 inline const QString SecondaryFontFile = QStringLiteral(":/fonts/SecondaryFontFile.ttf");
 
 // The file that the embedded back office lives in, inside the user's data folder.

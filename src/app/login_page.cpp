@@ -1,11 +1,11 @@
 #include "login_page.h"
 
-#include "cipher_helper.h"
-#include "color_option.h"
+#include "session/cipher_helper.h"
+#include "session/color_option.h"
 #include "login_texts.h"
-#include "session_config.h"
-#include "session_texts.h"
-#include "user_context.h"
+#include "session/session_config.h"
+#include "session/session_texts.h"
+#include "session/user_context.h"
 
 #include "brenlow/back_office_error.h"
 #include "brenlow/back_office_request.h"

@@ -6,11 +6,13 @@
 #include "home_texts.h"
 #include "menu_texts.h"
 #include "menu_tree_view.h"
+#include "screen_names.h"
+#include "screen_registry.h"
 
-#include "app/change_password_page.h"
-#include "app/session_config.h"
-#include "app/session_texts.h"
-#include "app/user_context.h"
+#include "session/change_password_page.h"
+#include "session/session_config.h"
+#include "session/session_texts.h"
+#include "session/user_context.h"
 #include "brenlow/back_office_error.h"
 #include "brenlow/back_office_request.h"
 #include "brenlow/back_office_settings.h"
@@ -23,7 +25,6 @@
 #include "platform/secure_storage.h"
 #include "platform/switch.h"
 #include "platform/window.h"
-#include "reports/date_range_summary_view.h"
 #include "services/realtime_client.h"
 #include "services/realtime_messages.h"
 #include "services/services_texts.h"
@@ -241,8 +242,15 @@ void HomePage::LoadMenu()
 
 void HomePage::HostHomeView()
 {
-    auto *view = new DateRangeSummaryView;
-    view->Host = this;
+    const home::Screen *screen =
+        home::ScreenRegistry::Instance().Find(ScreenNames::DateRangeSummary);
+    QWidget *view = screen && screen->factory ? screen->factory({}) : nullptr;
+    if (!view) {
+        return;
+    }
+    if (auto *hosted = qobject_cast<platform::HostedView *>(view)) {
+        hosted->SetHost(this);
+    }
     // No height request yet: the next size change of the content area gives it one.
     ShowInContent(view);
 }

@@ -1,7 +1,8 @@
 #pragma once
 
-#include "app/color_option.h"
+#include "session/color_option.h"
 #include "brenlow/result_table.h"
+#include "platform/hosted_view.h"
 #include "platform/page.h"
 
 #include <QCoro/QCoroTask>
@@ -34,10 +35,10 @@ class Window;
 /// area; and three floating parts over everything (the new-message indicator, the chat panel and
 /// the information strip). It stays the main page until the application ends.
 ///
-/// Every other screen is reached from here: views are hosted in the content area with a tab of
-/// their own, pages open in new windows, and the side menu runs the operations of Operations()
-/// by name.
-class HomePage : public platform::Page
+/// Every other screen is reached from here, through the screen registry: views are hosted in the
+/// content area with a tab of their own, pages open in new windows, and the side menu runs the
+/// operations of Operations() by name. Hosted views reach the page as their platform::ViewHost.
+class HomePage : public platform::Page, public platform::ViewHost
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(HomePage)
@@ -59,7 +60,8 @@ public:
     using Operation = void (HomePage::*)();
     /// Every operation the side menu may name, by that name. A name missing here has no screen.
     static const QHash<QString, Operation> &Operations();
-    /// Runs the operation `name` names; an unknown name shows the "no screen" alert.
+    /// Runs the operation `name` names, else opens the screen registered under it; any other
+    /// name shows the "no screen" alert.
     void RunOperation(const QString &name);
     /// Opens a record form for `formCode` in a new window (a menu entry that names a form).
     void OpenRecordForm(const QString &formCode);
@@ -69,9 +71,18 @@ public:
     /// it once, on their first Loaded.
     static void AddNavigationBar(HomePage *home, QWidget *view, const QString &title);
 
+    // platform::ViewHost
+    void AddNavigationBar(QWidget *view, const QString &title) override;
     /// Hosts `view` (which the page takes over) in the content area: closes the side menu, sets
-    /// the view's Host and height and replaces what the content area shows.
-    void ShowHostedView(QWidget *view);
+    /// the view's Host (a platform::HostedView's) and height and replaces what the content area
+    /// shows.
+    void ShowHostedView(QWidget *view) override;
+    /// InfoSwitch: off at start.
+    bool ModeSwitchOn() const override;
+    /// Closes the side menu and opens the screen registered under `name` as its registration
+    /// says: hosted, in a new window or pushed on this page.
+    void OpenScreen(const QString &name, const QVariantMap &arguments = {}) override;
+    QObject *HostObject() override;
     /// Opens `page` in a new window after closing the side menu; null when there is no
     /// application to open it in.
     platform::Window *OpenInWindow(platform::Page *page);
@@ -81,7 +92,7 @@ public:
     /// The view the content area shows, or null.
     QWidget *CurrentView() const;
     /// The height a hosted view requests: page height - MenuButton height - 40.
-    int HostedViewHeight() const;
+    int HostedViewHeight() const override;
 
     // The operations of the side menu (see Operations()).
     void OpenWorkspaceWindow();
@@ -202,6 +213,8 @@ private:
     void ShowNotYetAvailable(const QString &screen);
     void ShowAlertLater(const QString &title, const QString &message);
     void OpenLiveDataBoard(const QString &boardKey);
+    // Opens a registered screen and leaves the side menu as it is.
+    void OpenRegisteredScreen(const QString &name, const QVariantMap &arguments = {});
 
     // Holds views taken out of the content area while their tabs keep them; never shown.
     QWidget *parkedViews = nullptr;

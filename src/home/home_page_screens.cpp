@@ -4,15 +4,18 @@
 #include "home_page.h"
 #include "home_texts.h"
 #include "menu_texts.h"
+#include "screen_names.h"
+#include "screen_registry.h"
 
-#include "app/session_texts.h"
+#include "session/session_texts.h"
 #include "brenlow/back_office_request.h"
 #include "platform/application.h"
 #include "platform/deployment.h"
 #include "platform/flow_layout.h"
 #include "platform/handler.h"
+#include "platform/hosted_view.h"
+#include "platform/switch.h"
 #include "platform/window.h"
-#include "record_form/record_form_page.h"
 
 #include <QHBoxLayout>
 #include <QLayout>
@@ -36,7 +39,8 @@ QWidget *TabView(const QObject *button)
 
 bool IsHomeView(const QWidget *view)
 {
-    return view && view->property(BindingContextProperty).toString() == HomeViewMarker;
+    return view
+        && view->property(platform::BindingContextProperty).toString() == platform::HomeViewMarker;
 }
 
 QPushButton *TabButton(const QString &name, const QString &text, QWidget *view)
@@ -112,6 +116,9 @@ void HomePage::ShowInContent(QWidget *view)
 void HomePage::ShowHostedView(QWidget *view)
 {
     CloseSideMenuIfOpen();
+    if (auto *hosted = qobject_cast<platform::HostedView *>(view)) {
+        hosted->SetHost(this);
+    }
     view->setMinimumHeight(HostedViewHeight());
     ShowInContent(view);
 }
@@ -131,7 +138,25 @@ platform::Window *HomePage::OpenInWindow(platform::Page *page)
 
 void HomePage::AddNavigationBar(HomePage *home, QWidget *view, const QString &title)
 {
-    if (!home || !view) {
+    if (home) {
+        home->AddNavigationBar(view, title);
+    }
+}
+
+bool HomePage::ModeSwitchOn() const
+{
+    return InfoSwitch->isToggled();
+}
+
+QObject *HomePage::HostObject()
+{
+    return this;
+}
+
+void HomePage::AddNavigationBar(QWidget *view, const QString &title)
+{
+    HomePage *home = this;
+    if (!view) {
         return;
     }
     // One tab per view, even should a view call twice.
@@ -251,17 +276,22 @@ const QHash<QString, HomePage::Operation> &HomePage::Operations()
 
 void HomePage::RunOperation(const QString &name)
 {
-    auto found = Operations().constFind(name);
-    // The menu names an operation as its stem followed by the menu's suffix.
-    if (found == Operations().constEnd() && name.endsWith(MenuTexts::OperationSuffix)) {
-        found = Operations().constFind(name.chopped(MenuTexts::OperationSuffix.size()));
-    }
-    if (found == Operations().constEnd()) {
-        ShowAlertLater(SessionTexts::NoticeAlertTitle, NoScreenMessage.arg(name));
-        return;
-    }
+    // The menu names an operation as its stem followed by the menu's suffix, or by its stem.
+    const QString stem = name.endsWith(MenuTexts::OperationSuffix)
+        ? name.chopped(MenuTexts::OperationSuffix.size())
+        : name;
     try {
-        (this->*found.value())();
+        if (auto found = Operations().constFind(stem); found != Operations().constEnd()) {
+            (this->*found.value())();
+            return;
+        }
+        // A screen registered under the menu's name opens without an operation of its own.
+        const home::ScreenRegistry &registry = home::ScreenRegistry::Instance();
+        if (registry.Find(stem)) {
+            OpenScreen(stem);
+            return;
+        }
+        ShowAlertLater(SessionTexts::NoticeAlertTitle, NoScreenMessage.arg(name));
     } catch (...) {
         platform::ReportFailure(this, std::current_exception());
     }
@@ -269,17 +299,63 @@ void HomePage::RunOperation(const QString &name)
 
 void HomePage::OpenRecordForm(const QString &formCode)
 {
-    auto *form = new RecordFormPage;
-    form->FormCode = formCode;
-    OpenInWindow(form);
+    OpenScreen(ScreenNames::RecordForm, { { ScreenNames::FormCodeArgument, formCode } });
 }
 
-// Screens of later versions: each entry names its screen as not yet available, after closing
-// the side menu as opening it would.
-void HomePage::OpenWorkspaceWindow()
+// The registered screens
+
+void HomePage::OpenScreen(const QString &name, const QVariantMap &arguments)
 {
     CloseSideMenuIfOpen();
-    ShowNotYetAvailable(WorkspaceScreen);
+    OpenRegisteredScreen(name, arguments);
+}
+
+void HomePage::OpenRegisteredScreen(const QString &name, const QVariantMap &arguments)
+{
+    const home::Screen *screen = home::ScreenRegistry::Instance().Find(name);
+    if (!screen) {
+        ShowAlertLater(SessionTexts::NoticeAlertTitle, NoScreenMessage.arg(name));
+        return;
+    }
+    if (!screen->factory) {
+        ShowNotYetAvailable(screen->caption);
+        return;
+    }
+    QWidget *widget = screen->factory(arguments);
+    if (!widget) {
+        return;
+    }
+    switch (screen->placement) {
+    case home::ScreenPlacement::Hosted:
+        ShowHostedView(widget);
+        return;
+    case home::ScreenPlacement::Window:
+        if (auto *page = qobject_cast<platform::Page *>(widget)) {
+            if (platform::Application *application = platform::Application::Current()) {
+                application->OpenWindow(page);
+                return;
+            }
+        }
+        break;
+    case home::ScreenPlacement::Pushed:
+        if (auto *page = qobject_cast<platform::Page *>(widget)) {
+            platform::Fire(this, [this, page = QPointer(page)]() -> QCoro::Task<> {
+                if (page) {
+                    co_await Navigation().PushModalAsync(page);
+                }
+            });
+            return;
+        }
+        break;
+    }
+    // A factory that made the wrong kind of widget, or no application to open a window in.
+    delete widget;
+}
+
+// The side menu's operations, each opening its screen through the registry.
+void HomePage::OpenWorkspaceWindow()
+{
+    OpenScreen(ScreenNames::Workspace);
 }
 
 void HomePage::OpenWorkspaceWindowAsync()
@@ -289,50 +365,42 @@ void HomePage::OpenWorkspaceWindowAsync()
 
 void HomePage::ShowDateRangeReportAsync()
 {
-    CloseSideMenuIfOpen();
-    ShowNotYetAvailable(DateRangeReportScreen);
+    OpenScreen(ScreenNames::DateRangeReport);
 }
 
 void HomePage::ShowDynamicListAsync()
 {
-    CloseSideMenuIfOpen();
-    ShowNotYetAvailable(DynamicListScreen);
+    OpenScreen(ScreenNames::DynamicList);
 }
 
 void HomePage::ShowRemoteFilesCalendarAsync()
 {
-    CloseSideMenuIfOpen();
-    ShowNotYetAvailable(RemoteFilesCalendarScreen);
+    OpenScreen(ScreenNames::RemoteFilesCalendar);
 }
 
 void HomePage::ShowDocumentIssueView()
 {
-    CloseSideMenuIfOpen();
-    ShowNotYetAvailable(DocumentIssueScreen);
+    OpenScreen(ScreenNames::DocumentIssue);
 }
 
 void HomePage::ShowArchiveStoreView()
 {
-    CloseSideMenuIfOpen();
-    ShowNotYetAvailable(ArchiveStoreScreen);
+    OpenScreen(ScreenNames::ArchiveStore);
 }
 
 void HomePage::ShowRecordActionsView()
 {
-    CloseSideMenuIfOpen();
-    ShowNotYetAvailable(RecordActionsScreen);
+    OpenScreen(ScreenNames::RecordActions);
 }
 
 void HomePage::ShowScheduleGridView()
 {
-    CloseSideMenuIfOpen();
-    ShowNotYetAvailable(ScheduleGridScreen);
+    OpenScreen(ScreenNames::ScheduleGrid);
 }
 
 void HomePage::ShowRefreshingBoardView()
 {
-    CloseSideMenuIfOpen();
-    ShowNotYetAvailable(RefreshingBoardScreen);
+    OpenScreen(ScreenNames::RefreshingBoard);
 }
 
 void HomePage::ShowRefreshingBoardView2()
@@ -342,33 +410,24 @@ void HomePage::ShowRefreshingBoardView2()
 
 void HomePage::ShowFilteredListView()
 {
-    CloseSideMenuIfOpen();
-    ShowNotYetAvailable(FilteredListScreen);
+    OpenScreen(ScreenNames::FilteredList);
 }
 
 void HomePage::OpenCalculationFormWindow()
 {
-    CloseSideMenuIfOpen();
-    ShowNotYetAvailable(CalculationFormScreen);
+    OpenScreen(ScreenNames::CalculationForm);
 }
 
 void HomePage::OpenCheckoutFormAsync()
 {
-    CloseSideMenuIfOpen();
-    ShowNotYetAvailable(CheckoutFormScreen);
+    OpenScreen(ScreenNames::CheckoutForm);
 }
 
 void HomePage::OpenBoardRecordForm()
 {
     // The board's form opens beside an open menu: the menu stays as it is.
-    platform::Application *application = platform::Application::Current();
-    if (!application) {
-        return;
-    }
-    auto *form = new RecordFormPage;
-    form->FormCode = FormCodeA1;
-    form->OpenedFromBoard = true;
-    application->OpenWindow(form);
+    OpenRegisteredScreen(ScreenNames::RecordForm, { { ScreenNames::FormCodeArgument, FormCodeA1 },
+                                                    { ScreenNames::OpenedFromBoardArgument, true } });
 }
 
 void HomePage::OpenLiveDataBoardA()
@@ -397,11 +456,9 @@ void HomePage::OpenLiveDataBoard(const QString &boardKey)
         ShowAlertLater(SessionTexts::NoticeAlertTitle, NoBoardAddressMessage.arg(boardKey));
         return;
     }
-    const QUrl address(result.Text(0, BoardAddressColumn));
-    // TODO: open a LiveDataPage on `address` in a new window once the live data boards exist;
-    // until then the entry says so.
-    Q_UNUSED(address);
-    ShowNotYetAvailable(LiveDataScreen);
+    OpenRegisteredScreen(
+        ScreenNames::LiveData,
+        { { ScreenNames::AddressArgument, QUrl(result.Text(0, BoardAddressColumn)) } });
 }
 
 void HomePage::StartDesktopProgram()

@@ -33,11 +33,6 @@ inline const QString FormCodeA1 = QStringLiteral("A");
 inline const QString DesktopProgramSetting = QStringLiteral("Desktop/DesktopProgram");
 inline const QString DesktopProgramArgumentSetting = QStringLiteral("Desktop/DesktopProgramArg");
 
-// The binding context of a hosted view: a text its layout sets as this dynamic property. The
-// summary view's marker makes its tab the home tab, which cannot be closed.
-inline constexpr const char *BindingContextProperty = "bindingContext";
-inline const QString HomeViewMarker = QStringLiteral("HomeMarker");
-
 // Object names of a tab's two buttons, so that tests and tools find them.
 inline const QString TabTitleButtonName = QStringLiteral("TabTitleButton");
 inline const QString TabCloseButtonName = QStringLiteral("TabCloseButton");
@@ -99,20 +94,5 @@ inline const QString DesktopProgramFailedMessage =
     QStringLiteral("The program \"%1\" could not be started.");
 inline const QString ChatOfflineNote = QStringLiteral("Chat is offline: %1\nTap %2 to try again.");
 inline const QString AvatarUnreadableNote = QStringLiteral("Your picture could not be read.");
-
-// Names of the screens that later versions bring, for the "not yet available" alert.
-inline const QString WorkspaceScreen = QStringLiteral("Workspace");
-inline const QString DateRangeReportScreen = QStringLiteral("Date-range report");
-inline const QString DynamicListScreen = QStringLiteral("Dynamic list");
-inline const QString RemoteFilesCalendarScreen = QStringLiteral("Remote files calendar");
-inline const QString DocumentIssueScreen = QStringLiteral("Document issue");
-inline const QString ArchiveStoreScreen = QStringLiteral("Archive store");
-inline const QString RecordActionsScreen = QStringLiteral("Record actions");
-inline const QString ScheduleGridScreen = QStringLiteral("Schedule grid");
-inline const QString RefreshingBoardScreen = QStringLiteral("Refreshing board");
-inline const QString FilteredListScreen = QStringLiteral("Filtered list");
-inline const QString CalculationFormScreen = QStringLiteral("Calculation form");
-inline const QString LiveDataScreen = QStringLiteral("Live data board");
-inline const QString CheckoutFormScreen = QStringLiteral("Check-out form");
 
 } // namespace HomeTexts

@@ -4,7 +4,7 @@
 #include "menu_texts.h"
 #include "menu_tree_builder.h"
 
-#include "app/app_texts.h"
+#include "session/session_texts.h"
 #include "brenlow/back_office_request.h"
 #include "brenlow/result_table.h"
 #include "platform/fonts.h"
@@ -79,8 +79,8 @@ QFont MenuLevelTemplate::CaptionFont(const QFont &base) const
 {
     QFont font = base;
     if (MenuFont) {
-        if (platform::Fonts::Contains(AppTexts::SecondaryFont)) {
-            font.setFamily(platform::Fonts::Family(AppTexts::SecondaryFont));
+        if (platform::Fonts::Contains(SessionTexts::SecondaryFont)) {
+            font.setFamily(platform::Fonts::Family(SessionTexts::SecondaryFont));
         }
         font.setBold(true);
     }

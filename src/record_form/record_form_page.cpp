@@ -4,9 +4,9 @@
 #include "record_form_texts.h"
 #include "searchable_dropdown.h"
 
-#include "app/color_option.h"
-#include "app/session_texts.h"
-#include "app/user_context.h"
+#include "session/color_option.h"
+#include "session/session_texts.h"
+#include "session/user_context.h"
 #include "brenlow/back_office_request.h"
 #include "platform/application.h"
 #include "platform/clipboard.h"

@@ -2,12 +2,11 @@
 
 #include "reports_texts.h"
 
-#include "app/color_option.h"
-#include "app/session_texts.h"
-#include "app/user_context.h"
+#include "session/color_option.h"
+#include "session/session_texts.h"
+#include "session/user_context.h"
 #include "brenlow/back_office_request.h"
-#include "home/home_page.h"
-#include "home/home_texts.h"
+#include "home/screen_names.h"
 #include "platform/application.h"
 #include "platform/delay.h"
 #include "platform/events.h"
@@ -15,8 +14,6 @@
 #include "platform/handler.h"
 #include "platform/preferences.h"
 #include "platform/rounded_border.h"
-#include "platform/switch.h"
-#include "record_form/record_form_page.h"
 
 #include <QDateTime>
 #include <QEvent>
@@ -65,7 +62,7 @@ platform::RoundedBorder *BorderOf(QWidget *tile)
 
 QString CodeOf(const QObject *tile)
 {
-    return tile->property(HomeTexts::BindingContextProperty).toString();
+    return tile->property(platform::BindingContextProperty).toString();
 }
 
 void SetTotalStyle(QLabel *label, const QString &colour)
@@ -78,10 +75,10 @@ void SetTotalStyle(QLabel *label, const QString &colour)
 } // namespace
 
 DateRangeSummaryView::DateRangeSummaryView(QWidget *parent)
-    : platform::ContentView(parent)
+    : platform::HostedView(parent)
 {
-    setObjectName(HomeTexts::HomeViewMarker);
-    setProperty(HomeTexts::BindingContextProperty, HomeTexts::HomeViewMarker);
+    setObjectName(platform::HomeViewMarker);
+    setProperty(platform::BindingContextProperty, platform::HomeViewMarker);
     TileSize = 150;
 
     auto *column = new QVBoxLayout(this);
@@ -128,7 +125,9 @@ QCoro::Task<> DateRangeSummaryView::OnLoaded()
     // 3: the home tab comes whatever the requests did, so the page can always be reached.
     if (firstLoad) {
         firstLoad = false;
-        HomePage::AddNavigationBar(Host, this, SummaryTitle);
+        if (platform::ViewHost *host = Host()) {
+            host->AddNavigationBar(this, SummaryTitle);
+        }
     }
     if (failure) {
         std::rethrow_exception(failure);
@@ -138,8 +137,8 @@ QCoro::Task<> DateRangeSummaryView::OnLoaded()
 
 bool DateRangeSummaryView::ModeSwitchOn() const
 {
-    const auto *modeSwitch = Host ? Host->findChild<platform::Switch *>(ModeSwitchName) : nullptr;
-    return modeSwitch && modeSwitch->isToggled();
+    const platform::ViewHost *host = Host();
+    return host && host->ModeSwitchOn();
 }
 
 QColor DateRangeSummaryView::ParseTileColour(const QString &text)
@@ -193,7 +192,7 @@ void DateRangeSummaryView::BuildTiles(const brenlow::ResultTable &tiles)
         // 5, 6: one code for the three tap targets
         for (QObject *target : { static_cast<QObject *>(tile), static_cast<QObject *>(picture),
                                  static_cast<QObject *>(name) }) {
-            target->setProperty(HomeTexts::BindingContextProperty, code);
+            target->setProperty(platform::BindingContextProperty, code);
         }
         // The name label passes its taps on to the tile; the picture is a button of its own.
         QPointer<QWidget> guardedTile(tile);
@@ -211,7 +210,7 @@ void DateRangeSummaryView::BuildTiles(const brenlow::ResultTable &tiles)
         busy->setTextVisible(false);
         busy->setMaximumHeight(4);
         busy->setStyleSheet(QStringLiteral("QProgressBar::chunk { background: blue; }"));
-        busy->setProperty(HomeTexts::BindingContextProperty, TileBusyContext);
+        busy->setProperty(platform::BindingContextProperty, TileBusyContext);
         busy->hide();
         auto *total = new QLabel(TotalPlaceholder);
         total->setObjectName(TileTotalLabelName);
@@ -300,7 +299,7 @@ bool DateRangeSummaryView::eventFilter(QObject *watched, QEvent *event)
             }
         }
     }
-    return platform::ContentView::eventFilter(watched, event);
+    return platform::HostedView::eventFilter(watched, event);
 }
 
 void DateRangeSummaryView::OnTilePointerEntered(QWidget *tile)
@@ -345,10 +344,8 @@ QCoro::Task<> DateRangeSummaryView::OnTileTapped(QPointer<QWidget> tile)
     if (!self) {
         co_return;
     }
-    if (platform::Application *application = platform::Application::Current()) {
-        auto *form = new RecordFormPage;
-        form->FormCode = code;
-        application->OpenWindow(form);
+    if (platform::ViewHost *host = Host()) {
+        host->OpenScreen(ScreenNames::RecordForm, { { ScreenNames::FormCodeArgument, code } });
     }
     if (busy) {
         busy->setRange(0, 1);

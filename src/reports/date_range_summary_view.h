@@ -1,13 +1,11 @@
 #pragma once
 
-#include "platform/page.h"
+#include "platform/hosted_view.h"
 
 #include <QColor>
 #include <QCoro/QCoroTask>
 #include <QPointer>
 #include <QString>
-
-class HomePage;
 
 namespace brenlow {
 class ResultTable;
@@ -19,7 +17,7 @@ class ResultTable;
 ///
 /// The tiles are built on the first load only; every load reads the tile size again and, while
 /// the home page's mode switch is off, refreshes the totals.
-class DateRangeSummaryView : public platform::ContentView
+class DateRangeSummaryView : public platform::HostedView
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(DateRangeSummaryView)
@@ -27,8 +25,6 @@ class DateRangeSummaryView : public platform::ContentView
 public:
     explicit DateRangeSummaryView(QWidget *parent = nullptr);
 
-    /// The home page that shows the view; set before the view is added.
-    QPointer<HomePage> Host;
     /// The height of the tiles' pictures; read from the preferences at every load.
     int TileSize = 150;
 
@@ -51,6 +47,7 @@ private:
     void OnTilePointerEntered(QWidget *tile);
     void OnTilePointerExited(QWidget *tile);
     QCoro::Task<> OnTileTapped(QPointer<QWidget> tile);
+    // The host's mode switch; off without a host.
     bool ModeSwitchOn() const;
 
     bool firstLoad = true;

@@ -49,7 +49,5 @@ inline const QString TilePictureName = QStringLiteral("TilePicture");
 inline const QString TileNameLabelName = QStringLiteral("TileNameLabel");
 inline const QString TileBusyName = QStringLiteral("TileBusyIndicator");
 inline const QString TileTotalLabelName = QStringLiteral("TileTotalLabel");
-// The home page's mode switch, which the view reads.
-inline const QString ModeSwitchName = QStringLiteral("InfoSwitch");
 
 } // namespace ReportsTexts

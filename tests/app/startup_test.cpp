@@ -10,6 +10,7 @@
 #include "platform/application.h"
 #include "platform/deployment.h"
 #include "platform/fonts.h"
+#include "session/session_texts.h"
 #include "platform/window.h"
 #include "support/wait.h"
 
@@ -44,8 +45,8 @@ TEST(StartupTest, FontsAreRegisteredUnderTheirAliases)
 {
     platform::Application application;
     const auto app = AppBuilder::CreateApp();
-    const QString primary = platform::Fonts::Family(AppTexts::PrimaryFont);
-    const QString secondary = platform::Fonts::Family(AppTexts::SecondaryFont);
+    const QString primary = platform::Fonts::Family(SessionTexts::PrimaryFont);
+    const QString secondary = platform::Fonts::Family(SessionTexts::SecondaryFont);
     EXPECT_EQ(primary, QStringLiteral("DejaVu Sans"));
     EXPECT_EQ(secondary, QStringLiteral("DejaVu Serif"));
     EXPECT_TRUE(QFontDatabase::families().contains(primary));

@@ -1,22 +1,23 @@
-#include "app/color_option.h"
-#include "app/session_texts.h"
-#include "app/user_context.h"
+#include "session/color_option.h"
+#include "session/session_texts.h"
+#include "session/user_context.h"
 #include "brenlow/back_office_request.h"
 #include "brenlow/back_office_settings.h"
 #include "home/eliding_label.h"
 #include "home/home_page.h"
 #include "home/home_texts.h"
+#include "home/screen_names.h"
+#include "home/screen_registry.h"
 #include "peers/chat_peer.h"
 #include "platform/application.h"
 #include "platform/deployment.h"
 #include "platform/handler.h"
+#include "platform/hosted_view.h"
 #include "platform/page.h"
 #include "platform/preferences.h"
 #include "platform/rounded_border.h"
 #include "platform/switch.h"
 #include "platform/window.h"
-#include "record_form/record_form_page.h"
-#include "reports/date_range_summary_view.h"
 #include "services/realtime_bubble.h"
 #include "services/realtime_client.h"
 #include "services/realtime_messages.h"
@@ -53,27 +54,57 @@ namespace H = HomeTexts;
 using namespace testing_support;
 
 // A hosted view as the later screens make them: it adds its tab on its first Loaded only.
-class ProbeView : public platform::ContentView
+class ProbeView : public platform::HostedView
 {
 public:
-    explicit ProbeView(QString title, QWidget *parent = nullptr)
-        : platform::ContentView(parent)
+    explicit ProbeView(QString title, QString bindingContext = {}, QWidget *parent = nullptr)
+        : platform::HostedView(parent)
         , title(std::move(title))
     {
-        setProperty(H::BindingContextProperty, this->title);
+        setProperty(platform::BindingContextProperty,
+                    bindingContext.isEmpty() ? this->title : bindingContext);
         connect(this, &platform::ContentView::Loaded, this, [this] {
             ++loads;
-            if (loads == 1) {
-                HomePage::AddNavigationBar(Host, this, this->title);
+            if (loads == 1 && Host()) {
+                Host()->AddNavigationBar(this, this->title);
             }
         });
     }
 
-    HomePage *Host = nullptr;
     QString title;
     int loads = 0;
     QString state; // stands for what a person typed into the view
 };
+
+// A page that a registered screen opens in a window, keeping the arguments it was opened with.
+class ProbePage : public platform::Page
+{
+public:
+    explicit ProbePage(home::ScreenArguments arguments)
+        : arguments(std::move(arguments))
+    {
+    }
+
+    QString FormCode() const { return arguments.value(ScreenNames::FormCodeArgument).toString(); }
+    bool OpenedFromBoard() const
+    {
+        return arguments.value(ScreenNames::OpenedFromBoardArgument).toBool();
+    }
+
+    home::ScreenArguments arguments;
+};
+
+// The screens that the home page opens, as probes: the record form and the home view.
+void RegisterProbeScreens()
+{
+    home::ScreenRegistry &registry = home::ScreenRegistry::Instance();
+    registry.Register(ScreenNames::RecordForm, home::ScreenPlacement::Window,
+                      [](const home::ScreenArguments &arguments) { return new ProbePage(arguments); });
+    registry.Register(ScreenNames::DateRangeSummary, home::ScreenPlacement::Hosted,
+                      [](const home::ScreenArguments &) {
+                          return new ProbeView(QStringLiteral("Home"), platform::HomeViewMarker);
+                      });
+}
 
 testing_peers::ChatPeer::Protocol ChatProtocol()
 {
@@ -104,6 +135,7 @@ protected:
         }
         UseChatServer(DeadChatAddress());
         SignIn(QStringLiteral("demo"), QStringLiteral("Demo.2026"));
+        RegisterProbeScreens();
     }
 
     void TearDown() override
@@ -159,10 +191,21 @@ protected:
         return tab->findChild<QPushButton *>(H::TabCloseButtonName);
     }
 
+    // The pages that registered screens opened in windows.
+    QList<ProbePage *> ProbePages() const
+    {
+        QList<ProbePage *> pages;
+        for (platform::Window *window : application->Windows()) {
+            if (auto *page = dynamic_cast<ProbePage *>(window->Page())) {
+                pages.append(page);
+            }
+        }
+        return pages;
+    }
+
     ProbeView *Host(HomePage *home, const QString &title)
     {
         auto *view = new ProbeView(title);
-        view->Host = home;
         home->ShowHostedView(view);
         const int before = TabCount(home);
         EXPECT_TRUE(WaitUntil([&] { return TabCount(home) == before + 1; }));
@@ -252,9 +295,9 @@ TEST_P(HomePageTest, RepeatedLoads_KeepOneHomeTabAndOneSummaryView)
     }
     QTest::qWait(50);
     ASSERT_TRUE(WaitUntil([&] {
-        return home->findChildren<DateRangeSummaryView *>().size() == 1 && TabCount(home) == 1;
+        return home->findChildren<ProbeView *>().size() == 1 && TabCount(home) == 1;
     }));
-    EXPECT_EQ(home->findChildren<DateRangeSummaryView *>().size(), 1);
+    EXPECT_EQ(home->findChildren<ProbeView *>().size(), 1);
     EXPECT_EQ(TabCount(home), 1);
     // The home tab has no close button.
     EXPECT_TRUE(TabClose(home, 0)->isHidden());
@@ -314,9 +357,9 @@ TEST_P(HomePageTest, SideMenu_ClosedByHostingAndOutsideTapsButNotByTheBoardForm)
 
     home->RunOperation(QStringLiteral("OpenBoardRecordForm"));
     EXPECT_TRUE(home->SideMenu->isVisible());
-    ASSERT_EQ(OpenPages<RecordFormPage>().size(), 1);
-    EXPECT_EQ(OpenPages<RecordFormPage>().first()->FormCode, H::FormCodeA1);
-    EXPECT_TRUE(OpenPages<RecordFormPage>().first()->OpenedFromBoard);
+    ASSERT_EQ(ProbePages().size(), 1);
+    EXPECT_EQ(ProbePages().first()->FormCode(), H::FormCodeA1);
+    EXPECT_TRUE(ProbePages().first()->OpenedFromBoard());
 
     QTest::mouseClick(home->TabStrip, Qt::LeftButton, {}, QPoint(home->TabStrip->width() - 3, 3));
     EXPECT_FALSE(home->SideMenu->isVisible());
@@ -334,14 +377,15 @@ TEST_P(HomePageTest, MenuEntries_FormOperationAndUnknownName)
     HomePage *home = ShowHome();
 
     home->OpenRecordForm(QStringLiteral("B"));
-    ASSERT_EQ(OpenPages<RecordFormPage>().size(), 1);
-    EXPECT_EQ(OpenPages<RecordFormPage>().first()->FormCode, u"B");
-    EXPECT_FALSE(OpenPages<RecordFormPage>().first()->OpenedFromBoard);
+    ASSERT_EQ(ProbePages().size(), 1);
+    EXPECT_EQ(ProbePages().first()->FormCode(), u"B");
+    EXPECT_FALSE(ProbePages().first()->OpenedFromBoard());
 
     home->RunOperation(QStringLiteral("ShowScheduleGridView"));
     QDialog *alert = WaitForAlert();
     ASSERT_NE(alert, nullptr);
-    EXPECT_TRUE(DialogMessage(alert).contains(H::ScheduleGridScreen));
+    EXPECT_TRUE(DialogMessage(alert).contains(
+        home::ScreenRegistry::Instance().Find(ScreenNames::ScheduleGrid)->caption));
     ClickDialogButton(alert, S::AlertOkText);
     ASSERT_TRUE(WaitUntil([] { return VisibleAlert() == nullptr; }));
 
@@ -404,8 +448,7 @@ TEST_P(HomePageTest, Exit_AsksThenClosesEveryWindow)
 TEST_P(HomePageTest, HomeWindowDestroyedOtherwise_ClosesTheOthers)
 {
     ShowHome();
-    auto *form = new RecordFormPage;
-    application->OpenWindow(form);
+    application->OpenWindow(new ProbePage({}));
     ASSERT_EQ(application->Windows().size(), 2);
     application->MainWindow()->close();
     EXPECT_TRUE(WaitUntil([&] { return application->Windows().isEmpty(); }));

@@ -1,5 +1,5 @@
-#include "app/session_texts.h"
-#include "app/user_context.h"
+#include "session/session_texts.h"
+#include "session/user_context.h"
 #include "brenlow/back_office_request.h"
 #include "platform/application.h"
 #include "platform/entry.h"

@@ -5,6 +5,7 @@
 #include "platform/rounded_border.h"
 #include "platform/switch.h"
 #include "record_form/record_form_page.h"
+#include "record_form/record_form_screens.h"
 #include "reports/date_range_summary_view.h"
 #include "reports/reports_texts.h"
 #include "support/backoffice_fixture.h"
@@ -37,6 +38,8 @@ protected:
             return;
         }
         SignIn(QStringLiteral("demo"), QStringLiteral("Demo.2026"));
+        // A tapped tile opens the record form through the home page's screen registry.
+        RegisterRecordFormScreens();
         host = std::make_unique<HomePage>();
     }
 
@@ -53,7 +56,7 @@ protected:
     {
         auto *page = new platform::Page;
         auto *view = new DateRangeSummaryView(page);
-        view->Host = host.get();
+        view->SetHost(host.get());
         application->OpenWindow(page)->resize(900, 700);
         EXPECT_TRUE(WaitUntil([&] { return host->TabStrip->layout()->count() == 1; }));
         return view;

@@ -1,8 +1,8 @@
 #include "session_fixture.h"
 
-#include "app/cipher_helper.h"
-#include "app/session_texts.h"
-#include "app/user_context.h"
+#include "session/cipher_helper.h"
+#include "session/session_texts.h"
+#include "session/user_context.h"
 #include "brenlow/back_office_connections.h"
 #include "brenlow/back_office_request.h"
 #include "brenlow/back_office_settings.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/session_config.h"
+#include "session/session_config.h"
 #include "platform/application.h"
 #include "platform/window.h"
 #include "support/backoffice_fixture.h"

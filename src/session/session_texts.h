@@ -6,6 +6,10 @@
 // back-office names are the ones db/operations uses; the wording of the people's texts is ours.
 namespace SessionTexts {
 
+// The aliases of the two fonts packed with the client, registered at start-up.
+inline const QString PrimaryFont = QStringLiteral("PrimaryFontAlias");
+inline const QString SecondaryFont = QStringLiteral("SecondaryFontAlias");
+
 // The one-character flag text that marks an option or status cell as on.
 inline const QString FlagYes = QStringLiteral("Y");
 

@@ -1,4 +1,4 @@
-#include "app/cipher_helper.h"
+#include "session/cipher_helper.h"
 
 #include <QString>
 

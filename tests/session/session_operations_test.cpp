@@ -1,7 +1,7 @@
 // The session's back-office operations as the client calls them, on both engines: the names,
 // parameters and columns in session_texts.h must agree with db/operations.
-#include "app/cipher_helper.h"
-#include "app/session_texts.h"
+#include "session/cipher_helper.h"
+#include "session/session_texts.h"
 #include "brenlow/back_office_request.h"
 #include "support/backoffice_fixture.h"
 

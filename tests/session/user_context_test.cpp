@@ -1,4 +1,4 @@
-#include "app/user_context.h"
+#include "session/user_context.h"
 
 #include <gtest/gtest.h>
 

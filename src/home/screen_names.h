@@ -1,0 +1,65 @@
+#pragma once
+
+#include "screen_registry.h"
+
+#include <QList>
+#include <QString>
+
+// The names under which screens are registered (their class names), what people call them, and
+// the keys of the arguments that screens are opened with.
+namespace ScreenNames {
+
+inline const QString RecordForm = QStringLiteral("RecordFormPage");
+inline const QString DateRangeSummary = QStringLiteral("DateRangeSummaryView");
+inline const QString Workspace = QStringLiteral("WorkspacePage");
+inline const QString DateRangeReport = QStringLiteral("DateRangeReportView");
+inline const QString DynamicList = QStringLiteral("DynamicListView");
+inline const QString RemoteFilesCalendar = QStringLiteral("RemoteFilesCalendarView");
+inline const QString DocumentIssue = QStringLiteral("DocumentIssueView");
+inline const QString ArchiveStore = QStringLiteral("ArchiveStoreView");
+inline const QString RecordActions = QStringLiteral("RecordActionsView");
+inline const QString ScheduleGrid = QStringLiteral("ScheduleGridView");
+inline const QString RefreshingBoard = QStringLiteral("RefreshingBoardView");
+inline const QString FilteredList = QStringLiteral("FilteredListView");
+inline const QString CalculationForm = QStringLiteral("CalculationFormPage");
+inline const QString LiveData = QStringLiteral("LiveDataPage");
+inline const QString CheckoutForm = QStringLiteral("CheckoutFormPage");
+
+// Arguments: the record form's form code and whether a live data board opened it, and the
+// address a live data page shows.
+inline const QString FormCodeArgument = QStringLiteral("FormCode");
+inline const QString OpenedFromBoardArgument = QStringLiteral("OpenedFromBoard");
+inline const QString AddressArgument = QStringLiteral("Address");
+
+/// A screen that the registry knows from the start.
+struct KnownScreen
+{
+    QString name;
+    QString caption;
+    home::ScreenPlacement placement;
+};
+
+/// Every screen that the home page's menu handlers open, with what people call it.
+inline QList<KnownScreen> KnownScreens()
+{
+    using home::ScreenPlacement;
+    return {
+        { RecordForm, QStringLiteral("Record form"), ScreenPlacement::Window },
+        { DateRangeSummary, QStringLiteral("Summary"), ScreenPlacement::Hosted },
+        { Workspace, QStringLiteral("Workspace"), ScreenPlacement::Window },
+        { DateRangeReport, QStringLiteral("Date-range report"), ScreenPlacement::Hosted },
+        { DynamicList, QStringLiteral("Dynamic list"), ScreenPlacement::Hosted },
+        { RemoteFilesCalendar, QStringLiteral("Remote files calendar"), ScreenPlacement::Hosted },
+        { DocumentIssue, QStringLiteral("Document issue"), ScreenPlacement::Hosted },
+        { ArchiveStore, QStringLiteral("Archive store"), ScreenPlacement::Hosted },
+        { RecordActions, QStringLiteral("Record actions"), ScreenPlacement::Hosted },
+        { ScheduleGrid, QStringLiteral("Schedule grid"), ScreenPlacement::Hosted },
+        { RefreshingBoard, QStringLiteral("Refreshing board"), ScreenPlacement::Hosted },
+        { FilteredList, QStringLiteral("Filtered list"), ScreenPlacement::Hosted },
+        { CalculationForm, QStringLiteral("Calculation form"), ScreenPlacement::Window },
+        { LiveData, QStringLiteral("Live data board"), ScreenPlacement::Window },
+        { CheckoutForm, QStringLiteral("Check-out form"), ScreenPlacement::Pushed },
+    };
+}
+
+} // namespace ScreenNames

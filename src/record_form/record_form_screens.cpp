@@ -1,0 +1,18 @@
+#include "record_form_screens.h"
+
+#include "record_form_page.h"
+
+#include "home/screen_names.h"
+#include "home/screen_registry.h"
+
+void RegisterRecordFormScreens()
+{
+    home::ScreenRegistry::Instance().Register(
+        ScreenNames::RecordForm, home::ScreenPlacement::Window,
+        [](const home::ScreenArguments &arguments) {
+            auto *form = new RecordFormPage;
+            form->FormCode = arguments.value(ScreenNames::FormCodeArgument).toString();
+            form->OpenedFromBoard = arguments.value(ScreenNames::OpenedFromBoardArgument).toBool();
+            return form;
+        });
+}

@@ -1,0 +1,4 @@
+#pragma once
+
+/// Registers the screens of the reports (the date-range summary) with the screen registry.
+void RegisterReportsScreens();
