@@ -8,7 +8,7 @@
 #include "screen_registry.h"
 
 #include "session/session_texts.h"
-#include "brenlow/back_office_request.h"
+#include "brenlow/back_office_call.h"
 #include "platform/application.h"
 #include "platform/deployment.h"
 #include "platform/flow_layout.h"
@@ -280,21 +280,18 @@ void HomePage::RunOperation(const QString &name)
     const QString stem = name.endsWith(MenuTexts::OperationSuffix)
         ? name.chopped(MenuTexts::OperationSuffix.size())
         : name;
-    try {
+    platform::RunReported(this, [this, &name, &stem] {
         if (auto found = Operations().constFind(stem); found != Operations().constEnd()) {
             (this->*found.value())();
             return;
         }
         // A screen registered under the menu's name opens without an operation of its own.
-        const home::ScreenRegistry &registry = home::ScreenRegistry::Instance();
-        if (registry.Find(stem)) {
+        if (home::ScreenRegistry::Instance().Find(stem)) {
             OpenScreen(stem);
             return;
         }
         ShowAlertLater(SessionTexts::NoticeAlertTitle, NoScreenMessage.arg(name));
-    } catch (...) {
-        platform::ReportFailure(this, std::current_exception());
-    }
+    });
 }
 
 void HomePage::OpenRecordForm(const QString &formCode)
@@ -448,10 +445,8 @@ void HomePage::OpenLiveDataBoardC()
 void HomePage::OpenLiveDataBoard(const QString &boardKey)
 {
     CloseSideMenuIfOpen();
-    brenlow::BackOfficeRequest request;
-    request.OperationName = BoardAddressOperation;
-    request.Parameters.Add(BoardKeyParam, boardKey);
-    const brenlow::ResultTable result = request.Execute();
+    const brenlow::ResultTable result =
+        brenlow::Run(BoardAddressOperation, brenlow::BackOfficeParameters().Add(BoardKeyParam, boardKey));
     if (result.RowCount() < 1) {
         ShowAlertLater(SessionTexts::NoticeAlertTitle, NoBoardAddressMessage.arg(boardKey));
         return;

@@ -5,7 +5,7 @@
 #include "menu_tree_builder.h"
 
 #include "session/session_texts.h"
-#include "brenlow/back_office_request.h"
+#include "brenlow/back_office_call.h"
 #include "brenlow/result_table.h"
 #include "platform/fonts.h"
 #include "platform/handler.h"
@@ -470,22 +470,21 @@ void MenuTreeView::OnMenuItemTapped(MenuNode *node)
     QString formTitle;
     bool isForm = false;
     bool hasSettings = false;
-    try {
-        brenlow::BackOfficeRequest request;
-        request.OperationName = MenuTexts::MenuFormOperation;
-        request.Parameters.Add(MenuTexts::MenuCaptionParam, caption);
-        const brenlow::ResultTable form = request.Execute();
+    const bool asked = platform::RunReported(this, [&] {
+        const brenlow::ResultTable form = brenlow::Run(
+            MenuTexts::MenuFormOperation,
+            brenlow::BackOfficeParameters().Add(MenuTexts::MenuCaptionParam, caption));
         isForm = !form.IsEmpty();
         if (isForm) {
             formCode = form.Text(0, MenuTexts::FormCodeColumn);
             formTitle = form.Text(0, MenuTexts::FormTitleColumn);
-            request.Parameters = {};
-            request.Parameters.Add(MenuTexts::FormCodeParam, formCode);
-            request.OperationName = MenuTexts::FormSettingsOperation;
-            hasSettings = !request.Execute().IsEmpty();
+            hasSettings = !brenlow::Run(MenuTexts::FormSettingsOperation,
+                                        brenlow::BackOfficeParameters().Add(
+                                            MenuTexts::FormCodeParam, formCode))
+                               .IsEmpty();
         }
-    } catch (...) {
-        platform::ReportFailure(this, std::current_exception());
+    });
+    if (!asked) {
         return;
     }
 

@@ -71,6 +71,24 @@ private:
 /// or null) and emits FailureReporter::Reported.
 void ReportFailure(QObject *context, std::exception_ptr error);
 
+/// Runs `body` (a synchronous handler body, e.g. one that asks the back office from a Qt signal)
+/// and reports a failure that escapes it with the standard alert near `context`, instead of
+/// letting it escape into Qt's event loop. Returns whether `body` ended normally.
+///
+///     platform::RunReported(this, [this] { LoadPlaces(); });
+template<typename Body>
+requires std::is_invocable_v<Body>
+bool RunReported(QObject *context, Body &&body)
+{
+    try {
+        std::invoke(std::forward<Body>(body));
+        return true;
+    } catch (...) {
+        ReportFailure(context, std::current_exception());
+        return false;
+    }
+}
+
 namespace detail {
 
 template<typename Callable> QCoro::Task<> RunReported(QPointer<QObject> context, Callable callable)

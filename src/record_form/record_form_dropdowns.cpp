@@ -18,18 +18,6 @@ using namespace RecordFormTexts;
 
 namespace {
 
-// Runs a handler body that asks the back office; a failure ends it with the standard alert
-// instead of escaping into Qt's event loop.
-template <class Body>
-void Reported(QObject *context, Body body)
-{
-    try {
-        body();
-    } catch (...) {
-        platform::ReportFailure(context, std::current_exception());
-    }
-}
-
 brenlow::ResultTable Run(const QString &operation, const QString &param = QString(),
                          const QString &value = QString())
 {
@@ -90,8 +78,8 @@ void RecordFormPage::CreateDropdowns()
     items.exactMatchOnSecond = true;
     dropdown4 = std::make_unique<SearchableDropdown<CatalogItem>>(
         Dropdown4Entry, Dropdown4List, FormContent, &L_Dd4Items, items);
-    dropdown4->onTapped = [this] { Reported(this, [this] { LoadDropdown5Default(); }); };
-    dropdown4->onExactMatch = [this] { Reported(this, [this] { LookupEnteredCode(); }); };
+    dropdown4->onTapped = [this] { platform::RunReported(this, [this] { LoadDropdown5Default(); }); };
+    dropdown4->onExactMatch = [this] { platform::RunReported(this, [this] { LookupEnteredCode(); }); };
 
     DropdownOptions variants;
     variants.shown = Shown::SourceItems;
@@ -141,7 +129,7 @@ void RecordFormPage::HideAllPanels()
 
 void RecordFormPage::LoadDropdown3Items()
 {
-    Reported(this, [this] {
+    platform::RunReported(this, [this] {
         const std::optional<FormCatalogItemC> region = Sec9Picker->SelectedAs<FormCatalogItemC>();
         const QString code =
             Sec9Picker->SelectedIndex() > 0 && region ? region->Code : NoCodeText;
@@ -185,7 +173,7 @@ void RecordFormPage::LoadDropdown8Items()
 void RecordFormPage::LoadSitesOfKind(const platform::Picker *kindPicker,
                                      std::optional<QList<DependentListItem>> &sites)
 {
-    Reported(this, [&] {
+    platform::RunReported(this, [&] {
         sites = QList<DependentListItem>();
         UpdateSec13Switch4();
         QTimer::singleShot(0, this, &RecordFormPage::RunOnMainThreadB);
@@ -215,7 +203,7 @@ QList<SubListItem> UnitsOf(const platform::Entry *entry)
 
 void RecordFormPage::LoadSubListA()
 {
-    Reported(this, [this] {
+    platform::RunReported(this, [this] {
         if (Dropdown6Entry->HoldsContext<DependentListItem>()) {
             L_Dd7Items = QList<SubListItem>();
             L_Dd7Items = UnitsOf(Dropdown6Entry);
@@ -225,7 +213,7 @@ void RecordFormPage::LoadSubListA()
 
 void RecordFormPage::LoadSubListB()
 {
-    Reported(this, [this] {
+    platform::RunReported(this, [this] {
         if (Dropdown8Entry->HoldsContext<DependentListItem>()) {
             L_Dd9Items = QList<SubListItem>();
             L_Dd9Items = UnitsOf(Dropdown8Entry);

@@ -179,11 +179,7 @@ QCoro::Task<> RecordFormPage::OnPageLoaded()
     if (window) {
         connect(window, &platform::Window::Closing, this, [this] {
             // The window goes whatever happens; a release the back office refuses is reported.
-            try {
-                ReleaseRecord();
-            } catch (...) {
-                platform::ReportFailure(this, std::current_exception());
-            }
+            platform::RunReported(this, [this] { ReleaseRecord(); });
         });
     }
 

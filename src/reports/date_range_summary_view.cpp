@@ -292,11 +292,7 @@ bool DateRangeSummaryView::eventFilter(QObject *watched, QEvent *event)
         if (event->type() == QEvent::Enter) {
             OnTilePointerEntered(border->Content());
         } else if (event->type() == QEvent::Leave) {
-            try {
-                OnTilePointerExited(border->Content());
-            } catch (...) {
-                platform::ReportFailure(this, std::current_exception());
-            }
+            platform::RunReported(this, [this, border] { OnTilePointerExited(border->Content()); });
         }
     }
     return platform::HostedView::eventFilter(watched, event);

@@ -6,6 +6,8 @@
 #include "home/eliding_label.h"
 #include "home/home_page.h"
 #include "home/home_texts.h"
+#include "home/menu_node.h"
+#include "home/menu_tree_view.h"
 #include "home/screen_names.h"
 #include "home/screen_registry.h"
 #include "peers/chat_peer.h"
@@ -393,6 +395,51 @@ TEST_P(HomePageTest, MenuEntries_FormOperationAndUnknownName)
     alert = WaitForAlert();
     ASSERT_NE(alert, nullptr);
     EXPECT_EQ(DialogMessage(alert), H::NoScreenMessage.arg(u"Format C:"));
+}
+
+// A screen that a subsystem registers is reached from a menu entry that names it, with no
+// operation of the home page's own; unregistered again, the entry says it is not available yet.
+TEST_P(HomePageTest, ScreenAddedThroughTheRegistry_OpensFromTheMenu)
+{
+    const QString name = QStringLiteral("ProbeScreenView");
+    home::ScreenRegistry &registry = home::ScreenRegistry::Instance();
+    registry.Register(
+        name, home::ScreenPlacement::Hosted,
+        [](const home::ScreenArguments &) { return new ProbeView(QStringLiteral("Probe")); },
+        QStringLiteral("Probe screen"));
+    BackOffice().RunSql(QStringLiteral(
+        "INSERT INTO bo_menu_entry (entry_id, menu_key, parent_key, caption, target, min_level, "
+        "sort_order) VALUES (9001, '9001', '0', 'Probe entry', 'ProbeScreenView', 0, 1)"));
+
+    HomePage *home = ShowHome();
+    QTest::mouseClick(home->MenuButton, Qt::LeftButton);
+    auto *menu = home->findChild<MenuTreeView *>();
+    ASSERT_NE(menu, nullptr);
+    MenuNode *entry = nullptr;
+    for (MenuNode *node : menu->ItemsSource()) {
+        if (node->Caption == u"Probe entry") {
+            entry = node;
+        }
+    }
+    ASSERT_NE(entry, nullptr) << "the entry is in the menu";
+    const auto tap = [&] {
+        const QRect caption = menu->CaptionRect(menu->IndexOf(entry));
+        ASSERT_FALSE(caption.isEmpty());
+        QTest::mouseClick(menu->viewport(), Qt::LeftButton, {}, caption.center());
+    };
+    const int tabsBefore = TabCount(home);
+    tap();
+    ASSERT_TRUE(WaitUntil([&] { return TabCount(home) == tabsBefore + 1; }));
+    EXPECT_EQ(TabTitle(home, tabsBefore)->text(), u"Probe");
+    EXPECT_EQ(dynamic_cast<ProbeView *>(home->CurrentView())->title, u"Probe");
+    EXPECT_FALSE(home->SideMenu->isVisible());
+
+    registry.Unregister(name);
+    home->ToggleSideMenu();
+    tap();
+    QDialog *alert = WaitForAlert();
+    ASSERT_NE(alert, nullptr);
+    EXPECT_TRUE(DialogMessage(alert).contains(u"Probe screen"));
 }
 
 TEST_P(HomePageTest, EveryOperationOfTheTable_RunsWithoutFailing)

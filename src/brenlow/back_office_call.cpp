@@ -1,0 +1,69 @@
+#include "back_office_call.h"
+
+#include <QCoreApplication>
+#include <QCoroFuture>
+#include <QPointer>
+#include <QThreadPool>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <exception>
+#include <utility>
+#include <variant>
+
+namespace brenlow {
+
+namespace {
+
+// The workers that awaited requests run on. Their threads stay, and with them their connections
+// and prepared statements, so a second search costs no new connection. The pool goes with the
+// application, which waits for requests still running.
+QThreadPool *Workers()
+{
+    static QPointer<QThreadPool> pool;
+    if (!pool) {
+        pool = new QThreadPool(QCoreApplication::instance());
+        pool->setMaxThreadCount(4);
+        pool->setExpiryTimeout(-1);
+    }
+    return pool;
+}
+
+// What a worker hands back: the table, or the failure to rethrow on the awaiting thread
+// (QFuture would turn any exception but a QException into one it cannot name).
+using Outcome = std::variant<ResultTable, std::exception_ptr>;
+
+} // namespace
+
+ResultTable Run(const QString &operationName, BackOfficeParameters parameters)
+{
+    BackOfficeRequest request;
+    request.OperationName = operationName;
+    request.Parameters = std::move(parameters);
+    return request.Execute();
+}
+
+QCoro::Task<ResultTable> ExecuteAsync(BackOfficeRequest request)
+{
+    QFuture<Outcome> future = QtConcurrent::run(Workers(), [request = std::move(request)] {
+        try {
+            return Outcome(request.Execute());
+        } catch (...) {
+            return Outcome(std::current_exception());
+        }
+    });
+    Outcome outcome = co_await future;
+    if (auto *failure = std::get_if<std::exception_ptr>(&outcome)) {
+        std::rethrow_exception(*failure);
+    }
+    co_return std::get<ResultTable>(std::move(outcome));
+}
+
+QCoro::Task<ResultTable> RunAsync(QString operationName, BackOfficeParameters parameters)
+{
+    BackOfficeRequest request;
+    request.OperationName = std::move(operationName);
+    request.Parameters = std::move(parameters);
+    co_return co_await ExecuteAsync(std::move(request));
+}
+
+} // namespace brenlow
