@@ -4,7 +4,7 @@
 
 #include "platform/entry.h"
 #include "record_form/catalog_items.h"
-#include "record_form/searchable_dropdown.h"
+#include "widgets/searchable_dropdown.h"
 
 #include <QApplication>
 #include <QListView>

@@ -3,8 +3,6 @@
 // state: a new application, a new shell and sign-in page, the same back office.
 #include "app/app.h"
 #include "app/app_builder.h"
-#include "session/cipher_helper.h"
-#include "session/session_config.h"
 #include "brenlow/back_office_connections.h"
 #include "brenlow/back_office_installer.h"
 #include "brenlow/back_office_request.h"
@@ -13,6 +11,8 @@
 #include "platform/application.h"
 #include "platform/delay.h"
 #include "platform/preferences.h"
+#include "session/cipher_helper.h"
+#include "session/session_config.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -91,10 +91,14 @@ void SignInToHomePage(benchmark::State &state)
         auto application = std::make_unique<platform::Application>();
         auto app = AppBuilder::CreateApp();
         QLineEdit *user = nullptr;
-        QTest::qWaitFor([&] {
+        const bool signInShown = QTest::qWaitFor([&] {
             user = application->MainPage()->findChild<QLineEdit *>(QStringLiteral("UserEntry"));
             return user && user->isVisible();
         });
+        if (!signInShown) {
+            state.SkipWithError("the sign-in page did not show");
+            break;
+        }
         auto *password =
             application->MainPage()->findChild<QLineEdit *>(QStringLiteral("PasswordEntry"));
         auto *scope = application->MainPage()->findChild<QLineEdit *>(QStringLiteral("ScopeEntry"));

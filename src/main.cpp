@@ -2,12 +2,12 @@
 #include "app/app_builder.h"
 #include "app/app_texts.h"
 #include "app/back_office_setup.h"
-#include "session/session_config.h"
 #include "brenlow/back_office_error.h"
 #include "brenlow/back_office_installer.h"
 #include "platform/application.h"
 #include "platform/deployment.h"
 #include "platform/window.h"
+#include "session/session_config.h"
 
 #include <QApplication>
 #include <QCommandLineParser>

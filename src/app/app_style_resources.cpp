@@ -2,12 +2,15 @@
 
 #include "app_color_resources.h"
 
+#include "widgets/dense_style.h"
+
 #include <QApplication>
 #include <QEvent>
 #include <QFont>
 #include <QPalette>
 #include <QPointer>
 #include <QScopedValueRollback>
+#include <QStringList>
 #include <QStyle>
 #include <QTimer>
 
@@ -426,6 +429,34 @@ QString AppStyleResources::StyleSheet(Theme theme, const QString &primaryFontFam
                { "qproperty-disabledOnColor", disabled },
                { "qproperty-disabledThumbColor", disabled },
            });
+
+    // Data screens opt into a dense style (widgets::UseDenseStyle): their inputs drop the touch
+    // minimum for their compact desktop size. A minimum of -1 is Qt's "not set", so the sheet
+    // sets no minimum size on them at all and leaves alone the sizes that the screen's code
+    // gives them, at every restyle. A control marked to keep the touch size keeps it.
+    s.Section(u"Dense screens"_s);
+    const QString property = QLatin1String(widgets::DenseStyleProperty);
+    const QString inDenseScreen = u"*["_s + property + u"=\"true\"] "_s;
+    const QString keepsTouchSize = u"["_s + property + u"=\"false\"]"_s;
+    const std::initializer_list<std::pair<QStringList, QString>> inputs = {
+        { { u"QLineEdit"_s, u"QPlainTextEdit"_s, u"QTextEdit"_s }, minimumInsideLineEdit },
+        { { u"QDateEdit"_s, u"QTimeEdit"_s }, minimumInsideSpinBox },
+        { { u"QComboBox"_s }, minimumInsideComboBox },
+    };
+    QStringList denseInputs;
+    for (const auto &[classes, minimum] : inputs) {
+        for (const QString &name : classes) {
+            denseInputs.append(inDenseScreen + name);
+        }
+    }
+    s.Rule(denseInputs.join(u", "_s), { { "min-height", u"-1px"_s }, { "min-width", u"-1px"_s } });
+    for (const auto &[classes, minimum] : inputs) {
+        QStringList touchInputs;
+        for (const QString &name : classes) {
+            touchInputs.append(inDenseScreen + name + keepsTouchSize);
+        }
+        s.Rule(touchInputs.join(u", "_s), { { "min-height", minimum }, { "min-width", minimum } });
+    }
 
     // Pages lay their content out without margins themselves; a sheet cannot set a layout's
     // margins. A page that sets its own background colour paints that instead.

@@ -28,6 +28,9 @@ class QPalette;
 /// this one. Font sizes are therefore not in the sheet (but for the keyed title styles): Apply()
 /// makes the primary font at 14 pixels the application font, so a font set in code still wins.
 ///
+/// Inputs have a touch minimum of 44 by 44 pixels, except inside a screen that opts into the
+/// dense style (widgets::UseDenseStyle), where the sheet sets no minimum size on them.
+///
 /// Use it on the GUI thread, after the application's widget style is chosen: the minimum sizes
 /// allow for the frame widths of the current style.
 class AppStyleResources

@@ -1,11 +1,6 @@
 #include "login_page.h"
 
-#include "session/cipher_helper.h"
-#include "session/color_option.h"
 #include "login_texts.h"
-#include "session/session_config.h"
-#include "session/session_texts.h"
-#include "session/user_context.h"
 
 #include "brenlow/back_office_error.h"
 #include "brenlow/back_office_request.h"
@@ -21,6 +16,14 @@
 #include "platform/secure_storage.h"
 #include "platform/switch.h"
 #include "platform/window.h"
+#include "session/cipher_helper.h"
+#include "session/color_option.h"
+#include "session/session_config.h"
+#include "session/session_texts.h"
+#include "session/user_context.h"
+#include "widgets/back_office_alert.h"
+#include "widgets/form_rows.h"
+#include "widgets/named_member.h"
 
 #include <QCoreApplication>
 #include <QCoroNetworkReply>
@@ -175,13 +178,8 @@ std::optional<QString> ReadNoticeValue(const QString &path)
     return std::nullopt;
 }
 
-QHBoxLayout *Row()
-{
-    auto *row = new QHBoxLayout;
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(8);
-    return row;
-}
+// Gap between the controls of a row of the card.
+constexpr int RowSpacing = 8;
 
 } // namespace
 
@@ -246,8 +244,7 @@ void LoginPage::InitializeComponent()
 
     // The content view is transparent, so the page's background shows through it, except while
     // it flashes.
-    ContentView = new LoginContentView(this);
-    ContentView->setObjectName(QStringLiteral("ContentView"));
+    BACKDESK_NAMED(ContentView) = new LoginContentView(this);
     ContentView->setFrameShape(QFrame::NoFrame);
     ContentView->setWidgetResizable(true);
     pageLayout->addWidget(ContentView);
@@ -275,7 +272,7 @@ void LoginPage::InitializeComponent()
     column->setContentsMargins(20, 16, 20, 16);
     column->setSpacing(4);
 
-    // 1: the icon
+    // The icon.
     auto *icon = new QLabel;
     icon->setObjectName(QStringLiteral("MenuIcon"));
     const qreal ratio = devicePixelRatioF();
@@ -287,57 +284,50 @@ void LoginPage::InitializeComponent()
     icon->setFixedHeight(IconHeight);
     column->addWidget(icon);
 
-    auto makeEntry = [this](const QString &name) {
+    auto makeEntry = [this] {
         auto *entry = new QLineEdit;
-        entry->setObjectName(name);
         entry->setFixedWidth(EntryWidth);
         connect(entry, &QLineEdit::returnPressed, this, [this] { OnEntryCompleted(); });
         platform::OnUnfocused(entry, this, [this] { Guarded([this] { LoadUserOptions(); }); });
         return entry;
     };
-    auto makeSwitch = [](const QString &name) {
-        auto *toggle = new platform::Switch;
-        toggle->setObjectName(name);
-        return toggle;
-    };
-    auto makeSideLabel = [this](const QString &name, const QString &text) {
+    auto makeSideLabel = [this](const QString &text) {
         QLabel *label = Caption(text);
-        label->setObjectName(name);
         label->setFixedWidth(LabelWidth);
         return label;
     };
 
-    // 2, 3: user name
+    // The user name, with the endpoint-set switch beside it.
     column->addWidget(Caption(UserCaption));
-    UserEntry = makeEntry(QStringLiteral("UserEntry"));
-    EndpointSetLabel = makeSideLabel(QStringLiteral("EndpointSetLabel"), EndpointSetCaption);
-    EndpointSetSwitch = makeSwitch(QStringLiteral("EndpointSetSwitch"));
-    auto *userRow = Row();
+    BACKDESK_NAMED(UserEntry) = makeEntry();
+    BACKDESK_NAMED(EndpointSetLabel) = makeSideLabel(EndpointSetCaption);
+    BACKDESK_NAMED(EndpointSetSwitch) = new platform::Switch;
+    auto *userRow = widgets::Row(RowSpacing);
     userRow->addWidget(UserEntry);
     userRow->addWidget(EndpointSetLabel);
     userRow->addWidget(EndpointSetSwitch);
     userRow->addStretch();
     column->addLayout(userRow);
 
-    // 4, 5: password
+    // The password, with the socket-host switch beside it.
     column->addWidget(Caption(PasswordCaption));
-    PasswordEntry = makeEntry(QStringLiteral("PasswordEntry"));
+    BACKDESK_NAMED(PasswordEntry) = makeEntry();
     PasswordEntry->setEchoMode(QLineEdit::Password);
-    SocketHostLabel = makeSideLabel(QStringLiteral("SocketHostLabel"), SocketHostCaption);
-    SocketHostSwitch = makeSwitch(QStringLiteral("SocketHostSwitch"));
-    auto *passwordRow = Row();
+    BACKDESK_NAMED(SocketHostLabel) = makeSideLabel(SocketHostCaption);
+    BACKDESK_NAMED(SocketHostSwitch) = new platform::Switch;
+    auto *passwordRow = widgets::Row(RowSpacing);
     passwordRow->addWidget(PasswordEntry);
     passwordRow->addWidget(SocketHostLabel);
     passwordRow->addWidget(SocketHostSwitch);
     passwordRow->addStretch();
     column->addLayout(passwordRow);
 
-    // 6, 7: scope
+    // The scope, with the auto-open switch beside it.
     column->addWidget(Caption(ScopeCaption));
-    ScopeEntry = makeEntry(QStringLiteral("ScopeEntry"));
-    AutoOpenLabel = makeSideLabel(QStringLiteral("AutoOpenLabel"), AutoOpenCaption);
-    AutoOpenSwitch = makeSwitch(QStringLiteral("AutoOpenSwitch"));
-    auto *scopeRow = Row();
+    BACKDESK_NAMED(ScopeEntry) = makeEntry();
+    BACKDESK_NAMED(AutoOpenLabel) = makeSideLabel(AutoOpenCaption);
+    BACKDESK_NAMED(AutoOpenSwitch) = new platform::Switch;
+    auto *scopeRow = widgets::Row(RowSpacing);
     scopeRow->addWidget(ScopeEntry);
     scopeRow->addWidget(AutoOpenLabel);
     scopeRow->addWidget(AutoOpenSwitch);
@@ -350,31 +340,26 @@ void LoginPage::InitializeComponent()
         hidden->setVisible(false);
     }
 
-    // 8: sign-in button and remember-me
-    SignInButton = new QPushButton(SignInButtonText);
-    SignInButton->setObjectName(QStringLiteral("SignInButton"));
+    // The sign-in button and remember-me.
+    BACKDESK_NAMED(SignInButton) = new QPushButton(SignInButtonText);
     connect(SignInButton, &QPushButton::clicked, this, [this] { OnSignInClicked(); });
-    RememberRow = new QWidget;
-    RememberRow->setObjectName(QStringLiteral("RememberRow"));
-    auto *rememberLayout = Row();
-    RememberRow->setLayout(rememberLayout);
+    BACKDESK_NAMED(RememberRow) = widgets::RowWidget(nullptr, RowSpacing);
+    auto *rememberLayout = widgets::RowOf(RememberRow);
     auto *rememberCaption = new QLabel(RememberCaption);
     rememberCaption->setObjectName(QStringLiteral("RememberCaption"));
-    RememberSwitch = makeSwitch(QStringLiteral("RememberSwitch"));
+    BACKDESK_NAMED(RememberSwitch) = new platform::Switch;
     rememberLayout->addWidget(rememberCaption);
     rememberLayout->addWidget(RememberSwitch);
     platform::Connect(RememberSwitch, &platform::Switch::Toggled, this,
                       &LoginPage::OnRememberToggled);
-    auto *buttonRow = Row();
-    buttonRow->setContentsMargins(0, 8, 0, 4);
+    auto *buttonRow = widgets::Row(RowSpacing, QMargins(0, 8, 0, 4));
     buttonRow->addWidget(SignInButton, 0, Qt::AlignLeft);
     buttonRow->addStretch();
     buttonRow->addWidget(RememberRow);
     column->addLayout(buttonRow);
 
-    // 9: the notice
-    NoticeLabel = new QLabel;
-    NoticeLabel->setObjectName(QStringLiteral("NoticeLabel"));
+    // The notice.
+    BACKDESK_NAMED(NoticeLabel) = new QLabel;
     NoticeLabel->setWordWrap(true);
     NoticeLabel->setCursor(Qt::PointingHandCursor);
     platform::OnTapped(NoticeLabel, this, [this] { Guarded([this] { OnNoticeTapped(); }); });
@@ -438,7 +423,7 @@ QCoro::Task<> LoginPage::OnShown()
 {
     QPointer self(this);
 
-    // 1. A background colour the user chose replaces the image; an unreadable one is ignored.
+    // A background colour the user chose replaces the image; an unreadable one is ignored.
     const QString colorText = platform::Preferences::Get(BackgroundColorPreference, QString());
     if (!colorText.isEmpty()) {
         if (const std::optional<ColorOption> option = ColorOption::FromJson(colorText)) {
@@ -448,7 +433,7 @@ QCoro::Task<> LoginPage::OnShown()
         }
     }
 
-    // 2, 3
+    // The notice, then the window's title.
     co_await FetchRemoteNoticeAsync();
     if (!self) {
         co_return;
@@ -457,7 +442,7 @@ QCoro::Task<> LoginPage::OnShown()
         window->SetTitle(SignInWindowTitle);
     }
 
-    // 4, 5
+    // The saved user and scope; a saved user's options are asked for at once.
     const brenlow::BackOfficeSettings settings;
     const QString savedUser = settings.Access(SignInSection, SavedUserKey, QString());
     UserEntry->setText(savedUser);
@@ -466,7 +451,7 @@ QCoro::Task<> LoginPage::OnShown()
         Guarded([this] { LoadUserOptions(); });
     }
 
-    // 6, 7
+    // Remember-me and the remembered password.
     RememberSwitch->setToggled(platform::Preferences::Get(RememberMePreference, false));
     QString stored;
     std::optional<QString> readFailure;
@@ -479,7 +464,7 @@ QCoro::Task<> LoginPage::OnShown()
         co_return;
     }
 
-    // 8
+    // With a saved user and remember-me on, the remembered password signs in by itself.
     const bool wantsAutoSignIn = !savedUser.isEmpty() && RememberSwitch->isToggled();
     if (readFailure && wantsAutoSignIn) {
         // Without remember-me the stored value would not be used, so its absence needs no word.
@@ -502,7 +487,7 @@ QCoro::Task<> LoginPage::AutoSignInAsync(QString storedPassword)
         co_return;
     }
 
-    // 9. A value that cannot be deciphered is of no use later either, so it is forgotten.
+    // A value that cannot be deciphered is of no use later either, so it is forgotten.
     QString password;
     std::optional<QString> damage;
     try {
@@ -528,7 +513,7 @@ QCoro::Task<> LoginPage::AutoSignInAsync(QString storedPassword)
     }
     PasswordEntry->setText(password);
 
-    // 10, 11. Turning remember-me off during the wait cancels the sign-in.
+    // Sign in after a pause; turning remember-me off during the wait cancels it.
     co_await platform::Delay(AutoSignInDelayMs);
     if (self && RememberSwitch->isToggled()) {
         LoginAsync();
@@ -582,7 +567,7 @@ QCoro::Task<> LoginPage::SignInAsync()
     if (signInRunning || signedIn) {
         co_return;
     }
-    // 1
+    // Every entry is needed: the first empty one takes the focus.
     for (QLineEdit *entry : { UserEntry, PasswordEntry, ScopeEntry }) {
         if (entry->text().isEmpty()) {
             entry->setFocus();
@@ -597,7 +582,7 @@ QCoro::Task<> LoginPage::SignInAsync()
         }
     });
 
-    // 2. The switches count for the session whatever the outcome.
+    // The switches count for the session whatever the outcome.
     brenlow::BackOfficeConfig &shared = brenlow::BackOfficeConfig::Shared();
     shared.UseSecondEndpointSet = EndpointSetSwitch->isToggled();
     shared.UseSecondSocketHost = SocketHostSwitch->isToggled();
@@ -614,25 +599,20 @@ QCoro::Task<> LoginPage::SignInAsync()
     const QString scope = ScopeEntry->text();
     const QString passPhrase = config.CipherPassPhrase;
 
-    // 3
-    brenlow::ResultTable result;
-    std::optional<QString> requestFailure;
-    try {
-        brenlow::BackOfficeRequest request;
-        request.Parameters.Add(UserParam, user)
-            .Add(ScopeParam, scope)
-            .Add(PasswordParam, CipherHelper::Encrypt(password, passPhrase));
-        request.OperationName = SignInOperation;
-        result = request.Execute();
-    } catch (const brenlow::BackOfficeError &error) {
-        requestFailure = error.Text();
-    }
-    if (requestFailure) {
-        co_await DisplayAlert(SignInAlertTitle, *requestFailure, AlertOkText);
+    // Ask the back office for the user's rows.
+    brenlow::BackOfficeRequest request;
+    request.Parameters.Add(UserParam, user)
+        .Add(ScopeParam, scope)
+        .Add(PasswordParam, CipherHelper::Encrypt(password, passPhrase));
+    request.OperationName = SignInOperation;
+    const std::optional<brenlow::ResultTable> answer = co_await widgets::ExecuteOrAlert(
+        this, std::move(request), { SignInAlertTitle, QStringLiteral("%1"), AlertOkText });
+    if (!self || !answer) {
         co_return;
     }
+    const brenlow::ResultTable &result = *answer;
 
-    // 4, 5
+    // No row: no such account. Rows without a password column: the back office's own message.
     if (result.RowCount() == 0) {
         co_await DisplayAlert(SignInAlertTitle, NoAccountMessage, AlertOkText);
         if (self) {
@@ -647,7 +627,7 @@ QCoro::Task<> LoginPage::SignInAsync()
         co_return;
     }
 
-    // 6: the first row, in result order, whose password matches.
+    // The first row, in result order, whose password matches.
     const int passwordColumn = result.ColumnIndex(PasswordColumn);
     int match = -1;
     for (int row = 0; row < result.RowCount() && match < 0; ++row) {
@@ -656,7 +636,7 @@ QCoro::Task<> LoginPage::SignInAsync()
         }
     }
 
-    // 7
+    // No match: flash the page, say so and clear the password.
     if (match < 0) {
         co_await FlashContent();
         if (!self) {
@@ -671,7 +651,8 @@ QCoro::Task<> LoginPage::SignInAsync()
         co_return;
     }
 
-    // 6.1. Stored whatever remember-me says; only with remember-me on does its failure matter.
+    // Remember the password as the back office keeps it. Stored whatever remember-me says; only
+    // with remember-me on does its failure matter.
     QStringList warnings;
     std::optional<QString> storeFailure;
     try {
@@ -687,11 +668,12 @@ QCoro::Task<> LoginPage::SignInAsync()
         warnings.append(NotRememberedMessage.arg(*storeFailure));
     }
 
-    // 6.2
+    // The home page that replaces this one.
     auto home = std::make_unique<HomePage>();
     home->AutoOpenScreens = AutoOpenSwitch->isToggled();
 
-    // 6.3, 6.5. A result without the scope column gets one, so readers always find it.
+    // The matching row becomes the user context's table. A result without the scope column gets
+    // one, so readers always find it.
     QStringList columns = result.ColumnNames();
     QStringList cells;
     for (int column = 0; column < result.ColumnCount(); ++column) {
@@ -705,7 +687,7 @@ QCoro::Task<> LoginPage::SignInAsync()
     }
     UserContext::Instance().UserTable = brenlow::ResultTable::FromText(columns, { cells });
 
-    // 6.4
+    // The user and scope are saved for the next start.
     try {
         const brenlow::BackOfficeSettings settings;
         settings.Access(SignInSection, SavedUserKey, user);
@@ -721,7 +703,7 @@ QCoro::Task<> LoginPage::SignInAsync()
         }
     }
 
-    // 6.6
+    // The home page becomes the main page.
     platform::Application *application = platform::Application::Current();
     if (!application) {
         throw std::logic_error("There is no application to show the home page in.");
@@ -746,7 +728,7 @@ QCoro::Task<> LoginPage::FlashContent()
 
 void LoginPage::LoadUserOptions()
 {
-    // 1. Nothing to ask without a user; nothing to show once the page is on its way out.
+    // Nothing to ask without a user; nothing to show once the page is on its way out.
     if (signedIn || UserEntry->text().isEmpty()) {
         return;
     }
@@ -757,7 +739,7 @@ void LoginPage::LoadUserOptions()
     }
     const QString password = PasswordEntry->text();
 
-    // 2
+    // Ask for the user's options.
     brenlow::ResultTable options;
     try {
         brenlow::BackOfficeRequest request;
@@ -774,7 +756,7 @@ void LoginPage::LoadUserOptions()
         return;
     }
 
-    // 3
+    // One row: its two switches, or a notice when it has none.
     if (options.RowCount() == 1) {
         if (!options.HasColumn(EndpointOptionColumn)) {
             if (OptionsNoticePending && options.ColumnCount() > 0) {
@@ -788,7 +770,8 @@ void LoginPage::LoadUserOptions()
         return;
     }
 
-    // 4
+    // Several rows: without a password both switches go off, else those of the row whose
+    // password matches.
     if (password.isEmpty()) {
         ApplyOptions(false, false);
         return;

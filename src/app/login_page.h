@@ -42,6 +42,24 @@ public:
     /// local notice file's version in NoticeLabel, or the failure text. Never fails.
     QCoro::Task<> FetchRemoteNoticeAsync();
 
+    // Named controls: each carries its member's name as its objectName.
+    QLineEdit *UserEntry = nullptr;
+    QLineEdit *PasswordEntry = nullptr;
+    QLineEdit *ScopeEntry = nullptr;
+    QLabel *EndpointSetLabel = nullptr;
+    platform::Switch *EndpointSetSwitch = nullptr;
+    QLabel *SocketHostLabel = nullptr;
+    platform::Switch *SocketHostSwitch = nullptr;
+    QLabel *AutoOpenLabel = nullptr;
+    platform::Switch *AutoOpenSwitch = nullptr;
+    QPushButton *SignInButton = nullptr;
+    QWidget *RememberRow = nullptr;
+    platform::Switch *RememberSwitch = nullptr;
+    QLabel *NoticeLabel = nullptr;
+
+    // The page's content view, whose background flashes on a wrong password.
+    LoginContentView *ContentView = nullptr;
+
 protected:
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
@@ -64,24 +82,6 @@ private:
     void ApplyOptions(bool endpointSet, bool socketHost);
     void ShowAlertLater(const QString &title, const QString &message, const QString &button);
     void Guarded(const std::function<void()> &action);
-
-    // Named controls.
-    QLineEdit *UserEntry = nullptr;
-    QLineEdit *PasswordEntry = nullptr;
-    QLineEdit *ScopeEntry = nullptr;
-    QLabel *EndpointSetLabel = nullptr;
-    platform::Switch *EndpointSetSwitch = nullptr;
-    QLabel *SocketHostLabel = nullptr;
-    platform::Switch *SocketHostSwitch = nullptr;
-    QLabel *AutoOpenLabel = nullptr;
-    platform::Switch *AutoOpenSwitch = nullptr;
-    QPushButton *SignInButton = nullptr;
-    QWidget *RememberRow = nullptr;
-    platform::Switch *RememberSwitch = nullptr;
-    QLabel *NoticeLabel = nullptr;
-
-    // The page's content view, whose background flashes on a wrong password.
-    LoginContentView *ContentView = nullptr;
 
     // Lets the options notice appear once per page.
     bool OptionsNoticePending = true;

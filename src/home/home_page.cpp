@@ -9,10 +9,6 @@
 #include "screen_names.h"
 #include "screen_registry.h"
 
-#include "session/change_password_page.h"
-#include "session/session_config.h"
-#include "session/session_texts.h"
-#include "session/user_context.h"
 #include "brenlow/back_office_error.h"
 #include "brenlow/back_office_request.h"
 #include "brenlow/back_office_settings.h"
@@ -28,6 +24,10 @@
 #include "services/realtime_client.h"
 #include "services/realtime_messages.h"
 #include "services/services_texts.h"
+#include "session/change_password_page.h"
+#include "session/session_config.h"
+#include "session/session_texts.h"
+#include "session/user_context.h"
 
 #include <QBuffer>
 #include <QComboBox>
@@ -141,7 +141,7 @@ QCoro::Task<> HomePage::OnLoadedAsync()
 {
     QPointer self(this);
 
-    // 1, 2, 3
+    // The side menu's width, the window's Destroying handler and its title.
     const int menuWidth = width() / 3;
     SideMenu->setMinimumWidth(qMin(260, menuWidth));
     SideMenu->setMaximumWidth(qMax(1, menuWidth));
@@ -158,10 +158,10 @@ QCoro::Task<> HomePage::OnLoadedAsync()
         watchedWindow->SetTitle(WindowTitlePrefix + UserValue(SessionTexts::FullNameColumn));
     }
 
-    // 4
+    // The side menu from the back office.
     LoadMenu();
 
-    // 5, 6: the home view and the outside taps belong to the page, not to one load.
+    // The home view and the outside taps belong to the page, not to one load.
     if (!onceOnlyDone) {
         HostHomeView();
         for (QWidget *area : { ContentContainer, TabStrip, static_cast<QWidget *>(InfoStrip) }) {
@@ -169,17 +169,17 @@ QCoro::Task<> HomePage::OnLoadedAsync()
         }
     }
 
-    // 7, 8
+    // The information line and the avatar.
     RefreshInfoLine();
     LoadAvatar();
 
-    // 9
+    // A pause before the slower steps, so the page shows first.
     co_await platform::Delay(LoadPauseMs);
     if (!self) {
         co_return;
     }
 
-    // 10: once, however often the page loads
+    // The start screens open once, however often the page loads.
     const bool firstPass = !onceOnlyDone;
     onceOnlyDone = true;
     if (firstPass && AutoOpenScreens) {
@@ -187,24 +187,24 @@ QCoro::Task<> HomePage::OnLoadedAsync()
         ShowRefreshingBoardView();
     }
 
-    // 11
+    // The remember-me switch as the preferences say.
     {
         const bool remembered =
             platform::Preferences::Get(SessionTexts::RememberMePreference, false);
         RememberMeSwitch->setToggled(remembered);
     }
 
-    // 12
+    // The home table that other screens read.
     brenlow::BackOfficeRequest request;
     request.OperationName = HomeTableOperation;
     UserContext::Instance().HomeTable = request.Execute();
 
-    // 13: the rest happens once; a load that starts while the first connect runs skips it too.
+    // The rest happens once; a load that starts while the first connect runs skips it too.
     if (!FirstLoadPending || !firstPass) {
         co_return;
     }
 
-    // 14, 15, 16
+    // The chat's controls and the background colours, with the remembered colour.
     ConnectChatControls();
     ColorChoices = BuildColorChoices();
     {
@@ -218,14 +218,14 @@ QCoro::Task<> HomePage::OnLoadedAsync()
     }
     RestoreBackgroundColor();
 
-    // 17
+    // Connect the chat.
     co_await ConnectChatAsync();
     if (!self) {
         co_return;
     }
     FirstLoadPending = false;
 
-    // 18, 19
+    // The endpoint-set switch, for users who may change it.
     if (UserValue(SessionTexts::EndpointOptionColumn) != FlagYes) {
         EndpointSetRow->hide();
     }

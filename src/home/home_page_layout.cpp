@@ -1,6 +1,5 @@
 // The home page's layout: every named control, built once by the constructor.
 
-#include "eliding_label.h"
 #include "home_page.h"
 #include "home_texts.h"
 #include "menu_tree_view.h"
@@ -10,6 +9,9 @@
 #include "platform/handler.h"
 #include "platform/rounded_border.h"
 #include "platform/switch.h"
+#include "widgets/eliding_label.h"
+#include "widgets/form_rows.h"
+#include "widgets/named_member.h"
 
 #include <QComboBox>
 #include <QEvent>
@@ -33,20 +35,8 @@ const QColor GhostWhite(248, 248, 255);
 const QColor AliceBlue(240, 248, 255);
 const QColor StripBackground(255, 255, 255, 200);
 
-QLabel *Caption(const QString &text)
-{
-    auto *label = new QLabel(text);
-    label->setAlignment(Qt::AlignVCenter | Qt::AlignLeft);
-    return label;
-}
-
-QHBoxLayout *Row(QWidget *owner = nullptr)
-{
-    auto *row = owner ? new QHBoxLayout(owner) : new QHBoxLayout;
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(8);
-    return row;
-}
+// Gap between the controls of a row.
+constexpr int RowSpacing = 8;
 
 QScrollArea *PlainScrollArea(QWidget *content)
 {
@@ -62,11 +52,9 @@ QScrollArea *PlainScrollArea(QWidget *content)
 }
 
 // A label that acts on a tap, bold and coloured as the chat title's glyphs are.
-QLabel *GlyphLabel(const QString &name, const QString &glyph, const QString &colour,
-                   int rightMargin)
+QLabel *GlyphLabel(const QString &glyph, const QString &colour, int rightMargin)
 {
     auto *label = new QLabel(glyph);
-    label->setObjectName(name);
     label->setCursor(Qt::PointingHandCursor);
     label->setStyleSheet(
         QStringLiteral("QLabel { font-weight: bold; color: %1; margin-right: %2px; }")
@@ -88,14 +76,12 @@ void HomePage::InitializeComponent()
 
     // The root layer: the main grid fills it; the floating parts lie over it, placed by
     // OnPageSizeChanged.
-    RootLayer = new QWidget;
-    RootLayer->setObjectName(QStringLiteral("RootLayer"));
+    BACKDESK_NAMED(RootLayer) = new QWidget;
     pageLayout->addWidget(RootLayer);
     auto *rootLayout = new QVBoxLayout(RootLayer);
     rootLayout->setContentsMargins(0, 0, 0, 0);
 
-    MainGrid = new QWidget;
-    MainGrid->setObjectName(QStringLiteral("MainGrid"));
+    BACKDESK_NAMED(MainGrid) = new QWidget;
     rootLayout->addWidget(PlainScrollArea(MainGrid));
     auto *grid = new QGridLayout(MainGrid);
     grid->setContentsMargins(0, 0, 0, 0);
@@ -104,8 +90,7 @@ void HomePage::InitializeComponent()
     grid->setColumnStretch(1, 1);
 
     // Header: the menu button, the tab strip over the busy indicator, the avatar.
-    MenuButton = new QToolButton;
-    MenuButton->setObjectName(QStringLiteral("MenuButton"));
+    BACKDESK_NAMED(MenuButton) = new QToolButton;
     MenuButton->setIcon(QIcon(AppLogoImage));
     MenuButton->setIconSize(QSize(34, 34));
     MenuButton->setAutoRaise(true);
@@ -113,14 +98,12 @@ void HomePage::InitializeComponent()
     MenuButton->setToolTip(QStringLiteral("Menu"));
     MenuButton->setContentsMargins(0, 0, 0, 0);
     auto *menuCell = new QWidget;
-    auto *menuCellLayout = Row(menuCell);
-    menuCellLayout->setContentsMargins(8, 8, 0, 0);
-    menuCellLayout->addWidget(MenuButton, 0, Qt::AlignLeft | Qt::AlignVCenter);
+    widgets::Row(menuCell, RowSpacing, QMargins(8, 8, 0, 0))
+        ->addWidget(MenuButton, 0, Qt::AlignLeft | Qt::AlignVCenter);
     grid->addWidget(menuCell, 0, 0, Qt::AlignLeft | Qt::AlignVCenter);
     connect(MenuButton, &QToolButton::clicked, this, [this] { ToggleSideMenu(); });
 
-    BusyIndicator = new QProgressBar;
-    BusyIndicator->setObjectName(QStringLiteral("BusyIndicator"));
+    BACKDESK_NAMED(BusyIndicator) = new QProgressBar;
     BusyIndicator->setRange(0, 0);
     BusyIndicator->setTextVisible(false);
     BusyIndicator->setMaximumHeight(6);
@@ -129,33 +112,27 @@ void HomePage::InitializeComponent()
     BusyIndicator->hide();
     grid->addWidget(BusyIndicator, 0, 1, Qt::AlignVCenter);
 
-    TabStripBorder = new platform::RoundedBorder;
-    TabStripBorder->setObjectName(QStringLiteral("TabStripBorder"));
+    BACKDESK_NAMED(TabStripBorder) = new platform::RoundedBorder;
     TabStripBorder->SetStrokeColor(Qt::gray);
     TabStripBorder->SetCornerRadius(10);
     TabStripBorder->SetBackgroundColor(GhostWhite);
     TabStripBorder->SetPadding(QMargins(2, 2, 2, 2));
-    TabStrip = new QWidget;
-    TabStrip->setObjectName(QStringLiteral("TabStrip"));
+    BACKDESK_NAMED(TabStrip) = new QWidget;
     auto *tabFlow = new platform::FlowLayout(TabStrip, 0, 0);
     tabFlow->setContentsMargins(0, 0, 0, 0);
     tabFlow->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     TabStripBorder->SetContent(TabStrip);
     auto *tabCell = new QWidget;
-    auto *tabCellLayout = Row(tabCell);
-    tabCellLayout->setContentsMargins(10, 10, 10, 10);
-    tabCellLayout->addWidget(TabStripBorder);
+    widgets::Row(tabCell, RowSpacing, QMargins(10, 10, 10, 10))->addWidget(TabStripBorder);
     grid->addWidget(tabCell, 0, 1, Qt::AlignTop);
 
     grid->addWidget(BuildHeaderRight(), 0, 2, Qt::AlignTop | Qt::AlignRight);
 
     // Body: the content area under the side menu.
-    ContentContainer = new QWidget;
-    ContentContainer->setObjectName(QStringLiteral("ContentContainer"));
+    BACKDESK_NAMED(ContentContainer) = new QWidget;
     auto *contentLayout = new QVBoxLayout(ContentContainer);
     contentLayout->setContentsMargins(0, 0, 0, 0);
-    StartPanel = new QWidget;
-    StartPanel->setObjectName(QStringLiteral("StartPanel"));
+    BACKDESK_NAMED(StartPanel) = new QWidget;
     auto *startFlow = new platform::FlowLayout(StartPanel);
     startFlow->setContentsMargins(20, 20, 20, 20);
     contentLayout->addWidget(StartPanel);
@@ -165,8 +142,7 @@ void HomePage::InitializeComponent()
 
     // The side menu lies over the start of the content area.
     menuTree = new MenuTreeView;
-    SideMenu = menuTree;
-    SideMenu->setObjectName(QStringLiteral("SideMenu"));
+    BACKDESK_NAMED(SideMenu) = menuTree;
     SideMenu->setStyleSheet(
         QStringLiteral("#SideMenu { background: rgb(56, 56, 56); border: none; }"));
     SideMenu->setContentsMargins(5, 0, 0, 0);
@@ -179,8 +155,7 @@ void HomePage::InitializeComponent()
     SideMenu->raise();
 
     // The floating layers, later ones above earlier ones.
-    NewMessageIndicator = new QLabel(NewMessageGlyph, RootLayer);
-    NewMessageIndicator->setObjectName(QStringLiteral("NewMessageIndicator"));
+    BACKDESK_NAMED(NewMessageIndicator) = new QLabel(NewMessageGlyph, RootLayer);
     // A light disc under the black glyph keeps it in sight on a dark page as on a light one.
     // Bare declarations, so that the blink's font size is added to them, not put in their place.
     NewMessageIndicator->setStyleSheet(
@@ -192,17 +167,17 @@ void HomePage::InitializeComponent()
     NewMessageIndicator->hide();
     platform::OnTapped(NewMessageIndicator, this, [this] { OnNewMessageIndicatorTapped(); });
 
-    ChatPanel = BuildChatPanel();
+    BACKDESK_NAMED(ChatPanel) = BuildChatPanel();
     ChatPanel->setParent(RootLayer);
     ChatPanel->setGeometry(10, 300, 300, 300);
 
-    InfoStrip = BuildInfoStrip();
+    BACKDESK_NAMED(InfoStrip) = BuildInfoStrip();
     InfoStrip->setParent(RootLayer);
     InfoStrip->setGeometry(0, 0, 0, 0);
 
     // The settings panel opens under the avatar and over everything else. It floats rather than
     // sitting in the header's column, so that opening it does not squeeze the tab strip.
-    SettingsPanel = BuildSettingsPanel();
+    BACKDESK_NAMED(SettingsPanel) = BuildSettingsPanel();
     SettingsPanel->setParent(RootLayer);
     SettingsPanel->hide();
 
@@ -217,8 +192,7 @@ QWidget *HomePage::BuildHeaderRight()
     auto *stack = new QWidget;
     auto *layout = new QVBoxLayout(stack);
     layout->setContentsMargins(0, 5, 15, 0);
-    AvatarButton = new QToolButton;
-    AvatarButton->setObjectName(QStringLiteral("AvatarButton"));
+    BACKDESK_NAMED(AvatarButton) = new QToolButton;
     AvatarButton->setIcon(QIcon(AvatarPlaceholderImage));
     AvatarButton->setIconSize(QSize(50, 50));
     AvatarButton->setFixedSize(56, 56);
@@ -233,7 +207,6 @@ QWidget *HomePage::BuildHeaderRight()
 platform::RoundedBorder *HomePage::BuildSettingsPanel()
 {
     auto *panel = new platform::RoundedBorder;
-    panel->setObjectName(QStringLiteral("SettingsPanel"));
     panel->SetCornerRadius(10);
     panel->SetStrokeColor(Qt::gray);
     panel->SetBackgroundColor(Qt::white);
@@ -246,9 +219,8 @@ platform::RoundedBorder *HomePage::BuildSettingsPanel()
     column->setContentsMargins(5, 5, 5, 5);
     column->setSpacing(8);
 
-    // 1: the change-password link
-    ChangePasswordLink = new QLabel(ChangePasswordCaption);
-    ChangePasswordLink->setObjectName(QStringLiteral("ChangePasswordLink"));
+    // The change-password link.
+    BACKDESK_NAMED(ChangePasswordLink) = new QLabel(ChangePasswordCaption);
     ChangePasswordLink->setCursor(Qt::PointingHandCursor);
     ChangePasswordLink->setStyleSheet(QStringLiteral("QLabel { color: #1a4fb4; padding: 2px; }"));
     ChangePasswordLink->setAttribute(Qt::WA_Hover);
@@ -256,21 +228,19 @@ platform::RoundedBorder *HomePage::BuildSettingsPanel()
     platform::OnTapped(ChangePasswordLink, this, [this] { OnChangePasswordTapped(); });
     column->addWidget(ChangePasswordLink);
 
-    // 2: remember me
-    auto *rememberRow = Row();
-    rememberRow->addWidget(Caption(RememberMeCaption), 1);
-    RememberMeSwitch = new platform::Switch;
-    RememberMeSwitch->setObjectName(QStringLiteral("RememberMeSwitch"));
+    // Remember me.
+    auto *rememberRow = widgets::Row(RowSpacing);
+    rememberRow->addWidget(widgets::Caption(RememberMeCaption), 1);
+    BACKDESK_NAMED(RememberMeSwitch) = new platform::Switch;
     rememberRow->addWidget(RememberMeSwitch, 0, Qt::AlignVCenter);
     column->addLayout(rememberRow);
     platform::Connect(RememberMeSwitch, &platform::Switch::Toggled, this,
                       &HomePage::OnRememberMeToggled);
 
-    // 3: background colour
-    auto *colorRow = Row();
-    colorRow->addWidget(Caption(BackgroundColorCaption), 1);
-    BackgroundColorPicker = new QComboBox;
-    BackgroundColorPicker->setObjectName(QStringLiteral("BackgroundColorPicker"));
+    // The background colour.
+    auto *colorRow = widgets::Row(RowSpacing);
+    colorRow->addWidget(widgets::Caption(BackgroundColorCaption), 1);
+    BACKDESK_NAMED(BackgroundColorPicker) = new QComboBox;
     BackgroundColorPicker->setMinimumWidth(150);
     BackgroundColorPicker->setPlaceholderText(NoColorOptionName);
     colorRow->addWidget(BackgroundColorPicker, 0, Qt::AlignVCenter);
@@ -278,13 +248,11 @@ platform::RoundedBorder *HomePage::BuildSettingsPanel()
     connect(BackgroundColorPicker, &QComboBox::currentIndexChanged, this,
             [this](int index) { OnBackgroundColorChanged(index); });
 
-    // 4: endpoint set
-    EndpointSetRow = new QWidget;
-    EndpointSetRow->setObjectName(QStringLiteral("EndpointSetRow"));
-    auto *endpointRow = Row(EndpointSetRow);
-    endpointRow->addWidget(Caption(EndpointSetCaption), 1);
-    EndpointSetSwitch = new platform::Switch;
-    EndpointSetSwitch->setObjectName(QStringLiteral("EndpointSetSwitch"));
+    // The endpoint set.
+    BACKDESK_NAMED(EndpointSetRow) = widgets::RowWidget(nullptr, RowSpacing);
+    auto *endpointRow = widgets::RowOf(EndpointSetRow);
+    endpointRow->addWidget(widgets::Caption(EndpointSetCaption), 1);
+    BACKDESK_NAMED(EndpointSetSwitch) = new platform::Switch;
     endpointRow->addWidget(EndpointSetSwitch, 0, Qt::AlignVCenter);
     column->addWidget(EndpointSetRow);
     connect(EndpointSetSwitch, &platform::Switch::Toggled, this,
@@ -298,7 +266,6 @@ platform::RoundedBorder *HomePage::BuildSettingsPanel()
 platform::RoundedBorder *HomePage::BuildChatPanel()
 {
     auto *panel = new platform::RoundedBorder;
-    panel->setObjectName(QStringLiteral("ChatPanel"));
     panel->SetStrokeColor(Qt::gray);
     panel->SetCornerRadius(5);
     panel->SetBackgroundColor(Qt::white);
@@ -317,30 +284,24 @@ platform::RoundedBorder *HomePage::BuildChatPanel()
     auto *titleColumn = new QVBoxLayout(titleStack);
     titleColumn->setContentsMargins(0, 0, 0, 0);
     titleColumn->setSpacing(2);
-    auto *titleRow = Row();
-    ChatTitleLabel = new QLabel;
-    ChatTitleLabel->setObjectName(QStringLiteral("ChatTitleLabel"));
+    auto *titleRow = widgets::Row(RowSpacing);
+    BACKDESK_NAMED(ChatTitleLabel) = new QLabel;
     // Bare, as the indicator's: the title stays bold while its colour blinks.
     ChatTitleLabel->setStyleSheet(QStringLiteral("font-weight: bold"));
-    BackToUsersLabel =
-        GlyphLabel(QStringLiteral("BackToUsersLabel"), BackGlyph, QStringLiteral("blue"), 10);
+    BACKDESK_NAMED(BackToUsersLabel) = GlyphLabel(BackGlyph, QStringLiteral("blue"), 10);
     BackToUsersLabel->setToolTip(QStringLiteral("Back to the users"));
-    ReconnectLabel =
-        GlyphLabel(QStringLiteral("ReconnectLabel"), ReconnectGlyph, QStringLiteral("green"), 10);
+    BACKDESK_NAMED(ReconnectLabel) = GlyphLabel(ReconnectGlyph, QStringLiteral("green"), 10);
     ReconnectLabel->setToolTip(QStringLiteral("Connect again"));
-    ChatCloseLabel =
-        GlyphLabel(QStringLiteral("ChatCloseLabel"), TabCloseGlyph, QStringLiteral("red"), 0);
+    BACKDESK_NAMED(ChatCloseLabel) = GlyphLabel(TabCloseGlyph, QStringLiteral("red"), 0);
     ChatCloseLabel->setToolTip(QStringLiteral("Close the chat"));
     titleRow->addWidget(ChatTitleLabel, 1);
     titleRow->addWidget(BackToUsersLabel);
     titleRow->addWidget(ReconnectLabel);
     titleRow->addWidget(ChatCloseLabel);
     titleColumn->addLayout(titleRow);
-    PartnerLabel = new QLabel;
-    PartnerLabel->setObjectName(QStringLiteral("PartnerLabel"));
+    BACKDESK_NAMED(PartnerLabel) = new QLabel;
     titleColumn->addWidget(PartnerLabel);
-    ChatStatusLabel = new QLabel;
-    ChatStatusLabel->setObjectName(QStringLiteral("ChatStatusLabel"));
+    BACKDESK_NAMED(ChatStatusLabel) = new QLabel;
     ChatStatusLabel->setWordWrap(true);
     ChatStatusLabel->setStyleSheet(QStringLiteral("QLabel { color: #b00020; }"));
     ChatStatusLabel->hide();
@@ -355,13 +316,11 @@ platform::RoundedBorder *HomePage::BuildChatPanel()
     auto *listStack = new QWidget;
     auto *listColumn = new QVBoxLayout(listStack);
     listColumn->setContentsMargins(0, 0, 0, 0);
-    UserList = new QWidget;
-    UserList->setObjectName(QStringLiteral("UserList"));
+    BACKDESK_NAMED(UserList) = new QWidget;
     auto *userColumn = new QVBoxLayout(UserList);
     userColumn->setContentsMargins(0, 0, 0, 0);
     listColumn->addWidget(UserList);
-    ConversationPanel = new QWidget;
-    ConversationPanel->setObjectName(QStringLiteral("ConversationPanel"));
+    BACKDESK_NAMED(ConversationPanel) = new QWidget;
     ConversationPanel->setAutoFillBackground(true);
     QPalette conversationPalette = ConversationPanel->palette();
     conversationPalette.setColor(QPalette::Window, AliceBlue);
@@ -377,7 +336,7 @@ platform::RoundedBorder *HomePage::BuildChatPanel()
     auto *listScroll = PlainScrollArea(listStack);
     listStack->setAutoFillBackground(true);
     listScroll->setMinimumHeight(120);
-    listScroll->setObjectName(QStringLiteral("ChatScroll"));
+    listScroll->setObjectName(ChatScrollName);
     grid->addWidget(listScroll, 1, 0, 1, 2);
     // New bubbles are added at the end: the list follows them while it shows its end, and stays
     // where it is while the user reads further up.
@@ -391,8 +350,7 @@ platform::RoundedBorder *HomePage::BuildChatPanel()
     });
 
     // Row 2: the message and the send glyph.
-    MessageEntry = new QPlainTextEdit;
-    MessageEntry->setObjectName(QStringLiteral("MessageEntry"));
+    BACKDESK_NAMED(MessageEntry) = new QPlainTextEdit;
     MessageEntry->setPlaceholderText(MessagePlaceholder);
     MessageEntry->setTabChangesFocus(true);
     MessageEntry->hide();
@@ -400,8 +358,7 @@ platform::RoundedBorder *HomePage::BuildChatPanel()
     connect(MessageEntry, &QPlainTextEdit::textChanged, this,
             [this] { OnMessageEntrySizeChanged(); });
     grid->addWidget(MessageEntry, 2, 0);
-    SendLabel = new QLabel(SendGlyph);
-    SendLabel->setObjectName(QStringLiteral("SendLabel"));
+    BACKDESK_NAMED(SendLabel) = new QLabel(SendGlyph);
     SendLabel->setStyleSheet(QStringLiteral("QLabel { color: blue; font-size: 18px; }"));
     SendLabel->setCursor(Qt::PointingHandCursor);
     SendLabel->setToolTip(QStringLiteral("Send"));
@@ -416,7 +373,6 @@ platform::RoundedBorder *HomePage::BuildChatPanel()
 platform::RoundedBorder *HomePage::BuildInfoStrip()
 {
     auto *strip = new platform::RoundedBorder;
-    strip->setObjectName(QStringLiteral("InfoStrip"));
     strip->SetStrokeColor(Qt::gray);
     strip->SetCornerRadius(5);
     strip->SetBackgroundColor(Qt::white);
@@ -425,11 +381,8 @@ platform::RoundedBorder *HomePage::BuildInfoStrip()
     // (the time) rather than cut through a word; a row gives the label all the room there is,
     // which a flow would not.
     auto *content = new QWidget;
-    auto *row = Row(content);
-    row->setContentsMargins(0, 2, 10, 2);
-    row->setSpacing(6);
-    InfoLabel = new ElidingLabel;
-    InfoLabel->setObjectName(QStringLiteral("InfoLabel"));
+    auto *row = widgets::Row(content, 6, QMargins(0, 2, 10, 2));
+    BACKDESK_NAMED(InfoLabel) = new ElidingLabel;
     InfoLabel->setStyleSheet(
         QStringLiteral("QLabel { font-weight: bold; color: green; margin-left: 15px; }"));
     row->addWidget(InfoLabel, 1);
@@ -437,8 +390,7 @@ platform::RoundedBorder *HomePage::BuildInfoStrip()
     auto *hidden = new QLabel(InfoHiddenCaption);
     hidden->hide();
     row->addWidget(hidden);
-    InfoSwitch = new platform::Switch;
-    InfoSwitch->setObjectName(QStringLiteral("InfoSwitch"));
+    BACKDESK_NAMED(InfoSwitch) = new platform::Switch;
     InfoSwitch->hide();
     row->addWidget(InfoSwitch);
     strip->SetContent(content);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "widgets/item_code.h"
+
 #include <QMetaType>
 #include <QString>
 
@@ -130,8 +132,7 @@ Q_DECLARE_METATYPE(GeneratedListItem)
 namespace catalog {
 
 /// The text that a picker or list shows for `item`.
-template <class Item>
-QString DisplayText(const Item &item)
+template<class Item> QString DisplayText(const Item &item)
 {
     if constexpr (requires { item.Caption; }) {
         return item.Caption;
@@ -140,16 +141,11 @@ QString DisplayText(const Item &item)
     }
 }
 
-/// Whether items of this class carry a second property after their text.
-template <class Item>
-constexpr bool HasSecond = requires(Item item) { item.Code; };
-
 /// The code carried after the text by the classes whose text comes first (those of the
 /// searchable lists), or a null text for classes that have none.
-template <class Item>
-QString SecondText(const Item &item)
+template<class Item> QString SecondText(const Item &item)
 {
-    if constexpr (HasSecond<Item>) {
+    if constexpr (widgets::HasCode<Item>) {
         return item.Code;
     } else {
         return {};

@@ -3,44 +3,17 @@
 #include <QBrush>
 #include <QColor>
 
-HistoryGridModel::HistoryGridModel(QObject *parent)
-    : QAbstractTableModel(parent)
+HistoryGridModel *NewHistoryGridModel(QObject *parent)
 {
-}
-
-void HistoryGridModel::SetTable(brenlow::ResultTable newTable)
-{
-    beginResetModel();
-    table = std::move(newTable);
-    endResetModel();
-}
-
-int HistoryGridModel::rowCount(const QModelIndex &parent) const
-{
-    // The header row is always there, even for a result without rows.
-    return parent.isValid() ? 0 : table.RowCount() + 1;
-}
-
-int HistoryGridModel::columnCount(const QModelIndex &parent) const
-{
-    return parent.isValid() ? 0 : table.ColumnCount();
-}
-
-QVariant HistoryGridModel::data(const QModelIndex &index, int role) const
-{
-    if (!index.isValid()) {
-        return {};
-    }
-    const bool header = index.row() == 0;
-    switch (role) {
-    case Qt::DisplayRole:
-        return header ? table.ColumnNames().at(index.column())
-                      : table.Text(index.row() - 1, index.column());
-    case Qt::BackgroundRole:
-        return QBrush(header ? QColor(Qt::gray) : QColor(Qt::white));
-    case Qt::ForegroundRole:
-        return QBrush(QColor(Qt::black));
-    default:
-        return {};
-    }
+    auto *model = new HistoryGridModel(parent);
+    model->SetHeaderRow(true);
+    model->SetHooks({
+        .background =
+            [](int row, int) {
+                return QBrush(row == HistoryGridModel::HeaderRow ? QColor(Qt::gray)
+                                                                 : QColor(Qt::white));
+            },
+        .foreground = [](int, int) { return QBrush(QColor(Qt::black)); },
+    });
+    return model;
 }

@@ -1,28 +1,12 @@
 #pragma once
 
-#include "brenlow/result_table.h"
+#include "widgets/result_table_model.h"
 
-#include <QAbstractTableModel>
+class QObject;
 
-/// A history result as a grid: the column names in a grey first row, then one white row per
-/// result row, every cell as text. Large results open at once; the view asks only for the
-/// cells it shows.
-class HistoryGridModel : public QAbstractTableModel
-{
-    Q_OBJECT
-    Q_DISABLE_COPY_MOVE(HistoryGridModel)
+/// The model of the record form's history grids: a result table model that shows the column
+/// names in a grey first row, then one white row per result row, every cell in black.
+using HistoryGridModel = widgets::ResultTableModel;
 
-public:
-    explicit HistoryGridModel(QObject *parent = nullptr);
-
-    /// Replaces the grid's rows and columns by those of `table`.
-    void SetTable(brenlow::ResultTable table);
-    const brenlow::ResultTable &Table() const { return table; }
-
-    int rowCount(const QModelIndex &parent = {}) const override;
-    int columnCount(const QModelIndex &parent = {}) const override;
-    QVariant data(const QModelIndex &index, int role) const override;
-
-private:
-    brenlow::ResultTable table;
-};
+/// A model for a history grid, owned by `parent`.
+HistoryGridModel *NewHistoryGridModel(QObject *parent);

@@ -1,9 +1,9 @@
 #include "record_form_page.h"
-
 #include "record_form_texts.h"
 
 #include "brenlow/back_office_request.h"
 #include "platform/picker.h"
+#include "widgets/result_items.h"
 
 #include <QDate>
 
@@ -26,29 +26,12 @@ brenlow::ResultTable Run(const QString &operation, const QString &settingsCode =
     return request.Execute();
 }
 
-// One item per row, each property from its column; `Make` builds the item from the row.
-template <class Item, class Make>
-QList<Item> Items(const brenlow::ResultTable &table, QList<Item> items, Make make)
-{
-    items.reserve(items.size() + table.RowCount());
-    for (int row = 0; row < table.RowCount(); ++row) {
-        items.append(make(row));
-    }
-    return items;
-}
-
 // The catalogue set that the settings row names; empty when there is none.
 QString SettingsCode(const brenlow::ResultTable &settings)
 {
     return settings.IsEmpty() || !settings.HasColumn(SettingsCodeColumn)
         ? QStringLiteral("")
         : settings.Text(0, SettingsCodeColumn);
-}
-
-template <class Item>
-void Fill(platform::Picker *picker, const QList<Item> &items)
-{
-    picker->SetItemsSource(items, [](const Item &item) { return catalog::DisplayText(item); });
 }
 
 } // namespace
@@ -59,10 +42,8 @@ void RecordFormPage::LoadCatalogs()
     FormCatalogItemA typePlaceholder;
     typePlaceholder.Code = QStringLiteral("");
     typePlaceholder.Text = SearchPickerPlaceholder;
-    Fill(SearchPicker, Items(types, QList { typePlaceholder }, [&types](int row) {
-             return FormCatalogItemA { types.Text(row, SettingsCodeColumn),
-                                       types.Text(row, FormTypeNameColumn) };
-         }));
+    widgets::FillPicker(SearchPicker, typePlaceholder, types, FormTypeNameColumn,
+                        SettingsCodeColumn);
 
     LoadDropdown1Items();
     LoadChoiceItems();
@@ -74,32 +55,22 @@ void RecordFormPage::LoadDropdown1Items()
     const brenlow::ResultTable subjects =
         Run(Dropdown1ItemsOperation, SettingsCode(SettingsRow), true);
     // Replaced even by an empty list: this form offers no subjects then.
-    L_Dd1Items = Items(subjects, QList<FormCatalogValueA>(), [&subjects](int row) {
-        FormCatalogValueA item;
-        item.Text = subjects.Text(row, Dropdown1TextColumn);
-        return item;
-    });
+    L_Dd1Items = widgets::ItemsFromRows<FormCatalogValueA>(subjects, Dropdown1TextColumn);
 }
 
 void RecordFormPage::LoadChoiceItems()
 {
     const brenlow::ResultTable choices = Run(ChoiceItemsOperation);
-    Fill(Sec6Picker, Items(choices, QList { ChoiceItem { Sec6PickerPlaceholder, QStringLiteral("") } },
-                           [&choices](int row) {
-                               return ChoiceItem { choices.Text(row, ChoiceFirstColumn),
-                                                   choices.Text(row, ChoiceSecondColumn) };
-                           }));
+    widgets::FillPicker(Sec6Picker, ChoiceItem { Sec6PickerPlaceholder, QStringLiteral("") },
+                        choices, ChoiceFirstColumn, ChoiceSecondColumn);
     LoadSec9Items();
 }
 
 void RecordFormPage::LoadSec9Items()
 {
     const brenlow::ResultTable regions = Run(Sec9ItemsOperation);
-    Fill(Sec9Picker, Items(regions, QList { FormCatalogItemC { Sec9PickerPlaceholder, ZeroText } },
-                           [&regions](int row) {
-                               return FormCatalogItemC { regions.Text(row, Sec9FirstColumn),
-                                                         regions.Text(row, Sec9SecondColumn) };
-                           }));
+    widgets::FillPicker(Sec9Picker, FormCatalogItemC { Sec9PickerPlaceholder, ZeroText }, regions,
+                        Sec9FirstColumn, Sec9SecondColumn);
     LoadYearItems();
 }
 
@@ -113,11 +84,7 @@ void RecordFormPage::LoadYearItems()
     }
     FormCatalogValueB placeholder;
     placeholder.Text = YearPickerPlaceholder;
-    Fill(Sec10Picker1, Items(years, QList { placeholder }, [&years](int row) {
-             FormCatalogValueB item;
-             item.Text = years.Text(row, YearColumn);
-             return item;
-         }));
+    widgets::FillPicker(Sec10Picker1, placeholder, years, YearColumn);
     LoadSec10Items();
 }
 
@@ -126,51 +93,40 @@ void RecordFormPage::LoadSec10Items()
     const brenlow::ResultTable periods = Run(Sec10ItemsOperation);
     FormCatalogItemD placeholder;
     placeholder.Text = Sec10PickerPlaceholder;
-    Fill(Sec10Picker2, Items(periods, QList { placeholder }, [&periods](int row) {
-             // Periods carry no code of their own.
-             FormCatalogItemD item;
-             item.Text = periods.Text(row, Sec10FirstColumn);
-             return item;
-         }));
+    // Periods carry no code of their own.
+    widgets::FillPicker(Sec10Picker2, placeholder, periods, Sec10FirstColumn);
     LoadSec13Items();
 }
 
 void RecordFormPage::LoadSec13Items()
 {
     const brenlow::ResultTable categories = Run(Sec13ItemsOperation);
-    Fill(Sec13Picker,
-         Items(categories, QList { FormCatalogItemE { Sec13PickerPlaceholder, ZeroText } },
-               [&categories](int row) {
-                   return FormCatalogItemE { categories.Text(row, Sec13FirstColumn),
-                                             categories.Text(row, Sec13SecondColumn) };
-               }));
+    widgets::FillPicker(Sec13Picker, FormCatalogItemE { Sec13PickerPlaceholder, ZeroText },
+                        categories, Sec13FirstColumn, Sec13SecondColumn);
     LoadSec15Items();
 }
 
 namespace {
 
-QList<FormCatalogItemF> SiteKinds()
+// The site kinds of a pick-up or drop-off row, one request for each picker.
+void FillSiteKinds(platform::Picker *picker)
 {
-    const brenlow::ResultTable kinds = Run(Sec15ItemsOperation);
-    return Items(kinds, QList { FormCatalogItemF { Sec15PickerPlaceholder, ZeroText } },
-                 [&kinds](int row) {
-                     return FormCatalogItemF { kinds.Text(row, Sec15FirstColumn),
-                                               kinds.Text(row, Sec15SecondColumn) };
-                 });
+    widgets::FillPicker(picker, FormCatalogItemF { Sec15PickerPlaceholder, ZeroText },
+                        Run(Sec15ItemsOperation), Sec15FirstColumn, Sec15SecondColumn);
 }
 
 } // namespace
 
 void RecordFormPage::LoadSec15Items()
 {
-    Fill(Sec15Picker, SiteKinds());
+    FillSiteKinds(Sec15Picker);
     LoadSec16Items();
 }
 
 void RecordFormPage::LoadSec16Items()
 {
     // Its own request: the two rows' pickers never share one list.
-    Fill(Sec16Picker, SiteKinds());
+    FillSiteKinds(Sec16Picker);
     LoadDropdown2Items();
 }
 
@@ -181,8 +137,6 @@ void RecordFormPage::LoadDropdown2Items()
     if (contacts.IsEmpty()) {
         return;
     }
-    L_Dd2Items = Items(contacts, QList<FormCatalogItemG>(), [&contacts](int row) {
-        return FormCatalogItemG { contacts.Text(row, Dropdown2FirstColumn),
-                                  contacts.Text(row, Dropdown2SecondColumn) };
-    });
+    L_Dd2Items = widgets::ItemsFromRows<FormCatalogItemG>(contacts, Dropdown2FirstColumn,
+                                                          Dropdown2SecondColumn);
 }

@@ -1,13 +1,13 @@
 #include "record_form_page.h"
-
 #include "record_form_texts.h"
-#include "searchable_dropdown.h"
 
 #include "brenlow/back_office_request.h"
 #include "platform/entry.h"
 #include "platform/handler.h"
 #include "platform/picker.h"
 #include "platform/switch.h"
+#include "widgets/result_items.h"
+#include "widgets/searchable_dropdown.h"
 
 #include <QListView>
 #include <QTimer>
@@ -27,21 +27,6 @@ brenlow::ResultTable Run(const QString &operation, const QString &param = QStrin
         request.Parameters.Add(param, value);
     }
     return request.Execute();
-}
-
-// One item per row: the first property from `first`, the second from `second`.
-template <class Item>
-QList<Item> RowsAs(const brenlow::ResultTable &table, const QString &first, const QString &second)
-{
-    QList<Item> items;
-    items.reserve(table.RowCount());
-    for (int row = 0; row < table.RowCount(); ++row) {
-        Item item;
-        item.Text = table.Text(row, first);
-        item.Code = table.Text(row, second);
-        items.append(item);
-    }
-    return items;
 }
 
 } // namespace
@@ -70,16 +55,22 @@ void RecordFormPage::CreateDropdowns()
     places.copySecond = true;
     dropdown3 = std::make_unique<SearchableDropdown<DependentListItemB>>(
         Dropdown3Entry, Dropdown3List, FormContent, &L_Dd3Items, places);
-    dropdown3->onLeft = [this](bool) { StartLocationPreviewIfDue(); };
+    dropdown3->onLeft = [this](bool) {
+        StartLocationPreviewIfDue();
+    };
 
     DropdownOptions items;
     items.shown = Shown::SourceItems;
     items.exactMatch = true;
     items.exactMatchOnSecond = true;
-    dropdown4 = std::make_unique<SearchableDropdown<CatalogItem>>(
-        Dropdown4Entry, Dropdown4List, FormContent, &L_Dd4Items, items);
-    dropdown4->onTapped = [this] { platform::RunReported(this, [this] { LoadDropdown5Default(); }); };
-    dropdown4->onExactMatch = [this] { platform::RunReported(this, [this] { LookupEnteredCode(); }); };
+    dropdown4 = std::make_unique<SearchableDropdown<CatalogItem>>(Dropdown4Entry, Dropdown4List,
+                                                                  FormContent, &L_Dd4Items, items);
+    dropdown4->onTapped = [this] {
+        platform::RunReported(this, [this] { LoadDropdown5Default(); });
+    };
+    dropdown4->onExactMatch = [this] {
+        platform::RunReported(this, [this] { LookupEnteredCode(); });
+    };
 
     DropdownOptions variants;
     variants.shown = Shown::SourceItems;
@@ -95,21 +86,27 @@ void RecordFormPage::CreateDropdowns()
 
     dropdown6 = std::make_unique<SearchableDropdown<DependentListItem>>(
         Dropdown6Entry, Dropdown6List, FormContent, &L_Dd6Items, sites);
-    dropdown6->onTapped = [this] { LoadSubListA(); };
-    dropdown6->onLeft = [this](bool) { LoadSubListA(); };
-    dropdown7 = std::make_unique<SearchableDropdown<SubListItem>>(
-        Dropdown7Entry, Dropdown7List, FormContent, &L_Dd7Items, units);
+    dropdown6->onTapped = [this] {
+        LoadSubListA();
+    };
+    dropdown6->onLeft = [this](bool) {
+        LoadSubListA();
+    };
+    dropdown7 = std::make_unique<SearchableDropdown<SubListItem>>(Dropdown7Entry, Dropdown7List,
+                                                                  FormContent, &L_Dd7Items, units);
 
     dropdown8 = std::make_unique<SearchableDropdown<DependentListItem>>(
         Dropdown8Entry, Dropdown8List, FormContent, &L_Dd8Items, sites);
-    dropdown8->onTapped = [this] { LoadSubListB(); };
+    dropdown8->onTapped = [this] {
+        LoadSubListB();
+    };
     dropdown8->onLeft = [this](bool closed) {
         if (closed) {
             LoadSubListB();
         }
     };
-    dropdown9 = std::make_unique<SearchableDropdown<SubListItem>>(
-        Dropdown9Entry, Dropdown9List, FormContent, &L_Dd9Items, units);
+    dropdown9 = std::make_unique<SearchableDropdown<SubListItem>>(Dropdown9Entry, Dropdown9List,
+                                                                  FormContent, &L_Dd9Items, units);
 }
 
 void RecordFormPage::HideAllPanels()
@@ -131,10 +128,9 @@ void RecordFormPage::LoadDropdown3Items()
 {
     platform::RunReported(this, [this] {
         const std::optional<FormCatalogItemC> region = Sec9Picker->SelectedAs<FormCatalogItemC>();
-        const QString code =
-            Sec9Picker->SelectedIndex() > 0 && region ? region->Code : NoCodeText;
+        const QString code = Sec9Picker->SelectedIndex() > 0 && region ? region->Code : NoCodeText;
         L_Dd3Items = QList<DependentListItemB>();
-        L_Dd3Items = RowsAs<DependentListItemB>(
+        L_Dd3Items = widgets::ItemsFromRows<DependentListItemB>(
             Run(Dropdown3ItemsOperation, Dropdown3ItemsParam, code), Dropdown3FirstColumn,
             Dropdown3SecondColumn);
     });
@@ -179,9 +175,9 @@ void RecordFormPage::LoadSitesOfKind(const platform::Picker *kindPicker,
         QTimer::singleShot(0, this, &RecordFormPage::RunOnMainThreadB);
         if (const auto kind = kindPicker->SelectedAs<FormCatalogItemF>();
             kindPicker->SelectedIndex() >= 1 && kind) {
-            sites = RowsAs<DependentListItem>(
-                Run(DependentItemsOperation, DependentItemsParam, kind->Code),
-                DependentFirstColumn, DependentSecondColumn);
+            sites = widgets::ItemsFromRows<DependentListItem>(
+                Run(DependentItemsOperation, DependentItemsParam, kind->Code), DependentFirstColumn,
+                DependentSecondColumn);
         }
         platform::Fire(this, &RecordFormPage::RecalculateAsync);
     });
@@ -195,8 +191,8 @@ namespace {
 QList<SubListItem> UnitsOf(const platform::Entry *entry)
 {
     const auto site = entry->BindingContext().value<DependentListItem>();
-    return RowsAs<SubListItem>(Run(SubItemsOperation, SubItemsParam, site.Code),
-                               SubItemsSecondColumn, SubItemsFirstColumn);
+    return widgets::ItemsFromRows<SubListItem>(Run(SubItemsOperation, SubItemsParam, site.Code),
+                                               SubItemsSecondColumn, SubItemsFirstColumn);
 }
 
 } // namespace
@@ -228,7 +224,8 @@ void RecordFormPage::LoadDropdown4Items()
     const brenlow::ResultTable found = Run(Dropdown4ItemsOperation);
     // An empty answer keeps the catalogue that is there.
     if (!found.IsEmpty()) {
-        L_Dd4Items = RowsAs<CatalogItem>(found, Dropdown4SecondColumn, Dropdown4FirstColumn);
+        L_Dd4Items =
+            widgets::ItemsFromRows<CatalogItem>(found, Dropdown4SecondColumn, Dropdown4FirstColumn);
     }
     LoadDropdown5Items();
 }
@@ -239,15 +236,8 @@ void RecordFormPage::LoadDropdown5Items()
     if (found.IsEmpty()) {
         return;
     }
-    QList<SubCatalogItem> variants;
-    variants.reserve(found.RowCount());
-    for (int row = 0; row < found.RowCount(); ++row) {
-        SubCatalogItem variant;
-        variant.Text = found.Text(row, Dropdown5TextColumn);
-        variant.Code = found.Text(row, Dropdown5KeyColumn);
-        variants.append(variant);
-    }
-    L_Dd5Items = variants;
+    L_Dd5Items =
+        widgets::ItemsFromRows<SubCatalogItem>(found, Dropdown5TextColumn, Dropdown5KeyColumn);
 }
 
 void RecordFormPage::LoadDropdown5Default()
@@ -282,7 +272,8 @@ void RecordFormPage::Sec9PickerUnfocused()
 
 void RecordFormPage::StartLocationPreviewIfDue()
 {
-    const bool regionChosen = Sec9Picker->SelectedIndex() > 0 && Sec9Picker->SelectedItem().isValid();
+    const bool regionChosen =
+        Sec9Picker->SelectedIndex() > 0 && Sec9Picker->SelectedItem().isValid();
     if (RecordId <= 0 && (regionChosen || !Dropdown3Entry->text().isEmpty())) {
         QTimer::singleShot(0, this, &RecordFormPage::RunOnMainThreadA);
     }

@@ -2,11 +2,7 @@
 
 #include "history_grid_model.h"
 #include "record_form_texts.h"
-#include "searchable_dropdown.h"
 
-#include "session/color_option.h"
-#include "session/session_texts.h"
-#include "session/user_context.h"
 #include "brenlow/back_office_request.h"
 #include "platform/application.h"
 #include "platform/clipboard.h"
@@ -18,6 +14,11 @@
 #include "platform/preferences.h"
 #include "platform/switch.h"
 #include "platform/window.h"
+#include "session/color_option.h"
+#include "session/session_texts.h"
+#include "session/user_context.h"
+#include "widgets/dense_style.h"
+#include "widgets/searchable_dropdown.h"
 
 #include <QDateEdit>
 #include <QHeaderView>
@@ -28,8 +29,8 @@
 #include <QScreen>
 #include <QTableView>
 #include <QTime>
-#include <QTimer>
 #include <QTimeEdit>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -40,9 +41,11 @@ RecordFormPage::RecordFormPage(QWidget *parent)
     , FixedCodesA(RecordFormTexts::FixedCodesA)
 {
     setObjectName(QStringLiteral("FormSelf"));
+    // Compact desktop inputs: chosen before the controls exist, so each is styled once.
+    widgets::UseDenseStyle(this);
     InitializeComponent();
-    historyModelA = new HistoryGridModel(this);
-    historyModelB = new HistoryGridModel(this);
+    historyModelA = NewHistoryGridModel(this);
+    historyModelB = NewHistoryGridModel(this);
     if (HistoryGridA) {
         HistoryGridA->setModel(historyModelA);
     }
@@ -74,7 +77,7 @@ QCoro::Task<> RecordFormPage::OnPageLoaded()
     }
     QPointer self(this);
 
-    // 1, 2: rows that only some forms have.
+    // Rows that only some forms have.
     if (FormCode == FormCodeC1 || FormCode == FormCodeC2) {
         Sec13Group->show();
     }
@@ -84,7 +87,7 @@ QCoro::Task<> RecordFormPage::OnPageLoaded()
         Sec3Row1->hide();
     }
 
-    // 3, 4: the settings row. A form that the back office does not know cannot work: say so
+    // The settings row. A form that the back office does not know cannot work: say so
     // and close its window rather than show an empty form.
     platform::Window *window = GetWindow();
     if (window) {
@@ -109,11 +112,11 @@ QCoro::Task<> RecordFormPage::OnPageLoaded()
     }
     SettingsRow = found;
 
-    // 5, 6: background and picture.
+    // Background and picture.
     ApplySettingsBackground();
     ApplySettingsPicture();
 
-    // 7, 8: caption and the note beside the key.
+    // Caption and the note beside the key.
     const auto settingText = [this](const QString &column) {
         return SettingsRow.HasColumn(column) ? SettingsRow.Text(0, column) : QString();
     };
@@ -132,25 +135,24 @@ QCoro::Task<> RecordFormPage::OnPageLoaded()
         Sec3Row2->hide();
     }
 
-    // 9, 10: title and catalogues.
+    // Title and catalogues.
     if (window) {
         window->SetTitle(settingText(FormTitleColumn));
     }
     LoadCatalogs();
 
-    // 11: only some user levels may choose the catalogue item and its variant.
-    const bool mayEditItems =
-        std::find(ItemEditLevels.begin(), ItemEditLevels.end(), UserLevel()) != ItemEditLevels.end();
+    // Only some user levels may choose the catalogue item and its variant.
+    const bool mayEditItems = std::find(ItemEditLevels.begin(), ItemEditLevels.end(), UserLevel())
+        != ItemEditLevels.end();
     Dropdown4Entry->setEnabled(mayEditItems);
     Dropdown5Entry->setEnabled(mayEditItems);
 
-    // 12: a new record starts at the current time.
+    // A new record starts at the current time.
     if (RecordId < 0) {
         const QTime now = QTime::currentTime();
         const QTime minutes(now.hour(), now.minute());
-        for (QTimeEdit *picker :
-             { Stamp1TimePicker, Stamp2TimePicker, Stamp3TimePicker, Stamp5TimePicker,
-               Stamp4TimePicker }) {
+        for (QTimeEdit *picker : { Stamp1TimePicker, Stamp2TimePicker, Stamp3TimePicker,
+                                   Stamp5TimePicker, Stamp4TimePicker }) {
             picker->setTime(minutes);
         }
         Sec4Entry->setText(now.toString(ShortTimeFormat));
@@ -175,7 +177,7 @@ QCoro::Task<> RecordFormPage::OnPageLoaded()
         }
     }
 
-    // 13: closing the window gives the record back.
+    // Closing the window gives the record back.
     if (window) {
         connect(window, &platform::Window::Closing, this, [this] {
             // The window goes whatever happens; a release the back office refuses is reported.
@@ -183,25 +185,23 @@ QCoro::Task<> RecordFormPage::OnPageLoaded()
         });
     }
 
-    // 14, 15: a handed-over key opens its record; then the user's sizes.
+    // A handed-over key opens its record; then the user's sizes.
     if (!SearchEntry->text().isEmpty()) {
         SearchRecord();
     }
     ApplyDisplaySettings();
 
-    // 16: a field that takes the focus completes whatever list is still open.
+    // A field that takes the focus completes whatever list is still open.
     for (QWidget *field : std::initializer_list<QWidget *> {
-             SearchPicker,     Stamp1DatePicker, Stamp1TimeEntry,  Dropdown1Entry,
-             SearchEntry,      Sec3Entry,        LookupCEntry,     LookupDEntry,
-             LookupBEntry,     Sec6Picker,       Sec7Entry1,       Dropdown2Entry,
-             Sec8Entry1,       Sec8Entry2,       Sec8Entry3,       Sec8Picker2,
-             Sec8Picker1,      Sec9Picker,       Dropdown3Entry,   Sec10Picker1,
-             Sec10Picker2,     Sec11Entry1,      Sec11Entry2,      Sec9Entry,
-             Sec10Entry,       Dropdown4Entry,   Dropdown5Entry,   Stamp2DatePicker,
-             Stamp2TimeEntry,  Sec13Picker,      Sec16Picker,      Dropdown6Entry,
-             Dropdown7Entry,   Sec15Entry1,      Sec15Entry2,      Sec15Entry3,
-             Dropdown8Entry,   Dropdown9Entry,   Sec16Entry1,      Sec16Entry2,
-             Sec16Entry3,      FormEditor }) {
+             SearchPicker,   Stamp1DatePicker, Stamp1TimeEntry,  Dropdown1Entry,  SearchEntry,
+             Sec3Entry,      LookupCEntry,     LookupDEntry,     LookupBEntry,    Sec6Picker,
+             Sec7Entry1,     Dropdown2Entry,   Sec8Entry1,       Sec8Entry2,      Sec8Entry3,
+             Sec8Picker2,    Sec8Picker1,      Sec9Picker,       Dropdown3Entry,  Sec10Picker1,
+             Sec10Picker2,   Sec11Entry1,      Sec11Entry2,      Sec9Entry,       Sec10Entry,
+             Dropdown4Entry, Dropdown5Entry,   Stamp2DatePicker, Stamp2TimeEntry, Sec13Picker,
+             Sec16Picker,    Dropdown6Entry,   Dropdown7Entry,   Sec15Entry1,     Sec15Entry2,
+             Sec15Entry3,    Dropdown8Entry,   Dropdown9Entry,   Sec16Entry1,     Sec16Entry2,
+             Sec16Entry3,    FormEditor }) {
         platform::OnFocused(field, this, [this] { OnFieldFocused(); });
     }
 
@@ -335,7 +335,8 @@ void RecordFormPage::changeEvent(QEvent *event)
     if (event->type() != QEvent::StyleChange || !heightsApplied || heightsPending) {
         return;
     }
-    // Every control is restyled in the same pass; apply the heights once it is over.
+    // Only a sheet that sets input heights undoes the user's (the application's dense style does
+    // not). Every control is restyled in the same pass; apply the heights once it is over.
     heightsPending = true;
     QTimer::singleShot(0, this, [this] {
         heightsPending = false;
@@ -351,8 +352,7 @@ void RecordFormPage::ApplyDisplayHeights(bool)
         if (control == SearchPicker) {
             continue;
         }
-        control->setFixedHeight(
-            int(PositivePreference(FormRowHeightPreference, defaultHeight)));
+        control->setFixedHeight(int(PositivePreference(FormRowHeightPreference, defaultHeight)));
     }
 }
 
@@ -390,7 +390,7 @@ void RecordFormPage::LoadHistoryGridB()
     LoadHistoryGrid(HistoryGridB, historyModelB, HistoryBOperation);
 }
 
-void RecordFormPage::LoadHistoryGrid(QTableView *grid, HistoryGridModel *model,
+void RecordFormPage::LoadHistoryGrid(QTableView *grid, widgets::ResultTableModel *model,
                                      const QString &operation)
 {
     brenlow::BackOfficeRequest request;
@@ -429,6 +429,9 @@ void RecordFormPage::SyncTimeEntry3()
     MirrorTime(Stamp3TimePicker, Stamp3TimeEntry);
 }
 
+// Each mirror copies one stamp's picker into that stamp's entry. The fourth and fifth are
+// numbered the other way round from their stamps: the fourth serves stamp 5 and the fifth
+// stamp 4, and the stamps' picker handlers call them so.
 void RecordFormPage::SyncTimeEntry4()
 {
     MirrorTime(Stamp5TimePicker, Stamp5TimeEntry);

@@ -1,7 +1,8 @@
 #pragma once
 
-#include "brenlow/result_table.h"
 #include "catalog_items.h"
+
+#include "brenlow/result_table.h"
 #include "platform/page.h"
 
 #include <QCoro/QCoroTask>
@@ -29,9 +30,11 @@ class Switch;
 class WebView;
 } // namespace platform
 
-class HistoryGridModel;
-template <class Item>
-class SearchableDropdown;
+namespace widgets {
+class ResultTableModel;
+} // namespace widgets
+
+template<class Item> class SearchableDropdown;
 
 /// The record form: one record of the organisation, searched, loaded, edited and saved.
 ///
@@ -266,7 +269,8 @@ private:
     void OnFieldFocused();
     void LoadHistoryGridA();
     void LoadHistoryGridB();
-    void LoadHistoryGrid(QTableView *grid, HistoryGridModel *model, const QString &operation);
+    void LoadHistoryGrid(QTableView *grid, widgets::ResultTableModel *model,
+                         const QString &operation);
     void SyncTimeEntry1();
     void SyncTimeEntry2();
     void SyncTimeEntry3();
@@ -384,10 +388,11 @@ private:
     std::unique_ptr<SearchableDropdown<DependentListItem>> dropdown8;
     std::unique_ptr<SearchableDropdown<SubListItem>> dropdown9;
 
-    // A restyle (a theme change) puts back the style sheet's heights; once the user's heights
-    // were applied, they come back after it.
+    // The application's sheet is dense on this page and leaves its inputs' heights alone; a
+    // sheet that sets heights of inputs would put them back at each restyle, so once the user's
+    // heights were applied, they come back after one.
     bool heightsApplied = false;
     bool heightsPending = false;
-    HistoryGridModel *historyModelA = nullptr;
-    HistoryGridModel *historyModelB = nullptr;
+    widgets::ResultTableModel *historyModelA = nullptr;
+    widgets::ResultTableModel *historyModelB = nullptr;
 };

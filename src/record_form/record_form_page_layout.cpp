@@ -13,8 +13,10 @@
 #include "platform/picker.h"
 #include "platform/switch.h"
 #include "platform/web_view.h"
+#include "widgets/dense_style.h"
+#include "widgets/form_rows.h"
+#include "widgets/named_member.h"
 
-#include <QApplication>
 #include <QDate>
 #include <QDateEdit>
 #include <QGridLayout>
@@ -24,13 +26,12 @@
 #include <QListView>
 #include <QPushButton>
 #include <QScrollArea>
-#include <QStyle>
 #include <QTableView>
 #include <QTimeEdit>
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include <algorithm>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 using namespace RecordFormCaptions;
@@ -58,16 +59,17 @@ constexpr int SectionSpacingY = 14;
 // The time entries take hours and minutes; they and the read-only time are as wide as that.
 constexpr int TimeEntryMaxLength = 5;
 constexpr int TimeEntryWidth = 54;
-// Pickers that the form gives no width start empty; this keeps them tappable until filled.
-constexpr int PickerMinimumWidth = 100;
+// Pickers that the form gives no width start empty; this keeps them tappable until filled, with
+// room for a short choice beside the arrow.
+constexpr int PickerMinimumWidth = 128;
 // The wide pickers of sections 15 and 16 stop growing here, so those rows fit a 1280 wide
 // window; their lists still show the whole texts.
 constexpr int RowPickerMaximumWidth = 180;
 
-// The house style of the form: black-on-white inputs with compact rows, bold labels, compact
-// buttons. It lies on the page itself and so outranks the application's sheet for every
-// control of the form. Dropdown4AuxEntry and Sec18Button3 do not carry the properties it
-// selects on and keep the application's look.
+// The house style of the form: black-on-white inputs, bold labels, compact buttons. It lies on
+// the page itself and so outranks the application's sheet for every control of the form; the
+// inputs' compact sizes come from the application's dense style. Dropdown4AuxEntry and
+// Sec18Button3 do not carry the properties it selects on and keep the application's look.
 QString HouseStyleSheet()
 {
     return uR"(
@@ -75,19 +77,16 @@ QString HouseStyleSheet()
 platform--Entry[formInput="true"] {
     color: black;
     background-color: white;
-    min-height: 8px;
 }
 platform--Entry[formInput="true"]:disabled { color: gray; }
 platform--Picker[formInput="true"] {
     color: black;
     background-color: white;
-    min-height: 8px;
 }
 platform--Picker[formInput="true"]:disabled { color: gray; }
 QDateEdit {
     color: black;
     background-color: white;
-    min-height: 8px;
 }
 QDateEdit > QLineEdit { color: black; }
 QDateEdit:disabled, QDateEdit > QLineEdit:disabled { color: gray; }
@@ -95,7 +94,6 @@ QTimeEdit { background-color: white; }
 platform--Editor {
     color: black;
     background-color: white;
-    min-height: 8px;
 }
 QLabel { font-weight: bold; }
 QLabel[plainLabel="true"] { font-weight: normal; }
@@ -113,132 +111,70 @@ QTableView[historyGrid="true"] {
 )"_s;
 }
 
-// Sizes of inputs go into the page's sheet too, not into setFixedWidth(): the application's
-// sheet gives every input a minimum size, and a sheet overrides what code set each time the
-// widget is polished (again at every switch between light and dark).
+// The sizes the form gives its controls. Inputs take theirs in code: the page has the
+// application's dense style, which sets no minimum size on them, so what code sets stays
+// through every restyle. A compact button's box comes from the page's sheet (its padding), so
+// its height goes into the sheet as well, which measures it inside that padding.
 class SizeRules
 {
 public:
-    void Width(QWidget *widget, int width)
-    {
-        MinWidth(widget, width);
-        MaxWidth(widget, width);
-    }
-    void MinWidth(QWidget *widget, int width) { Add(widget, u"min-width"_s, width); }
-    void MaxWidth(QWidget *widget, int width) { Add(widget, u"max-width"_s, width); }
+    void Width(QWidget *widget, int width) { widget->setFixedWidth(width); }
+    void MinWidth(QWidget *widget, int width) { widget->setMinimumWidth(width); }
+    void MaxWidth(QWidget *widget, int width) { widget->setMaximumWidth(width); }
     void Height(QWidget *widget, int height)
     {
-        Add(widget, u"min-height"_s, height);
-        Add(widget, u"max-height"_s, height);
+        if (!qobject_cast<QPushButton *>(widget)) {
+            widget->setFixedHeight(height);
+            return;
+        }
+        Q_ASSERT(!widget->objectName().isEmpty());
+        const QString pixels = QString::number(height) + u"px"_s;
+        buttonRules += u'#' + widget->objectName() + u" { min-height: "_s + pixels
+            + u"; max-height: "_s + pixels + u"; }\n"_s;
     }
 
-    QString Text() const { return text; }
+    // The buttons' heights, for the page's sheet.
+    QString Text() const { return buttonRules; }
 
 private:
-    void Add(QWidget *widget, const QString &property, int pixels)
-    {
-        Q_ASSERT(!widget->objectName().isEmpty());
-        const int inside = std::max(0, pixels - 2 * FrameWidth(widget));
-        text += u'#' + widget->objectName() + u" { "_s + property + u": "_s
-            + QString::number(inside) + u"px; }\n"_s;
-    }
-
-    // A sheet's sizes of an input with the style's own border leave that border out, so the
-    // rules take it off to give the whole input the size the form asks for.
-    static int FrameWidth(const QWidget *widget)
-    {
-        QStyle::PixelMetric metric = QStyle::PM_DefaultFrameWidth;
-        if (qobject_cast<const QComboBox *>(widget)) {
-            metric = QStyle::PM_ComboBoxFrameWidth;
-        } else if (qobject_cast<const QAbstractSpinBox *>(widget)) {
-            metric = QStyle::PM_SpinBoxFrameWidth;
-        } else if (qobject_cast<const QPushButton *>(widget)) {
-            return 0;
-        }
-        return QApplication::style()->pixelMetric(metric);
-    }
-
-    QString text;
+    QString buttonRules;
 };
 
-// Controls are created inside their final parent, top down: a widget that moves into a styled
-// tree is styled again, and the form has some four hundred of them.
-template<class Widget> Widget *Named(QWidget *parent, const QString &name)
-{
-    auto *widget = new Widget(parent);
-    widget->setObjectName(name);
-    return widget;
-}
-
-// A horizontal stack: its controls side by side, centred on the row's middle line, packed to
-// the left. `margins` are the stack's own margins (left, top, right, bottom).
+// The form's rows keep their controls RowSpacing apart; `margins` are the row's own (left, top,
+// right, bottom).
 QHBoxLayout *Row(QWidget *owner = nullptr, QMargins margins = {}, int spacing = RowSpacing)
 {
-    auto *row = owner ? new QHBoxLayout(owner) : new QHBoxLayout;
-    row->setContentsMargins(margins);
-    row->setSpacing(spacing);
-    return row;
+    return widgets::Row(owner, spacing, margins);
 }
 
 QHBoxLayout *Row(QMargins margins)
 {
-    return Row(nullptr, margins);
+    return widgets::Row(RowSpacing, margins);
 }
 
-QVBoxLayout *Column(QWidget *owner)
+// A row of the form that code shows and hides.
+QWidget *RowWidget(QWidget *parent, QMargins margins = {})
 {
-    auto *column = new QVBoxLayout(owner);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-    return column;
+    return widgets::RowWidget(parent, RowSpacing, margins);
 }
 
-void Add(QBoxLayout *row, std::initializer_list<QWidget *> widgets)
+// A caption of the form stands this far in from the control before it, unless a row asks for
+// another gap. `width` is the caption's width without its indent.
+constexpr int CaptionIndent = 10;
+
+QLabel *Caption(QWidget *parent, const QString &text, int indent = CaptionIndent, int width = 0)
 {
-    for (QWidget *widget : widgets) {
-        row->addWidget(widget, 0, Qt::AlignVCenter);
-    }
+    return widgets::Caption(text, parent, indent, width);
 }
 
-// Closes a row: what space is left stays on the right.
-void End(QBoxLayout *row)
-{
-    row->addStretch(1);
-}
+using widgets::Add;
+using widgets::Column;
+using widgets::End;
+using widgets::RowOf;
 
-// A named horizontal stack that code shows and hides.
-QWidget *RowWidget(QWidget *parent, const QString &name, QMargins margins = {})
-{
-    auto *widget = Named<QWidget>(parent, name);
-    Row(widget, margins);
-    return widget;
-}
-
-QHBoxLayout *RowOf(QWidget *rowWidget)
-{
-    return static_cast<QHBoxLayout *>(rowWidget->layout());
-}
-
-// A caption before its input. `width` is the caption's width without its margin; a longer text
-// widens it rather than being cut.
-QLabel *Caption(QWidget *parent, const QString &text, int leftMargin = 10, int width = 0)
-{
-    auto *label = new QLabel(text, parent);
-    label->setContentsMargins(leftMargin, 0, 0, 0);
-    label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    if (width > 0) {
-        label->setMinimumWidth(leftMargin + width);
-    }
-    return label;
-}
-
-QLabel *NamedCaption(QWidget *parent, const QString &name, const QString &text, int leftMargin = 10)
-{
-    QLabel *label = Caption(parent, text, leftMargin);
-    label->setObjectName(name);
-    return label;
-}
-
+// Builds the form's controls into the page's members. Controls are created inside their final
+// parent, top down: a widget that moves into a styled tree is styled again, and the form has
+// some four hundred of them.
 class Builder
 {
 public:
@@ -247,12 +183,12 @@ public:
     {
     }
 
+    // The heights of the form's compact buttons, for the page's sheet.
     QString SizeSheet() const { return sizes.Text(); }
 
-    platform::Entry *Entry(QWidget *parent, const QString &name, int width = 0,
-                           const QString &placeholder = {})
+    platform::Entry *Entry(QWidget *parent, int width = 0, const QString &placeholder = {})
     {
-        auto *entry = Named<platform::Entry>(parent, name);
+        auto *entry = new platform::Entry(parent);
         entry->setProperty(FormInputProperty, true);
         if (width > 0) {
             sizes.Width(entry, width);
@@ -262,23 +198,23 @@ public:
     }
 
     // The typed half of a stamp: hours and minutes.
-    platform::Entry *TimeEntry(QWidget *parent, const QString &name)
+    platform::Entry *TimeEntry(QWidget *parent)
     {
-        platform::Entry *entry = Entry(parent, name, TimeEntryWidth);
+        platform::Entry *entry = Entry(parent, TimeEntryWidth);
         entry->setMaxLength(TimeEntryMaxLength);
         return entry;
     }
 
-    platform::Picker *Picker(QWidget *parent, const QString &name)
+    platform::Picker *Picker(QWidget *parent)
     {
-        auto *picker = Named<platform::Picker>(parent, name);
+        auto *picker = new platform::Picker(parent);
         picker->setProperty(FormInputProperty, true);
         return picker;
     }
 
-    QDateEdit *DatePicker(QWidget *parent, const QString &name)
+    QDateEdit *DatePicker(QWidget *parent)
     {
-        auto *picker = Named<QDateEdit>(parent, name);
+        auto *picker = new QDateEdit(parent);
         picker->setCalendarPopup(true);
         picker->setDisplayFormat(RecordFormTexts::FormDateFormat);
         picker->setDate(QDate::currentDate());
@@ -287,32 +223,28 @@ public:
 
     // The time half of a stamp that people do not see: it sits alone in a container of no
     // size, and the entry beside it shows the time. Only code gives it the focus.
-    QWidget *HiddenTimePicker(QWidget *parent, QTimeEdit *&member, const QString &name)
+    QWidget *HiddenTimePicker(QWidget *parent, widgets::NamedMember<QTimeEdit> member)
     {
         auto *holder = new QWidget(parent);
         holder->setFixedSize(0, 0);
-        member = Named<QTimeEdit>(holder, name);
-        member->setDisplayFormat(RecordFormTexts::ShortTimeFormat);
-        member->setFocusPolicy(Qt::ClickFocus);
+        QTimeEdit *picker = member = new QTimeEdit(holder);
+        picker->setDisplayFormat(RecordFormTexts::ShortTimeFormat);
+        picker->setFocusPolicy(Qt::ClickFocus);
         return holder;
     }
 
-    platform::Switch *Switch(QWidget *parent, const QString &name)
-    {
-        return Named<platform::Switch>(parent, name);
-    }
+    platform::Switch *Switch(QWidget *parent) { return new platform::Switch(parent); }
 
-    QPushButton *BarButton(QWidget *parent, const QString &name, const QString &text)
+    QPushButton *BarButton(QWidget *parent, const QString &text)
     {
-        auto *button = Named<QPushButton>(parent, name);
-        button->setText(text);
+        auto *button = new QPushButton(text, parent);
         button->setProperty(BarButtonProperty, true);
         return button;
     }
 
-    QToolButton *LiveDataImageButton(QWidget *parent, const QString &name)
+    QToolButton *LiveDataImageButton(QWidget *parent)
     {
-        auto *button = Named<QToolButton>(parent, name);
+        auto *button = new QToolButton(parent);
         button->setIcon(QIcon(LiveDataIconImage));
         button->setIconSize(QSize(20, 20));
         button->setAutoRaise(true);
@@ -334,17 +266,16 @@ public:
         return holder;
     }
 
-    platform::Entry *DropdownEntry(QWidget *holder, const QString &name, int width,
-                                   const QString &placeholder = {})
+    platform::Entry *DropdownEntry(QWidget *holder, int width, const QString &placeholder = {})
     {
-        platform::Entry *entry = Entry(holder, name, width, placeholder);
+        platform::Entry *entry = Entry(holder, width, placeholder);
         static_cast<QGridLayout *>(holder->layout())->addWidget(entry, 0, 0, Qt::AlignTop);
         return entry;
     }
 
-    QListView *DropdownList(const QString &name)
+    QListView *DropdownList()
     {
-        auto *list = Named<QListView>(p.FormContent, name);
+        auto *list = new QListView(p.FormContent);
         list->setProperty(DropdownListProperty, true);
         list->setFocusPolicy(Qt::NoFocus);
         list->setVisible(false);
@@ -352,23 +283,23 @@ public:
     }
 
     // A history grid in a frame of its own that scrolls both ways; the page gives it its model.
-    QWidget *HistoryGrid(QTableView *&member, const QString &name, QSize frameSize)
+    QWidget *HistoryGrid(widgets::NamedMember<QTableView> member, QSize frameSize)
     {
         QWidget *section = Section();
         auto *frame = new QWidget(section);
         frame->setFixedSize(frameSize);
         auto *frameLayout = new QVBoxLayout(frame);
         frameLayout->setContentsMargins(0, 0, 0, 15);
-        member = Named<QTableView>(frame, name);
-        member->setProperty(HistoryGridProperty, true);
-        member->horizontalHeader()->hide();
-        member->verticalHeader()->hide();
-        member->setShowGrid(true);
-        member->setEditTriggers(QAbstractItemView::NoEditTriggers);
-        member->setSelectionMode(QAbstractItemView::NoSelection);
-        member->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
-        member->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
-        frameLayout->addWidget(member);
+        QTableView *grid = member = new QTableView(frame);
+        grid->setProperty(HistoryGridProperty, true);
+        grid->horizontalHeader()->hide();
+        grid->verticalHeader()->hide();
+        grid->setShowGrid(true);
+        grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        grid->setSelectionMode(QAbstractItemView::NoSelection);
+        grid->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+        grid->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+        frameLayout->addWidget(grid);
         Row(section, QMargins(10, 0, 0, 0))->addWidget(frame);
         return section;
     }
@@ -378,26 +309,26 @@ public:
         auto *pageLayout = new QVBoxLayout(&p);
         pageLayout->setContentsMargins(0, 0, 0, 0);
 
-        p.FormScroll = Named<QScrollArea>(&p, u"FormScroll"_s);
+        BACKDESK_NAMED(p.FormScroll) = new QScrollArea(&p);
         p.FormScroll->setWidgetResizable(true);
         p.FormScroll->setFrameShape(QFrame::NoFrame);
         // The page's background shows through.
         p.FormScroll->viewport()->setAutoFillBackground(false);
         pageLayout->addWidget(p.FormScroll);
 
-        p.FormContent = Named<QWidget>(nullptr, u"FormContent"_s);
+        BACKDESK_NAMED(p.FormContent) = new QWidget;
         p.FormContent->setAutoFillBackground(false);
         p.FormScroll->setWidget(p.FormContent);
         auto *stack = Column(p.FormContent);
 
-        p.SectionsPanel = Named<QWidget>(p.FormContent, u"SectionsPanel"_s);
+        BACKDESK_NAMED(p.SectionsPanel) = new QWidget(p.FormContent);
         p.SectionsPanel->setLayoutDirection(Qt::LeftToRight);
         sectionsFlow = new platform::FlowLayout(p.SectionsPanel, SectionSpacingX, SectionSpacingY);
         sectionsFlow->setContentsMargins(20, 20, 20, 20);
         sectionsFlow->setAlignment(Qt::AlignLeft | Qt::AlignTop);
         stack->addWidget(p.SectionsPanel);
 
-        p.FormWebView = Named<platform::WebView>(p.FormContent, u"FormWebView"_s);
+        BACKDESK_NAMED(p.FormWebView) = new platform::WebView(p.FormContent);
         p.FormWebView->setFixedSize(950, 650);
         p.FormWebView->setVisible(false);
         stack->addWidget(p.FormWebView, 0, Qt::AlignLeft);
@@ -419,10 +350,10 @@ public:
     {
         QWidget *s = Section();
         auto *column = Column(s);
-        p.HeaderLabel = Named<QLabel>(s, u"HeaderLabel"_s);
+        BACKDESK_NAMED(p.HeaderLabel) = new QLabel(s);
         p.HeaderLabel->setAlignment(Qt::AlignCenter);
         column->addWidget(p.HeaderLabel);
-        p.SettingsImage = Named<QLabel>(s, u"SettingsImage"_s);
+        BACKDESK_NAMED(p.SettingsImage) = new QLabel(s);
         p.SettingsImage->setFixedSize(80, 80);
         p.SettingsImage->setAlignment(Qt::AlignCenter);
         p.SettingsImage->setCursor(Qt::PointingHandCursor);
@@ -436,7 +367,7 @@ public:
         auto *column = Column(s);
         auto *pickerRow = Row(QMargins(15, 0, 0, 0));
         column->addLayout(pickerRow);
-        p.SearchPicker = Picker(s, u"SearchPicker"_s);
+        BACKDESK_NAMED(p.SearchPicker) = Picker(s);
         sizes.Width(p.SearchPicker, 170);
         Add(pickerRow, { p.SearchPicker });
         End(pickerRow);
@@ -444,7 +375,7 @@ public:
         auto *keyRow = Row(QMargins(0, 10, 0, 0));
         column->addLayout(keyRow);
         QLabel *caption = Caption(s, Sec2Caption1, 15);
-        p.SearchEntry = Entry(s, u"SearchEntry"_s, 150);
+        BACKDESK_NAMED(p.SearchEntry) = Entry(s, 150);
         Add(keyRow, { caption, p.SearchEntry });
         End(keyRow);
     }
@@ -454,23 +385,23 @@ public:
     {
         QWidget *s = Section();
         auto *column = Column(s);
-        p.EntryFormButton = Named<QPushButton>(s, u"EntryFormButton"_s);
+        BACKDESK_NAMED(p.EntryFormButton) = new QPushButton(s);
         p.EntryFormButton->setText(MissingButtonText);
         p.EntryFormButton->setProperty(BarButtonProperty, true);
         sizes.Height(p.EntryFormButton, 24);
         column->addWidget(p.EntryFormButton, 0, Qt::AlignLeft);
 
-        p.Sec3Row1 = RowWidget(s, u"Sec3Row1"_s, QMargins(0, 10, 0, 0));
+        BACKDESK_NAMED(p.Sec3Row1) = RowWidget(s, QMargins(0, 10, 0, 0));
         QLabel *caption = Caption(p.Sec3Row1, Sec3Caption1);
-        p.Sec3Entry = Entry(p.Sec3Row1, u"Sec3Entry"_s, 100);
+        BACKDESK_NAMED(p.Sec3Entry) = Entry(p.Sec3Row1, 100);
         Add(RowOf(p.Sec3Row1), { caption, p.Sec3Entry });
         End(RowOf(p.Sec3Row1));
         column->addWidget(p.Sec3Row1);
 
-        p.Sec3Row2 = RowWidget(s, u"Sec3Row2"_s, QMargins(0, 15, 0, 0));
+        BACKDESK_NAMED(p.Sec3Row2) = RowWidget(s, QMargins(0, 15, 0, 0));
         p.Sec3Row2->setVisible(false);
-        p.Sec3Label = NamedCaption(p.Sec3Row2, u"Sec3Label"_s, Sec3LabelText);
-        p.LookupCEntry = Entry(p.Sec3Row2, u"LookupCEntry"_s, 100);
+        BACKDESK_NAMED(p.Sec3Label) = Caption(p.Sec3Row2, Sec3LabelText);
+        BACKDESK_NAMED(p.LookupCEntry) = Entry(p.Sec3Row2, 100);
         p.LookupCEntry->setReadOnly(true);
         Add(RowOf(p.Sec3Row2), { p.Sec3Label, p.LookupCEntry });
         End(RowOf(p.Sec3Row2));
@@ -484,13 +415,13 @@ public:
         auto *column = Column(s);
         auto *stampRow = Row();
         column->addLayout(stampRow);
-        p.Sec4Label1 = NamedCaption(s, u"Sec4Label1"_s, Sec4Label1Text);
-        p.Stamp1DatePicker = DatePicker(s, u"Stamp1DatePicker"_s);
-        QWidget *timeHolder = HiddenTimePicker(s, p.Stamp1TimePicker, u"Stamp1TimePicker"_s);
-        p.Stamp1TimeEntry = TimeEntry(s, u"Stamp1TimeEntry"_s);
-        p.Sec4DatePicker = DatePicker(s, u"Sec4DatePicker"_s);
+        BACKDESK_NAMED(p.Sec4Label1) = Caption(s, Sec4Label1Text);
+        BACKDESK_NAMED(p.Stamp1DatePicker) = DatePicker(s);
+        QWidget *timeHolder = HiddenTimePicker(s, BACKDESK_NAMED(p.Stamp1TimePicker));
+        BACKDESK_NAMED(p.Stamp1TimeEntry) = TimeEntry(s);
+        BACKDESK_NAMED(p.Sec4DatePicker) = DatePicker(s);
         p.Sec4DatePicker->setEnabled(false);
-        p.Sec4Entry = Entry(s, u"Sec4Entry"_s, TimeEntryWidth);
+        BACKDESK_NAMED(p.Sec4Entry) = Entry(s, TimeEntryWidth);
         p.Sec4Entry->setEnabled(false);
         Add(stampRow,
             { p.Sec4Label1, p.Stamp1DatePicker, timeHolder, p.Stamp1TimeEntry, p.Sec4DatePicker,
@@ -499,11 +430,11 @@ public:
 
         auto *balanceRow = Row(QMargins(0, 10, 0, 0));
         column->addLayout(balanceRow);
-        p.Sec4Label2 = NamedCaption(s, u"Sec4Label2"_s, Sec4Label2Text);
-        p.LookupDEntry = Entry(s, u"LookupDEntry"_s, 100);
+        BACKDESK_NAMED(p.Sec4Label2) = Caption(s, Sec4Label2Text);
+        BACKDESK_NAMED(p.LookupDEntry) = Entry(s, 100);
         p.LookupDEntry->setReadOnly(true);
         QLabel *caption = Caption(s, Sec4Caption1);
-        p.LookupBEntry = Entry(s, u"LookupBEntry"_s, 100);
+        BACKDESK_NAMED(p.LookupBEntry) = Entry(s, 100);
         p.LookupBEntry->setReadOnly(true);
         Add(balanceRow, { p.Sec4Label2, p.LookupDEntry, caption, p.LookupBEntry });
         End(balanceRow);
@@ -518,19 +449,19 @@ public:
         column->addLayout(subjectRow);
         QLabel *caption = Caption(s, Sec5Caption1);
         QWidget *holder = DropdownHolder(s);
-        p.Dropdown1Entry = DropdownEntry(holder, u"Dropdown1Entry"_s, 200);
-        p.Sec5Label1 = NamedCaption(s, u"Sec5Label1"_s, Sec5Label1Text);
+        BACKDESK_NAMED(p.Dropdown1Entry) = DropdownEntry(holder, 200);
+        BACKDESK_NAMED(p.Sec5Label1) = Caption(s, Sec5Label1Text);
         Add(subjectRow, { caption, holder, p.Sec5Label1 });
         End(subjectRow);
 
         auto *surchargeRow = Row(QMargins(0, 10, 0, 0));
         column->addLayout(surchargeRow);
         QLabel *switchCaption = Caption(s, Sec5Caption2);
-        p.Sec5Switch = Switch(s, u"Sec5Switch"_s);
-        p.Sec5Group = RowWidget(s, u"Sec5Group"_s);
+        BACKDESK_NAMED(p.Sec5Switch) = Switch(s);
+        BACKDESK_NAMED(p.Sec5Group) = RowWidget(s);
         p.Sec5Group->setVisible(false);
-        p.Sec5Entry = Entry(p.Sec5Group, u"Sec5Entry"_s, 50);
-        p.Sec5Label2 = NamedCaption(p.Sec5Group, u"Sec5Label2"_s, RecalcColumnC, 2);
+        BACKDESK_NAMED(p.Sec5Entry) = Entry(p.Sec5Group, 50);
+        BACKDESK_NAMED(p.Sec5Label2) = Caption(p.Sec5Group, RecalcColumnC, 2);
         Add(RowOf(p.Sec5Group), { p.Sec5Entry, p.Sec5Label2 });
         End(RowOf(p.Sec5Group));
         Add(surchargeRow, { switchCaption, p.Sec5Switch, p.Sec5Group });
@@ -545,10 +476,10 @@ public:
         auto *choiceRow = Row();
         column->addLayout(choiceRow);
         QLabel *choiceCaption = Caption(s, Sec6Caption1, 10, 55);
-        p.Sec6Picker = Picker(s, u"Sec6Picker"_s);
+        BACKDESK_NAMED(p.Sec6Picker) = Picker(s);
         sizes.Width(p.Sec6Picker, 100);
         QLabel *recalcCaption = Caption(s, Sec6Caption2);
-        p.Sec6Switch1 = Switch(s, u"Sec6Switch1"_s);
+        BACKDESK_NAMED(p.Sec6Switch1) = Switch(s);
         Add(choiceRow, { choiceCaption, p.Sec6Picker, recalcCaption, p.Sec6Switch1 });
         End(choiceRow);
 
@@ -556,9 +487,9 @@ public:
         column->addLayout(contactRow);
         QLabel *contactCaption = Caption(s, Sec6Caption3, 10, 55);
         QWidget *holder = DropdownHolder(s);
-        p.Dropdown2Entry = DropdownEntry(holder, u"Dropdown2Entry"_s, 200);
+        BACKDESK_NAMED(p.Dropdown2Entry) = DropdownEntry(holder, 200);
         QLabel *switchCaption = Caption(s, Sec6Switch2Text);
-        p.Sec6Switch2 = Switch(s, u"Sec6Switch2"_s);
+        BACKDESK_NAMED(p.Sec6Switch2) = Switch(s);
         Add(contactRow, { contactCaption, holder, switchCaption, p.Sec6Switch2 });
         End(contactRow);
     }
@@ -575,12 +506,12 @@ public:
         auto *referenceRow = new QWidget(overlay);
         auto *row = Row(referenceRow);
         QLabel *caption = Caption(referenceRow, Sec7Caption1);
-        p.Sec7Entry1 = Entry(referenceRow, u"Sec7Entry1"_s, 200);
+        BACKDESK_NAMED(p.Sec7Entry1) = Entry(referenceRow, 200);
         p.Sec7Entry1->setReadOnly(true);
         Add(row, { caption, p.Sec7Entry1 });
         End(row);
         overlayGrid->addWidget(referenceRow, 0, 0, Qt::AlignLeft | Qt::AlignTop);
-        p.FormBusyIndicator = Named<platform::ActivityIndicator>(overlay, u"FormBusyIndicator"_s);
+        BACKDESK_NAMED(p.FormBusyIndicator) = new platform::ActivityIndicator(overlay);
         p.FormBusyIndicator->setFixedSize(130, 130);
         p.FormBusyIndicator->SetColor(Qt::blue);
         p.FormBusyIndicator->SetRunning(false);
@@ -588,10 +519,10 @@ public:
         overlayGrid->addWidget(p.FormBusyIndicator, 0, 0, Qt::AlignCenter);
         column->addWidget(overlay);
 
-        p.Sec7Row = RowWidget(s, u"Sec7Row"_s, QMargins(0, 15, 0, 0));
+        BACKDESK_NAMED(p.Sec7Row) = RowWidget(s, QMargins(0, 15, 0, 0));
         p.Sec7Row->setVisible(false);
         QLabel *nameCaption = Caption(p.Sec7Row, Sec7Caption2);
-        p.Sec7Entry2 = Entry(p.Sec7Row, u"Sec7Entry2"_s, 200);
+        BACKDESK_NAMED(p.Sec7Entry2) = Entry(p.Sec7Row, 200);
         Add(RowOf(p.Sec7Row), { nameCaption, p.Sec7Entry2 });
         End(RowOf(p.Sec7Row));
         column->addWidget(p.Sec7Row);
@@ -609,16 +540,16 @@ public:
             Add(row, { Caption(s, first, 10, 100), entry, Caption(s, second), last });
             End(row);
         };
-        p.Sec8Entry1 = Entry(s, u"Sec8Entry1"_s, 100);
-        p.Sec8Picker1 = Picker(s, u"Sec8Picker1"_s);
+        BACKDESK_NAMED(p.Sec8Entry1) = Entry(s, 100);
+        BACKDESK_NAMED(p.Sec8Picker1) = Picker(s);
         sizes.MinWidth(p.Sec8Picker1, PickerMinimumWidth);
         paymentRow(0, Sec8Caption1, p.Sec8Entry1, Sec8Caption2, p.Sec8Picker1);
-        p.Sec8Entry2 = Entry(s, u"Sec8Entry2"_s, 100);
-        p.Sec8Picker2 = Picker(s, u"Sec8Picker2"_s);
+        BACKDESK_NAMED(p.Sec8Entry2) = Entry(s, 100);
+        BACKDESK_NAMED(p.Sec8Picker2) = Picker(s);
         sizes.MinWidth(p.Sec8Picker2, PickerMinimumWidth);
         paymentRow(10, Sec8Caption3, p.Sec8Entry2, Sec8Caption4, p.Sec8Picker2);
-        p.Sec8Entry3 = Entry(s, u"Sec8Entry3"_s, 100);
-        p.Sec8Switch = Switch(s, u"Sec8Switch"_s);
+        BACKDESK_NAMED(p.Sec8Entry3) = Entry(s, 100);
+        BACKDESK_NAMED(p.Sec8Switch) = Switch(s);
         paymentRow(10, Sec8Caption5, p.Sec8Entry3, Sec8Caption6, p.Sec8Switch);
     }
 
@@ -630,19 +561,18 @@ public:
         auto *placeRow = Row();
         column->addLayout(placeRow);
         QLabel *caption = Caption(s, Sec9Caption1, 10, 55);
-        p.Sec9Picker = Picker(s, u"Sec9Picker"_s);
+        BACKDESK_NAMED(p.Sec9Picker) = Picker(s);
         sizes.MinWidth(p.Sec9Picker, PickerMinimumWidth);
         sizes.MaxWidth(p.Sec9Picker, 175);
         QWidget *holder = DropdownHolder(s);
-        p.Dropdown3Entry =
-            DropdownEntry(holder, u"Dropdown3Entry"_s, 250, Dropdown3EntryPlaceholder);
+        BACKDESK_NAMED(p.Dropdown3Entry) = DropdownEntry(holder, 250, Dropdown3EntryPlaceholder);
         Add(placeRow, { caption, p.Sec9Picker, holder });
         End(placeRow);
 
         auto *addressRow = Row(QMargins(0, 15, 0, 0));
         column->addLayout(addressRow);
         QLabel *addressCaption = Caption(s, Sec9Caption2);
-        p.Sec9Entry = Entry(s, u"Sec9Entry"_s, 200);
+        BACKDESK_NAMED(p.Sec9Entry) = Entry(s, 200);
         Add(addressRow, { addressCaption, p.Sec9Entry });
         End(addressRow);
     }
@@ -655,10 +585,10 @@ public:
         auto *periodRow = Row();
         column->addLayout(periodRow);
         QLabel *yearCaption = Caption(s, Sec10Caption1);
-        p.Sec10Picker1 = Picker(s, u"Sec10Picker1"_s);
+        BACKDESK_NAMED(p.Sec10Picker1) = Picker(s);
         sizes.MinWidth(p.Sec10Picker1, PickerMinimumWidth);
         QLabel *periodCaption = Caption(s, Sec10Caption2);
-        p.Sec10Picker2 = Picker(s, u"Sec10Picker2"_s);
+        BACKDESK_NAMED(p.Sec10Picker2) = Picker(s);
         sizes.MinWidth(p.Sec10Picker2, PickerMinimumWidth);
         Add(periodRow, { yearCaption, p.Sec10Picker1, periodCaption, p.Sec10Picker2 });
         End(periodRow);
@@ -666,7 +596,7 @@ public:
         auto *orderRow = Row(QMargins(0, 15, 0, 0));
         column->addLayout(orderRow);
         QLabel *orderCaption = Caption(s, Sec10Caption3);
-        p.Sec10Entry = Entry(s, u"Sec10Entry"_s, 150);
+        BACKDESK_NAMED(p.Sec10Entry) = Entry(s, 150);
         Add(orderRow, { orderCaption, p.Sec10Entry });
         End(orderRow);
     }
@@ -679,20 +609,20 @@ public:
         auto *phoneRow = Row();
         column->addLayout(phoneRow);
         QLabel *phoneCaption = Caption(s, Sec11Caption1);
-        p.Sec11Entry1 = Entry(s, u"Sec11Entry1"_s, 150);
+        BACKDESK_NAMED(p.Sec11Entry1) = Entry(s, 150);
         Add(phoneRow, { phoneCaption, p.Sec11Entry1 });
         End(phoneRow);
 
         auto *mailRow = Row(QMargins(0, 15, 0, 0));
         column->addLayout(mailRow);
         QLabel *mailCaption = Caption(s, Sec11Caption2);
-        p.Sec11Entry2 = Entry(s, u"Sec11Entry2"_s, 200);
+        BACKDESK_NAMED(p.Sec11Entry2) = Entry(s, 200);
         Add(mailRow, { mailCaption, p.Sec11Entry2 });
         End(mailRow);
     }
 
     // Section 12: the first history.
-    void Section12() { HistoryGrid(p.HistoryGridA, u"HistoryGridA"_s, QSize(280, 90)); }
+    void Section12() { HistoryGrid(BACKDESK_NAMED(p.HistoryGridA), QSize(280, 90)); }
 
     // Section 13: options, the catalogue item and its kind, the category and the charge.
     void Section13()
@@ -702,13 +632,13 @@ public:
         auto *optionRow = Row();
         column->addLayout(optionRow);
         QLabel *firstCaption = Caption(s, Sec13Caption1);
-        p.Sec13Switch1 = Switch(s, u"Sec13Switch1"_s);
+        BACKDESK_NAMED(p.Sec13Switch1) = Switch(s);
         QLabel *secondCaption = Caption(s, Sec13Caption2);
-        p.Sec13Switch2 = Switch(s, u"Sec13Switch2"_s);
-        p.Sec13Group = RowWidget(s, u"Sec13Group"_s);
+        BACKDESK_NAMED(p.Sec13Switch2) = Switch(s);
+        BACKDESK_NAMED(p.Sec13Group) = RowWidget(s);
         p.Sec13Group->setVisible(false);
         QLabel *thirdCaption = Caption(p.Sec13Group, Sec13Caption3);
-        p.Sec13Switch3 = Switch(p.Sec13Group, u"Sec13Switch3"_s);
+        BACKDESK_NAMED(p.Sec13Switch3) = Switch(p.Sec13Group);
         Add(RowOf(p.Sec13Group), { thirdCaption, p.Sec13Switch3 });
         End(RowOf(p.Sec13Group));
         Add(optionRow,
@@ -720,24 +650,24 @@ public:
         QLabel *itemCaption = Caption(s, Sec13Caption4, 10, 85);
         QWidget *itemHolder = DropdownHolder(s);
         // Beneath the item's entry and without the form's look: code shows it when it needs it.
-        p.Dropdown4AuxEntry = Named<platform::Entry>(itemHolder, u"Dropdown4AuxEntry"_s);
+        BACKDESK_NAMED(p.Dropdown4AuxEntry) = new platform::Entry(itemHolder);
         p.Dropdown4AuxEntry->setVisible(false);
         static_cast<QGridLayout *>(itemHolder->layout())->addWidget(p.Dropdown4AuxEntry, 0, 0);
-        p.Dropdown4Entry = DropdownEntry(itemHolder, u"Dropdown4Entry"_s, 200);
+        BACKDESK_NAMED(p.Dropdown4Entry) = DropdownEntry(itemHolder, 200);
         QWidget *kindHolder = DropdownHolder(s);
-        p.Dropdown5Entry = DropdownEntry(kindHolder, u"Dropdown5Entry"_s, 100, ExtrasKindText);
+        BACKDESK_NAMED(p.Dropdown5Entry) = DropdownEntry(kindHolder, 100, ExtrasKindText);
         Add(itemRow, { itemCaption, itemHolder, kindHolder });
         End(itemRow);
 
         auto *categoryRow = Row(QMargins(0, 10, 0, 0));
         column->addLayout(categoryRow);
         QLabel *categoryCaption = Caption(s, Sec13Caption5, 10, 85);
-        p.Sec13Picker = Picker(s, u"Sec13Picker"_s);
+        BACKDESK_NAMED(p.Sec13Picker) = Picker(s);
         sizes.MinWidth(p.Sec13Picker, PickerMinimumWidth);
-        p.Sec13Label1 = NamedCaption(s, u"Sec13Label1"_s, Sec13CaptionOn, 15);
-        p.Sec13Switch4 = Switch(s, u"Sec13Switch4"_s);
+        BACKDESK_NAMED(p.Sec13Label1) = Caption(s, Sec13CaptionOn, 15);
+        BACKDESK_NAMED(p.Sec13Switch4) = Switch(s);
         p.Sec13Switch4->setToggled(true);
-        p.Sec13Label2 = NamedCaption(s, u"Sec13Label2"_s, Sec13Label2Text, 0);
+        BACKDESK_NAMED(p.Sec13Label2) = Caption(s, Sec13Label2Text, 0);
         p.Sec13Label2->setCursor(Qt::PointingHandCursor);
         Add(categoryRow,
             { categoryCaption, p.Sec13Picker, p.Sec13Label1, p.Sec13Switch4, p.Sec13Label2 });
@@ -752,22 +682,22 @@ public:
         auto *switchRow = Row();
         column->addLayout(switchRow);
         QLabel *caption = Caption(s, Sec14Caption1);
-        p.Stamp2Switch = Switch(s, u"Stamp2Switch"_s);
+        BACKDESK_NAMED(p.Stamp2Switch) = Switch(s);
         Add(switchRow, { caption, p.Stamp2Switch });
         End(switchRow);
 
         auto *stampRow = Row();
         column->addLayout(stampRow);
-        p.Stamp2DatePicker = DatePicker(s, u"Stamp2DatePicker"_s);
-        QWidget *timeHolder = HiddenTimePicker(s, p.Stamp2TimePicker, u"Stamp2TimePicker"_s);
+        BACKDESK_NAMED(p.Stamp2DatePicker) = DatePicker(s);
+        QWidget *timeHolder = HiddenTimePicker(s, BACKDESK_NAMED(p.Stamp2TimePicker));
         p.Stamp2TimePicker->setLayoutDirection(Qt::LeftToRight);
-        p.Stamp2TimeEntry = TimeEntry(s, u"Stamp2TimeEntry"_s);
-        p.Sec14Group = RowWidget(s, u"Sec14Group"_s);
+        BACKDESK_NAMED(p.Stamp2TimeEntry) = TimeEntry(s);
+        BACKDESK_NAMED(p.Sec14Group) = RowWidget(s);
         p.Sec14Group->setVisible(false);
         QLabel *firstCaption = Caption(p.Sec14Group, BannerB);
-        p.Sec14Switch1 = Switch(p.Sec14Group, u"Sec14Switch1"_s);
+        BACKDESK_NAMED(p.Sec14Switch1) = Switch(p.Sec14Group);
         QLabel *secondCaption = Caption(p.Sec14Group, Sec14Caption3);
-        p.Sec14Switch2 = Switch(p.Sec14Group, u"Sec14Switch2"_s);
+        BACKDESK_NAMED(p.Sec14Switch2) = Switch(p.Sec14Group);
         Add(RowOf(p.Sec14Group), { firstCaption, p.Sec14Switch1, secondCaption, p.Sec14Switch2 });
         End(RowOf(p.Sec14Group));
         Add(stampRow, { p.Stamp2DatePicker, timeHolder, p.Stamp2TimeEntry, p.Sec14Group });
@@ -777,56 +707,56 @@ public:
     // Sections 15 and 16: the pick-up and the drop-off, each one row of the same controls.
     struct SiteRow
     {
-        platform::Picker *&picker;
-        platform::Entry *&site;
-        platform::Entry *&unit;
-        platform::Entry *&number;
-        platform::Entry *&contact;
-        platform::Entry *&note;
-        QToolButton *&liveData;
+        widgets::NamedMember<platform::Picker> picker;
+        widgets::NamedMember<platform::Entry> site;
+        widgets::NamedMember<platform::Entry> unit;
+        widgets::NamedMember<platform::Entry> number;
+        widgets::NamedMember<platform::Entry> contact;
+        widgets::NamedMember<platform::Entry> note;
+        widgets::NamedMember<QToolButton> liveData;
     };
 
-    void SiteSection(const QString &prefix, const QString &caption, int firstDropdown,
-                     const SiteRow &controls, const QStringList &placeholders)
+    void SiteSection(const QString &caption, const SiteRow &controls,
+                     const QStringList &placeholders)
     {
         QWidget *s = Section();
         auto *row = Row(s, QMargins(0, 5, 0, 0));
         QLabel *label = Caption(s, caption, 10, 85);
-        controls.picker = Picker(s, prefix + u"Picker"_s);
-        sizes.MinWidth(controls.picker, 150);
-        sizes.MaxWidth(controls.picker, RowPickerMaximumWidth);
+        platform::Picker *picker = controls.picker = Picker(s);
+        sizes.MinWidth(picker, 150);
+        sizes.MaxWidth(picker, RowPickerMaximumWidth);
         QWidget *siteHolder = DropdownHolder(s);
-        controls.site = DropdownEntry(siteHolder, u"Dropdown%1Entry"_s.arg(firstDropdown), 200,
-                                      placeholders.at(0));
+        controls.site = DropdownEntry(siteHolder, 200, placeholders.at(0));
         QWidget *unitHolder = DropdownHolder(s);
-        controls.unit = DropdownEntry(unitHolder, u"Dropdown%1Entry"_s.arg(firstDropdown + 1), 200,
-                                      placeholders.at(1));
-        controls.number = Entry(s, prefix + u"Entry1"_s, 100, placeholders.at(2));
-        controls.contact = Entry(s, prefix + u"Entry2"_s, 200, placeholders.at(3));
+        controls.unit = DropdownEntry(unitHolder, 200, placeholders.at(1));
+        platform::Entry *number = controls.number = Entry(s, 100, placeholders.at(2));
+        platform::Entry *contact = controls.contact = Entry(s, 200, placeholders.at(3));
+        platform::Entry *note = controls.note = Entry(s, 200, placeholders.at(4));
         // Notes keep the case people type.
-        controls.note = Entry(s, prefix + u"Entry3"_s, 200, placeholders.at(4));
-        controls.note->SetUpperCase(false);
-        controls.liveData = LiveDataImageButton(s, prefix + u"LiveDataButton"_s);
-        Add(row,
-            { label, controls.picker, siteHolder, unitHolder, controls.number, controls.contact,
-              controls.note, controls.liveData });
+        note->SetUpperCase(false);
+        QToolButton *liveData = controls.liveData = LiveDataImageButton(s);
+        Add(row, { label, picker, siteHolder, unitHolder, number, contact, note, liveData });
         End(row);
     }
 
     void Section15()
     {
-        SiteSection(u"Sec15"_s, Sec15Caption1, 6,
-                    { p.Sec15Picker, p.Dropdown6Entry, p.Dropdown7Entry, p.Sec15Entry1,
-                      p.Sec15Entry2, p.Sec15Entry3, p.Sec15LiveDataButton },
+        SiteSection(Sec15Caption1,
+                    { BACKDESK_NAMED(p.Sec15Picker), BACKDESK_NAMED(p.Dropdown6Entry),
+                      BACKDESK_NAMED(p.Dropdown7Entry), BACKDESK_NAMED(p.Sec15Entry1),
+                      BACKDESK_NAMED(p.Sec15Entry2), BACKDESK_NAMED(p.Sec15Entry3),
+                      BACKDESK_NAMED(p.Sec15LiveDataButton) },
                     { Dropdown6EntryPlaceholder, Dropdown7EntryPlaceholder, Sec15Entry1Placeholder,
                       Sec15Entry2Placeholder, Sec15Entry3Placeholder });
     }
 
     void Section16()
     {
-        SiteSection(u"Sec16"_s, Sec16Caption1, 8,
-                    { p.Sec16Picker, p.Dropdown8Entry, p.Dropdown9Entry, p.Sec16Entry1,
-                      p.Sec16Entry2, p.Sec16Entry3, p.Sec16LiveDataButton },
+        SiteSection(Sec16Caption1,
+                    { BACKDESK_NAMED(p.Sec16Picker), BACKDESK_NAMED(p.Dropdown8Entry),
+                      BACKDESK_NAMED(p.Dropdown9Entry), BACKDESK_NAMED(p.Sec16Entry1),
+                      BACKDESK_NAMED(p.Sec16Entry2), BACKDESK_NAMED(p.Sec16Entry3),
+                      BACKDESK_NAMED(p.Sec16LiveDataButton) },
                     { Dropdown8EntryPlaceholder, Dropdown9EntryPlaceholder, Sec16Entry1Placeholder,
                       Sec16Entry2Placeholder, Sec16Entry3Placeholder });
     }
@@ -836,32 +766,33 @@ public:
     {
         QWidget *s = Section();
         auto *row = Row(s, QMargins(0, 5, 0, 0));
-        const auto stamp = [&](const QString &caption, platform::Switch *&toggle, QDateEdit *&date,
-                               QTimeEdit *&time, platform::Entry *&entry, const QString &prefix) {
+        using widgets::NamedMember;
+        const auto stamp = [&](const QString &caption, NamedMember<platform::Switch> toggle,
+                               NamedMember<QDateEdit> date, NamedMember<QTimeEdit> time,
+                               NamedMember<platform::Entry> entry) {
             QLabel *label = Caption(s, caption);
-            toggle = Switch(s, prefix + u"Switch"_s);
-            date = DatePicker(s, prefix + u"DatePicker"_s);
-            QWidget *timeHolder = HiddenTimePicker(s, time, prefix + u"TimePicker"_s);
-            time->setLayoutDirection(Qt::LeftToRight);
-            entry = TimeEntry(s, prefix + u"TimeEntry"_s);
-            sizes.Height(entry, 32);
-            Add(row, { label, toggle, date, timeHolder, entry });
+            QWidget *toggleWidget = toggle = Switch(s);
+            QWidget *dateWidget = date = DatePicker(s);
+            QWidget *timeHolder = HiddenTimePicker(s, time);
+            time.Get()->setLayoutDirection(Qt::LeftToRight);
+            platform::Entry *timeEntry = entry = TimeEntry(s);
+            sizes.Height(timeEntry, 32);
+            Add(row, { label, toggleWidget, dateWidget, timeHolder, timeEntry });
         };
-        const auto tallEntry = [&](const QString &caption, platform::Entry *&entry,
-                                   const QString &name) {
+        const auto tallEntry = [&](const QString &caption, NamedMember<platform::Entry> entry) {
             QLabel *label = Caption(s, caption);
-            entry = Entry(s, name, 100);
-            sizes.Height(entry, 32);
-            Add(row, { label, entry });
+            platform::Entry *tall = entry = Entry(s, 100);
+            sizes.Height(tall, 32);
+            Add(row, { label, tall });
         };
-        stamp(Sec17Caption1, p.Stamp3Switch, p.Stamp3DatePicker, p.Stamp3TimePicker,
-              p.Stamp3TimeEntry, u"Stamp3"_s);
-        stamp(Sec17Caption2, p.Stamp4Switch, p.Stamp4DatePicker, p.Stamp4TimePicker,
-              p.Stamp4TimeEntry, u"Stamp4"_s);
-        tallEntry(Sec17Caption3, p.Sec17Entry1, u"Sec17Entry1"_s);
-        stamp(Sec17Caption4, p.Stamp5Switch, p.Stamp5DatePicker, p.Stamp5TimePicker,
-              p.Stamp5TimeEntry, u"Stamp5"_s);
-        tallEntry(Sec17Caption5, p.Sec17Entry2, u"Sec17Entry2"_s);
+        stamp(Sec17Caption1, BACKDESK_NAMED(p.Stamp3Switch), BACKDESK_NAMED(p.Stamp3DatePicker),
+              BACKDESK_NAMED(p.Stamp3TimePicker), BACKDESK_NAMED(p.Stamp3TimeEntry));
+        stamp(Sec17Caption2, BACKDESK_NAMED(p.Stamp4Switch), BACKDESK_NAMED(p.Stamp4DatePicker),
+              BACKDESK_NAMED(p.Stamp4TimePicker), BACKDESK_NAMED(p.Stamp4TimeEntry));
+        tallEntry(Sec17Caption3, BACKDESK_NAMED(p.Sec17Entry1));
+        stamp(Sec17Caption4, BACKDESK_NAMED(p.Stamp5Switch), BACKDESK_NAMED(p.Stamp5DatePicker),
+              BACKDESK_NAMED(p.Stamp5TimePicker), BACKDESK_NAMED(p.Stamp5TimeEntry));
+        tallEntry(Sec17Caption5, BACKDESK_NAMED(p.Sec17Entry2));
         End(row);
     }
 
@@ -872,10 +803,10 @@ public:
         auto *column = Column(s);
         auto *remarksRow = Row(QMargins(0, 5, 0, 0));
         column->addLayout(remarksRow);
-        p.Sec18Caption1 = NamedCaption(s, u"Sec18Caption1"_s, Sec18Caption1);
+        BACKDESK_NAMED(p.Sec18Caption1) = Caption(s, Sec18Caption1);
         p.Sec18Caption1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
         p.Sec18Caption1->setCursor(Qt::PointingHandCursor);
-        p.FormEditor = Named<platform::Editor>(s, u"FormEditor"_s);
+        BACKDESK_NAMED(p.FormEditor) = new platform::Editor(s);
         p.FormEditor->SetHeightRequest(50);
         sizes.Width(p.FormEditor, 600);
         remarksRow->addWidget(p.Sec18Caption1, 0, Qt::AlignTop);
@@ -884,31 +815,31 @@ public:
 
         auto *bar = Row(nullptr, QMargins(0, 5, 0, 0), ButtonSpacing);
         column->addLayout(bar);
-        p.QueryPopupButton = BarButton(s, u"QueryPopupButton"_s, QueryPopupButtonCaption);
+        BACKDESK_NAMED(p.QueryPopupButton) = BarButton(s, QueryPopupButtonCaption);
         p.QueryPopupButton->setVisible(false);
-        p.SaveButton = BarButton(s, u"SaveButton"_s, SaveButtonCaption);
-        p.NewRecordButton = BarButton(s, u"NewRecordButton"_s, NewRecordButtonCaption);
-        p.Sec18Button1 = BarButton(s, u"Sec18Button1"_s, Sec18Button1Caption);
-        p.ExtractButton = BarButton(s, u"ExtractButton"_s, ExtractButtonCaption);
-        p.LiveDataButton = BarButton(s, u"LiveDataButton"_s, LiveDataButtonCaption);
-        p.Sec18Button2 = BarButton(s, u"Sec18Button2"_s, Sec18Button2Caption);
+        BACKDESK_NAMED(p.SaveButton) = BarButton(s, SaveButtonCaption);
+        BACKDESK_NAMED(p.NewRecordButton) = BarButton(s, NewRecordButtonCaption);
+        BACKDESK_NAMED(p.Sec18Button1) = BarButton(s, Sec18Button1Caption);
+        BACKDESK_NAMED(p.ExtractButton) = BarButton(s, ExtractButtonCaption);
+        BACKDESK_NAMED(p.LiveDataButton) = BarButton(s, LiveDataButtonCaption);
+        BACKDESK_NAMED(p.Sec18Button2) = BarButton(s, Sec18Button2Caption);
         Add(bar,
             { p.QueryPopupButton, p.SaveButton, p.NewRecordButton, p.Sec18Button1, p.ExtractButton,
               p.LiveDataButton, p.Sec18Button2 });
 
         QLabel *archiveCaption = Caption(s, Sec18Caption2);
         archiveCaption->setProperty(PlainLabelProperty, true);
-        p.Sec18Switch1 = Switch(s, u"Sec18Switch1"_s);
+        BACKDESK_NAMED(p.Sec18Switch1) = Switch(s);
         p.Sec18Switch1->setToggled(true);
-        p.Sec18Label = NamedCaption(s, u"Sec18Label"_s, Sec18LabelText);
+        BACKDESK_NAMED(p.Sec18Label) = Caption(s, Sec18LabelText);
         p.Sec18Label->setProperty(PlainLabelProperty, true);
         p.Sec18Label->setVisible(false);
-        p.Sec18Switch2 = Switch(s, u"Sec18Switch2"_s);
+        BACKDESK_NAMED(p.Sec18Switch2) = Switch(s);
         p.Sec18Switch2->setVisible(false);
         Add(bar, { archiveCaption, p.Sec18Switch1, p.Sec18Label, p.Sec18Switch2 });
 
         // Keeps the application's button look and fills the bar's height.
-        p.Sec18Button3 = Named<QPushButton>(s, u"Sec18Button3"_s);
+        BACKDESK_NAMED(p.Sec18Button3) = new QPushButton(s);
         p.Sec18Button3->setText(Sec18Button3Caption);
         p.Sec18Button3->setVisible(true);
         p.Sec18Button3->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
@@ -917,21 +848,21 @@ public:
     }
 
     // Section 19: the second history.
-    void Section19() { HistoryGrid(p.HistoryGridB, u"HistoryGridB"_s, QSize(380, 95)); }
+    void Section19() { HistoryGrid(BACKDESK_NAMED(p.HistoryGridB), QSize(380, 95)); }
 
     // The nine lists of the searchable dropdowns, over the sections; hidden until code opens
     // one under its entry.
     void DropdownLists()
     {
-        p.Dropdown1List = DropdownList(u"Dropdown1List"_s);
-        p.Dropdown2List = DropdownList(u"Dropdown2List"_s);
-        p.Dropdown3List = DropdownList(u"Dropdown3List"_s);
-        p.Dropdown4List = DropdownList(u"Dropdown4List"_s);
-        p.Dropdown5List = DropdownList(u"Dropdown5List"_s);
-        p.Dropdown6List = DropdownList(u"Dropdown6List"_s);
-        p.Dropdown7List = DropdownList(u"Dropdown7List"_s);
-        p.Dropdown8List = DropdownList(u"Dropdown8List"_s);
-        p.Dropdown9List = DropdownList(u"Dropdown9List"_s);
+        BACKDESK_NAMED(p.Dropdown1List) = DropdownList();
+        BACKDESK_NAMED(p.Dropdown2List) = DropdownList();
+        BACKDESK_NAMED(p.Dropdown3List) = DropdownList();
+        BACKDESK_NAMED(p.Dropdown4List) = DropdownList();
+        BACKDESK_NAMED(p.Dropdown5List) = DropdownList();
+        BACKDESK_NAMED(p.Dropdown6List) = DropdownList();
+        BACKDESK_NAMED(p.Dropdown7List) = DropdownList();
+        BACKDESK_NAMED(p.Dropdown8List) = DropdownList();
+        BACKDESK_NAMED(p.Dropdown9List) = DropdownList();
     }
 
 private:
@@ -976,6 +907,9 @@ void RecordFormPage::InitializeComponent()
     build.Section18();
     build.Section19();
     build.DropdownLists();
+    // The page has the dense style (its constructor chose it); this entry keeps the application's
+    // look, its touch size included.
+    widgets::KeepTouchSize(Dropdown4AuxEntry);
     setStyleSheet(HouseStyleSheet() + build.SizeSheet());
 
     // Then the handlers, in the order of the controls. The searchable dropdowns wire their

@@ -128,7 +128,6 @@ inline const QString CaptionPrefix = QStringLiteral("New ");
 inline const QString NoteSuffix = QStringLiteral(":");
 inline const QString FormDateFormat = QStringLiteral("dd.MM.yyyy");
 inline const QString ShortTimeFormat = QStringLiteral("HH:mm");
-inline constexpr int MaxShownItems = 10;
 
 // --- Preferences ----------------------------------------------------------------------------
 inline const QString FormFontSizePreference = QStringLiteral("FormFontSize");

@@ -2,9 +2,6 @@
 
 #include "reports_texts.h"
 
-#include "session/color_option.h"
-#include "session/session_texts.h"
-#include "session/user_context.h"
 #include "brenlow/back_office_request.h"
 #include "home/screen_names.h"
 #include "platform/application.h"
@@ -14,6 +11,10 @@
 #include "platform/handler.h"
 #include "platform/preferences.h"
 #include "platform/rounded_border.h"
+#include "session/color_option.h"
+#include "session/session_texts.h"
+#include "session/user_context.h"
+#include "widgets/named_member.h"
 
 #include <QDateTime>
 #include <QEvent>
@@ -83,8 +84,7 @@ DateRangeSummaryView::DateRangeSummaryView(QWidget *parent)
 
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
-    TilePanel = new QWidget;
-    TilePanel->setObjectName(TilePanelName);
+    BACKDESK_NAMED(TilePanel) = new QWidget;
     auto *flow = new platform::FlowLayout(TilePanel);
     flow->setContentsMargins(20, 20, 20, 20);
     flow->setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -99,13 +99,13 @@ QCoro::Task<> DateRangeSummaryView::OnLoaded()
 {
     std::exception_ptr failure;
     try {
-        // 1: a stored size that is no number keeps the default
+        // The tile size; a stored size that is no number keeps the default.
         bool ok = false;
         const int stored =
             platform::Preferences::Get(TileSizePreference, TileSizeDefault).toInt(&ok);
         TileSize = ok && stored > 0 ? stored : platform::Preferences::Get(TileSizePreference, 150);
 
-        // 2
+        // Tiles and totals, for users whose row allows the summary.
         const brenlow::ResultTable &user = UserContext::Instance().UserTable;
         if (user.Text(0, SessionTexts::SummaryFlagColumn) == SessionTexts::FlagYes) {
             brenlow::BackOfficeRequest request;
@@ -122,7 +122,7 @@ QCoro::Task<> DateRangeSummaryView::OnLoaded()
         failure = std::current_exception();
     }
 
-    // 3: the home tab comes whatever the requests did, so the page can always be reached.
+    // The home tab comes whatever the requests did, so the page can always be reached.
     if (firstLoad) {
         firstLoad = false;
         if (platform::ViewHost *host = Host()) {
@@ -158,7 +158,7 @@ void DateRangeSummaryView::BuildTiles(const brenlow::ResultTable &tiles)
     for (int row = 0; row < tiles.RowCount(); ++row) {
         const QString code = tiles.Text(row, codeColumn);
 
-        // 1, 2: the tile and its picture
+        // The tile and its picture.
         auto *tile = new QWidget;
         tile->setObjectName(QStringLiteral("SummaryTileStack"));
         auto *stack = new QVBoxLayout(tile);
@@ -181,7 +181,7 @@ void DateRangeSummaryView::BuildTiles(const brenlow::ResultTable &tiles)
             }
         }
 
-        // 3, 4: colour and name
+        // Colour and name.
         const QColor colour =
             colourColumn >= 0 ? ParseTileColour(tiles.Text(row, colourColumn)) : QColor();
         auto *name = new QLabel(tiles.Text(row, nameColumn));
@@ -189,7 +189,7 @@ void DateRangeSummaryView::BuildTiles(const brenlow::ResultTable &tiles)
         name->setAlignment(Qt::AlignHCenter);
         name->setStyleSheet(QStringLiteral("QLabel { color: blue; background: transparent; }"));
 
-        // 5, 6: one code for the three tap targets
+        // One code for the three tap targets.
         for (QObject *target : { static_cast<QObject *>(tile), static_cast<QObject *>(picture),
                                  static_cast<QObject *>(name) }) {
             target->setProperty(platform::BindingContextProperty, code);
@@ -203,7 +203,7 @@ void DateRangeSummaryView::BuildTiles(const brenlow::ResultTable &tiles)
             platform::Fire(this, &DateRangeSummaryView::OnTileTapped, guardedTile);
         });
 
-        // 8, 9: busy indicator and total
+        // Busy indicator and total.
         auto *busy = new QProgressBar;
         busy->setObjectName(TileBusyName);
         busy->setRange(0, 1);
@@ -217,13 +217,13 @@ void DateRangeSummaryView::BuildTiles(const brenlow::ResultTable &tiles)
         total->setAlignment(Qt::AlignHCenter);
         SetTotalStyle(total, QStringLiteral("blue"));
 
-        // 10
+        // The tile's stack, top down.
         stack->addWidget(picture, 0, Qt::AlignHCenter);
         stack->addWidget(name);
         stack->addWidget(busy);
         stack->addWidget(total);
 
-        // 7, 11, 12: the border carries the tile's colour and the hover
+        // The border carries the tile's colour and the hover
         auto *border = new platform::RoundedBorder;
         border->setObjectName(TileBorderName);
         border->SetCornerRadius(12);

@@ -43,7 +43,6 @@ inline const QString NoTotalText = QStringLiteral("No total");
 inline const QString TotalPrefix = QStringLiteral("Today: ");
 inline const QString TileBusyContext = QStringLiteral("tile_opening");
 // Object names of a tile's parts, so that tests and tools find them.
-inline const QString TilePanelName = QStringLiteral("TilePanel");
 inline const QString TileBorderName = QStringLiteral("SummaryTile");
 inline const QString TilePictureName = QStringLiteral("TilePicture");
 inline const QString TileNameLabelName = QStringLiteral("TileNameLabel");

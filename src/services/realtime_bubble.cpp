@@ -50,7 +50,7 @@ ChatBubble::ChatBubble(const QString &text, bool own, QWidget *parent)
     stack->addWidget(textLabel);
 
     notDeliveredLabel = new QLabel(ServicesTexts::NotDeliveredText);
-    notDeliveredLabel->setObjectName(QStringLiteral("ChatBubbleNotDelivered"));
+    notDeliveredLabel->setObjectName(ServicesTexts::NotDeliveredLabelName);
     notDeliveredLabel->setStyleSheet(QStringLiteral("color: red; font-style: italic;"));
     notDeliveredLabel->hide();
     stack->addWidget(notDeliveredLabel);

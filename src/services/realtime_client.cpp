@@ -334,7 +334,7 @@ void RealtimeClient::BuildUserLabels(const QStringList &users)
     layout->setContentsMargins(10, 10, 10, 10);
     for (const QString &user : users) {
         auto *label = new QLabel(user, stack);
-        label->setObjectName(QStringLiteral("UserLabel"));
+        label->setObjectName(ServicesTexts::UserLabelName);
         label->setTextFormat(Qt::PlainText);
         label->setCursor(Qt::PointingHandCursor);
         layout->addWidget(label);

@@ -31,6 +31,11 @@ inline const QString PresenceText = QStringLiteral("presence");
 // JSON tokens (inside strings they are escaped), so removing them never changes a message.
 inline const QString StripText = QStringLiteral("\r\n\r\n");
 
+// Object names of the chat's labels that repeat, one per user or per bubble, so that tests and
+// tools find them.
+inline const QString UserLabelName = QStringLiteral("UserLabel");
+inline const QString NotDeliveredLabelName = QStringLiteral("ChatBubbleNotDelivered");
+
 // User names become conversation keys with this character replaced.
 inline const QString JoinText = QStringLiteral(" ");
 inline const QString JoinTextSubstitute = QStringLiteral("_");

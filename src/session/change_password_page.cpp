@@ -5,10 +5,11 @@
 #include "session_texts.h"
 #include "user_context.h"
 
-#include "brenlow/back_office_error.h"
 #include "brenlow/back_office_request.h"
 #include "platform/handler.h"
 #include "platform/window.h"
+#include "widgets/back_office_alert.h"
+#include "widgets/named_member.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -66,21 +67,18 @@ void ChangePasswordPage::InitializeComponent()
     stack->setContentsMargins(20, 20, 20, 20);
     stack->addWidget(new QLabel(CurrentPasswordCaption, this));
 
-    CurrentPasswordEntry = new QLineEdit(this);
-    CurrentPasswordEntry->setObjectName(QStringLiteral("CurrentPasswordEntry"));
+    BACKDESK_NAMED(CurrentPasswordEntry) = new QLineEdit(this);
     CurrentPasswordEntry->setEchoMode(QLineEdit::Password);
     CurrentPasswordEntry->setFixedWidth(200);
     stack->addWidget(CurrentPasswordEntry);
 
     stack->addWidget(new QLabel(NewPasswordCaption, this));
-    NewPasswordEntry = new QLineEdit(this);
-    NewPasswordEntry->setObjectName(QStringLiteral("NewPasswordEntry"));
+    BACKDESK_NAMED(NewPasswordEntry) = new QLineEdit(this);
     NewPasswordEntry->setEchoMode(QLineEdit::Password);
     NewPasswordEntry->setFixedWidth(200);
     stack->addWidget(NewPasswordEntry);
 
-    SaveButton = new QPushButton(SaveText, this);
-    SaveButton->setObjectName(QStringLiteral("SaveButton"));
+    BACKDESK_NAMED(SaveButton) = new QPushButton(SaveText, this);
     stack->addSpacing(10);
     stack->addWidget(SaveButton, 0, Qt::AlignLeft);
     stack->addSpacing(10);
@@ -167,17 +165,16 @@ QCoro::Task<> ChangePasswordPage::OnSaveClicked()
         .Add(T::CurrentPasswordParam, CipherHelper::Encrypt(current, config.CipherPassPhrase));
     request.OperationName = T::ChangePasswordOperation;
 
-    QString outcome;
-    try {
-        if (request.Execute().RowCount() > 0) {
-            // The next change in this session checks against the new password.
-            context.SetUserValue(T::PasswordColumn, enciphered);
-            outcome = PasswordChangedMessage;
-        } else {
-            outcome = PasswordRefusedMessage;
-        }
-    } catch (const brenlow::BackOfficeError &error) {
-        outcome = PasswordFailedMessage.arg(error.Text());
+    const std::optional<brenlow::ResultTable> changed = co_await widgets::ExecuteOrAlert(
+        this, std::move(request), { T::NoticeAlertTitle, PasswordFailedMessage, T::AlertOkText });
+    if (!self || !changed) {
+        co_return;
+    }
+    QString outcome = PasswordRefusedMessage;
+    if (changed->RowCount() > 0) {
+        // The next change in this session checks against the new password.
+        context.SetUserValue(T::PasswordColumn, enciphered);
+        outcome = PasswordChangedMessage;
     }
     co_await DisplayAlert(T::NoticeAlertTitle, outcome, T::AlertOkText);
 }

@@ -1,10 +1,5 @@
-#include "session/cipher_helper.h"
-#include "session/color_option.h"
 #include "app/login_page.h"
 #include "app/login_texts.h"
-#include "session/session_config.h"
-#include "session/session_texts.h"
-#include "session/user_context.h"
 #include "brenlow/back_office_request.h"
 #include "brenlow/back_office_settings.h"
 #include "home/home_page.h"
@@ -15,11 +10,21 @@
 #include "platform/secure_storage.h"
 #include "platform/switch.h"
 #include "platform/window.h"
+#include "session/cipher_helper.h"
+#include "session/color_option.h"
+#include "session/session_config.h"
+#include "session/session_texts.h"
+#include "session/user_context.h"
 #include "support/backoffice_fixture.h"
+#include "support/child_process.h"
+#include "support/files.h"
 #include "support/platform_dialogs.h"
 #include "support/platform_tasks.h"
+#include "support/ports.h"
+#include "support/printing.h"
 #include "support/session_fixture.h"
 #include "support/wait.h"
+#include "widgets/named_member.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -28,7 +33,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMetaProperty>
-#include <QProcess>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QSignalSpy>
@@ -42,12 +46,6 @@
 #include <optional>
 #include <string>
 #include <tuple>
-
-// Readable texts in failure messages.
-void PrintTo(const QString &text, std::ostream *out)
-{
-    *out << '"' << text.toStdString() << '"';
-}
 
 namespace {
 
@@ -67,8 +65,6 @@ const QStringList SignInColumns {
     S::ScopeColumn,    S::EndpointOptionColumn, S::SocketOptionColumn, S::AvatarUserColumn,
     S::InfoUserColumn, S::UserLevelColumn,      S::MessagingIdColumn,  S::SummaryFlagColumn
 };
-// Set in the copy of a test that runs without a session bus.
-constexpr const char *NoBusChildMarker = "BACKDESK_LOGIN_TEST_NO_BUS_CHILD";
 
 template<typename T> bool Finish(const Started<T> &run)
 {
@@ -123,7 +119,7 @@ std::string CaseName(const ::testing::TestParamInfo<std::tuple<std::string, Case
 // Records the colours the page's content view takes, in order.
 std::unique_ptr<QSignalSpy> WatchContentColor(LoginPage *page)
 {
-    auto *view = page->findChild<QScrollArea *>(QStringLiteral("ContentView"));
+    auto *view = page->findChild<QScrollArea *>(BACKDESK_NAME_OF(page->ContentView));
     const QMetaObject *meta = view->metaObject();
     const QMetaProperty color = meta->property(meta->indexOfProperty("backgroundColor"));
     return std::make_unique<QSignalSpy>(view, color.notifySignal());
@@ -169,45 +165,14 @@ protected:
         platform::SetTimeScale(0.01);
     }
 
-    static void WriteFile(const QString &path, const QByteArray &content)
-    {
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        file.write(content);
-    }
-
     // Shows a new sign-in page as the main page and waits until it has shown its notice.
     LoginPage *ShowPage()
     {
         auto *page = new LoginPage;
         this->application->SetMainPage(page);
         EXPECT_TRUE(QTest::qWaitForWindowActive(page->window()));
-        EXPECT_TRUE(
-            WaitUntil([&] { return !Label(page, "NoticeLabel")->text().isEmpty(); }, 10000));
+        EXPECT_TRUE(WaitUntil([&] { return !page->NoticeLabel->text().isEmpty(); }, 10000));
         return page;
-    }
-
-    static QLineEdit *Entry(LoginPage *page, const char *name)
-    {
-        auto *entry = page->findChild<QLineEdit *>(QLatin1StringView(name));
-        EXPECT_NE(entry, nullptr) << name;
-        return entry;
-    }
-    static platform::Switch *Toggle(LoginPage *page, const char *name)
-    {
-        auto *toggle = page->findChild<platform::Switch *>(QLatin1StringView(name));
-        EXPECT_NE(toggle, nullptr) << name;
-        return toggle;
-    }
-    static QLabel *Label(LoginPage *page, const char *name)
-    {
-        auto *label = page->findChild<QLabel *>(QLatin1StringView(name));
-        EXPECT_NE(label, nullptr) << name;
-        return label;
-    }
-    static QPushButton *Button(LoginPage *page)
-    {
-        return page->findChild<QPushButton *>(QStringLiteral("SignInButton"));
     }
 
     // Clicks into the entry (the entry that had the focus loses it) and types over its text.
@@ -225,9 +190,9 @@ protected:
     static void Fill(LoginPage *page, const QString &user, const QString &password,
                      const QString &scope)
     {
-        Type(Entry(page, "UserEntry"), user);
-        Type(Entry(page, "PasswordEntry"), password);
-        Type(Entry(page, "ScopeEntry"), scope);
+        Type(page->UserEntry, user);
+        Type(page->PasswordEntry, password);
+        Type(page->ScopeEntry, scope);
     }
 
     static void Click(QWidget *widget) { QTest::mouseClick(widget, Qt::LeftButton); }
@@ -309,18 +274,18 @@ TEST_P(LoginPageTest, CorrectSignIn_ReachesHomeWithOneTextRowAndSavesTheSession)
 {
     LoginPage *page = ShowPage();
     EXPECT_EQ(page->GetWindow()->Title(), L::SignInWindowTitle);
-    EXPECT_EQ(Label(page, "NoticeLabel")->text(), L::NoticePrefix + u"0.1.0");
+    EXPECT_EQ(page->NoticeLabel->text(), L::NoticePrefix + u"0.1.0");
     EXPECT_EQ(peer->RequestCount(NoticePath), 1);
-    EXPECT_FALSE(Toggle(page, "EndpointSetSwitch")->isVisible());
+    EXPECT_FALSE(page->EndpointSetSwitch->isVisible());
 
     Fill(page, QStringLiteral("demo"), QStringLiteral("Demo.2026"), QStringLiteral("HQ"));
     // Leaving the password entry loaded demo's options, which allow both connection switches.
-    ASSERT_TRUE(Toggle(page, "EndpointSetSwitch")->isVisible());
-    ASSERT_TRUE(Toggle(page, "SocketHostSwitch")->isVisible());
-    Click(Toggle(page, "EndpointSetSwitch"));
-    Click(Toggle(page, "AutoOpenSwitch"));
+    ASSERT_TRUE(page->EndpointSetSwitch->isVisible());
+    ASSERT_TRUE(page->SocketHostSwitch->isVisible());
+    Click(page->EndpointSetSwitch);
+    Click(page->AutoOpenSwitch);
     const int replacements = application->MainPageReplacements();
-    Click(Button(page));
+    Click(page->SignInButton);
 
     HomePage *home = WaitForHome();
     ASSERT_NE(home, nullptr);
@@ -352,7 +317,7 @@ TEST_P(LoginPageTest, TwinAccount_FirstMatchingRowBecomesTheUser)
 {
     LoginPage *page = ShowPage();
     Fill(page, QStringLiteral("twin"), QStringLiteral("Twin.2026"), QStringLiteral("HQ"));
-    Click(Button(page));
+    Click(page->SignInButton);
     ASSERT_NE(WaitForHome(), nullptr);
     const brenlow::ResultTable &user = UserContext::Instance().UserTable;
     ASSERT_EQ(user.RowCount(), 1);
@@ -363,26 +328,26 @@ TEST_P(LoginPageTest, TwinAccount_FirstMatchingRowBecomesTheUser)
 TEST_P(LoginPageTest, UserOptions_ShownForDemo_HiddenAndTurnedOffForClerk)
 {
     LoginPage *page = ShowPage();
-    platform::Switch *endpoint = Toggle(page, "EndpointSetSwitch");
-    platform::Switch *socket = Toggle(page, "SocketHostSwitch");
-    Type(Entry(page, "UserEntry"), QStringLiteral("demo"));
-    Type(Entry(page, "PasswordEntry"), QStringLiteral("Demo.2026"));
-    Click(Entry(page, "ScopeEntry"));
+    platform::Switch *endpoint = page->EndpointSetSwitch;
+    platform::Switch *socket = page->SocketHostSwitch;
+    Type(page->UserEntry, QStringLiteral("demo"));
+    Type(page->PasswordEntry, QStringLiteral("Demo.2026"));
+    Click(page->ScopeEntry);
     ASSERT_TRUE(endpoint->isVisible());
     ASSERT_TRUE(socket->isVisible());
-    EXPECT_TRUE(Label(page, "EndpointSetLabel")->isVisible());
-    EXPECT_TRUE(Label(page, "SocketHostLabel")->isVisible());
+    EXPECT_TRUE(page->EndpointSetLabel->isVisible());
+    EXPECT_TRUE(page->SocketHostLabel->isVisible());
     Click(endpoint);
     Click(socket);
     ASSERT_TRUE(endpoint->isToggled() && socket->isToggled());
 
-    Type(Entry(page, "UserEntry"), QStringLiteral("clerk"));
-    Type(Entry(page, "PasswordEntry"), QStringLiteral("Clerk.2026"));
-    Click(Entry(page, "ScopeEntry"));
+    Type(page->UserEntry, QStringLiteral("clerk"));
+    Type(page->PasswordEntry, QStringLiteral("Clerk.2026"));
+    Click(page->ScopeEntry);
     EXPECT_FALSE(endpoint->isVisible());
     EXPECT_FALSE(socket->isVisible());
-    EXPECT_FALSE(Label(page, "EndpointSetLabel")->isVisible());
-    EXPECT_FALSE(Label(page, "SocketHostLabel")->isVisible());
+    EXPECT_FALSE(page->EndpointSetLabel->isVisible());
+    EXPECT_FALSE(page->SocketHostLabel->isVisible());
     EXPECT_FALSE(endpoint->isToggled());
     EXPECT_FALSE(socket->isToggled());
 }
@@ -392,9 +357,9 @@ TEST_P(LoginPageTest, RememberMe_SecondPageSignsInByItself)
     REQUIRE_KEYCHAIN();
     LoginPage *first = ShowPage();
     Fill(first, QStringLiteral("demo"), QStringLiteral("Demo.2026"), QStringLiteral("HQ"));
-    Click(Toggle(first, "RememberSwitch"));
+    Click(first->RememberSwitch);
     EXPECT_TRUE(platform::Preferences::Get(S::RememberMePreference, false));
-    Click(Button(first));
+    Click(first->SignInButton);
     ASSERT_NE(WaitForHome(), nullptr);
     EXPECT_EQ(ReadRemembered(), DemoStored);
     UserContext::Instance().UserTable = {};
@@ -418,7 +383,7 @@ struct FailedCase
     QString Scope;
     QString Message;
     bool Flashes;
-    const char *FocusedEntry;
+    QLineEdit *LoginPage::*FocusedEntry;
 };
 void PrintTo(const FailedCase &c, std::ostream *out)
 {
@@ -434,24 +399,24 @@ TEST_P(FailedSignInTest, SaysWhyAndKeepsTheConnectionSwitches)
     const FailedCase &c = std::get<1>(GetParam());
     LoginPage *page = ShowPage();
     // demo's options show the switches; they stay while other texts are typed.
-    Type(Entry(page, "UserEntry"), QStringLiteral("demo"));
-    Type(Entry(page, "PasswordEntry"), QStringLiteral("Demo.2026"));
-    Click(Entry(page, "ScopeEntry"));
-    Click(Toggle(page, "EndpointSetSwitch"));
-    Click(Toggle(page, "SocketHostSwitch"));
+    Type(page->UserEntry, QStringLiteral("demo"));
+    Type(page->PasswordEntry, QStringLiteral("Demo.2026"));
+    Click(page->ScopeEntry);
+    Click(page->EndpointSetSwitch);
+    Click(page->SocketHostSwitch);
     Fill(page, c.User, c.Password, c.Scope);
     const auto flash = WatchContentColor(page);
 
-    Click(Button(page));
+    Click(page->SignInButton);
     const Answered alert = AnswerAlert();
     ASSERT_TRUE(alert.Shown);
     EXPECT_EQ(alert.Title, L::SignInAlertTitle);
     EXPECT_EQ(alert.Message, c.Message);
     EXPECT_EQ(alert.Buttons, QStringList { S::AlertOkText });
 
-    EXPECT_TRUE(WaitUntil([&] { return Focused(page) == Entry(page, c.FocusedEntry); }))
+    EXPECT_TRUE(WaitUntil([&] { return Focused(page) == page->*c.FocusedEntry; }))
         << Focused(page)->objectName().toStdString();
-    EXPECT_EQ(Entry(page, "PasswordEntry")->text(), c.Flashes ? QString() : c.Password);
+    EXPECT_EQ(page->PasswordEntry->text(), c.Flashes ? QString() : c.Password);
     if (c.Flashes) {
         ASSERT_EQ(flash->size(), 16);
         for (int step = 0; step < 15; ++step) {
@@ -475,14 +440,16 @@ INSTANTIATE_TEST_SUITE_P(
         ::testing::Values(std::string("sqlite"), std::string("postgresql")),
         ::testing::Values(
             FailedCase { "unknown_user", QStringLiteral("nobody"), QStringLiteral("Demo.2026"),
-                         QStringLiteral("HQ"), L::NoAccountMessage, false, "UserEntry" },
+                         QStringLiteral("HQ"), L::NoAccountMessage, false, &LoginPage::UserEntry },
             FailedCase { "other_office", QStringLiteral("demo"), QStringLiteral("Demo.2026"),
-                         QStringLiteral("BRANCH"), L::NoAccountMessage, false, "UserEntry" },
+                         QStringLiteral("BRANCH"), L::NoAccountMessage, false,
+                         &LoginPage::UserEntry },
             FailedCase { "wrong_password", QStringLiteral("demo"), QStringLiteral("Demo.2027"),
-                         QStringLiteral("HQ"), L::PasswordMismatchMessage, true, "PasswordEntry" },
+                         QStringLiteral("HQ"), L::PasswordMismatchMessage, true,
+                         &LoginPage::PasswordEntry },
             FailedCase { "password_case_differs", QStringLiteral("demo"),
                          QStringLiteral("demo.2026"), QStringLiteral("HQ"),
-                         L::PasswordMismatchMessage, true, "PasswordEntry" })),
+                         L::PasswordMismatchMessage, true, &LoginPage::PasswordEntry })),
     CaseName<FailedCase>);
 
 // What the back office sends instead of a user's rows.
@@ -507,7 +474,7 @@ TEST_P(OddSignInResultTest, ShowsTheBackOfficesMessageOrNothing)
     BackOffice().AddOperation(S::SignInOperation, c.Sql);
     LoginPage *page = ShowPage();
     Fill(page, QStringLiteral("demo"), QStringLiteral("Demo.2026"), QStringLiteral("HQ"));
-    Click(Button(page));
+    Click(page->SignInButton);
     if (c.Message.isEmpty()) {
         EXPECT_EQ(WaitForAlert(500), nullptr);
     } else {
@@ -540,7 +507,7 @@ TEST_P(LoginPageTest, ResultWithoutScopeColumn_SignsInWithTheTypedScope)
                                              "AND password = :password"));
     LoginPage *page = ShowPage();
     Fill(page, QStringLiteral("demo"), QStringLiteral("Demo.2026"), QStringLiteral("HQ"));
-    Click(Button(page));
+    Click(page->SignInButton);
     ASSERT_NE(WaitForHome(), nullptr);
     const brenlow::ResultTable &user = UserContext::Instance().UserTable;
     EXPECT_EQ(
@@ -557,7 +524,7 @@ TEST_P(LoginPageTest, SignInRequestFails_SaysSoAndCanBeTriedAgain)
     LoginPage *page = ShowPage();
     Fill(page, QStringLiteral("demo"), QStringLiteral("Demo.2026"), QStringLiteral("HQ"));
     for (int attempt = 0; attempt < 2; ++attempt) {
-        Click(Button(page));
+        Click(page->SignInButton);
         const Answered alert = AnswerAlert();
         ASSERT_TRUE(alert.Shown) << "attempt " << attempt;
         EXPECT_EQ(alert.Title, L::SignInAlertTitle);
@@ -570,29 +537,20 @@ TEST_P(LoginPageTest, SignInRequestFails_SaysSoAndCanBeTriedAgain)
 // the keychain: the back office is asked once and the main page is replaced once.
 TEST_P(LoginPageLocalTest, TwoSignInsAtOnce_OneRequestAndOneMainPageReplacement)
 {
-    QFile original(QStringLiteral(":/db/operations/sign_in.sql"));
-    ASSERT_TRUE(original.open(QIODevice::ReadOnly));
-    BackOffice().RunSql(QStringLiteral("CREATE TABLE sign_in_calls (called TEXT)"));
-    BackOffice().AddOperation(S::SignInOperation,
-                              QStringLiteral("INSERT INTO sign_in_calls (called) VALUES ('y');\n")
-                                  + QString::fromUtf8(original.readAll()));
-    BackOffice().AddOperation(QStringLiteral("count_sign_in_calls"),
-                              QStringLiteral("SELECT COUNT(*) AS calls FROM sign_in_calls"));
+    const auto signInCalls = BackOffice().CountCalls(S::SignInOperation);
     LoginPage *page = ShowPage();
     Fill(page, QStringLiteral("demo"), QStringLiteral("Demo.2026"), QStringLiteral("HQ"));
     const int replacements = application->MainPageReplacements();
-    Click(Button(page));
-    Click(Button(page));
-    QTest::keyClick(Entry(page, "ScopeEntry"), Qt::Key_Return);
+    Click(page->SignInButton);
+    Click(page->SignInButton);
+    QTest::keyClick(page->ScopeEntry, Qt::Key_Return);
     page->LoginAsync();
 
     ASSERT_NE(WaitForHome(), nullptr);
     EXPECT_FALSE(
         WaitUntil([&] { return application->MainPageReplacements() > replacements + 1; }, 500));
     EXPECT_EQ(application->MainPageReplacements(), replacements + 1);
-    brenlow::BackOfficeRequest count;
-    count.OperationName = QStringLiteral("count_sign_in_calls");
-    EXPECT_EQ(count.Execute().Text(0, QStringLiteral("calls")), QStringLiteral("1"));
+    EXPECT_EQ(signInCalls(), 1);
     EXPECT_TRUE(VisibleDialogs().isEmpty());
 }
 
@@ -601,9 +559,9 @@ TEST_P(LoginPageLocalTest, TwoSignInsAtOnce_WrongPasswordIsToldOnce)
     LoginPage *page = ShowPage();
     Fill(page, QStringLiteral("demo"), QStringLiteral("Wrong.2026"), QStringLiteral("HQ"));
     const auto flash = WatchContentColor(page);
-    Click(Button(page));
-    Click(Button(page));
-    QTest::keyClick(Entry(page, "ScopeEntry"), Qt::Key_Return);
+    Click(page->SignInButton);
+    Click(page->SignInButton);
+    QTest::keyClick(page->ScopeEntry, Qt::Key_Return);
     page->LoginAsync();
 
     const Answered alert = AnswerAlert();
@@ -618,7 +576,7 @@ TEST_P(LoginPageLocalTest, NoCipherSettings_SignInSaysWhatTheDeploymentLacks)
     UseConfig([](SessionConfig &c) { c.CipherPassPhrase.clear(); });
     LoginPage *page = ShowPage();
     Fill(page, QStringLiteral("demo"), QStringLiteral("Demo.2026"), QStringLiteral("HQ"));
-    Click(Button(page));
+    Click(page->SignInButton);
     const Answered alert = AnswerAlert();
     EXPECT_EQ(alert.Title, L::SignInAlertTitle);
     EXPECT_TRUE(alert.Message.contains(QStringLiteral("Cipher/PassPhrase")));
@@ -634,7 +592,7 @@ struct EmptyCase
     QString User;
     QString Password;
     QString Scope;
-    const char *FocusedEntry;
+    QLineEdit *LoginPage::*FocusedEntry;
 };
 void PrintTo(const EmptyCase &c, std::ostream *out)
 {
@@ -650,13 +608,13 @@ TEST_P(EmptyEntryTest, ButtonAndReturnDoNothing_SignInFocusesFirstEmptyEntry)
     const EmptyCase &c = std::get<1>(GetParam());
     LoginPage *page = ShowPage();
     Fill(page, c.User, c.Password, c.Scope);
-    Click(Button(page));
-    QTest::keyClick(Entry(page, "UserEntry"), Qt::Key_Return);
+    Click(page->SignInButton);
+    QTest::keyClick(page->UserEntry, Qt::Key_Return);
     EXPECT_EQ(WaitForAlert(300), nullptr);
-    EXPECT_EQ(Focused(page), Button(page));
+    EXPECT_EQ(Focused(page), page->SignInButton);
 
     page->LoginAsync();
-    EXPECT_TRUE(WaitUntil([&] { return Focused(page) == Entry(page, c.FocusedEntry); }));
+    EXPECT_TRUE(WaitUntil([&] { return Focused(page) == page->*c.FocusedEntry; }));
     EXPECT_EQ(application->MainPage(), page);
     EXPECT_TRUE(VisibleDialogs().isEmpty());
 }
@@ -665,13 +623,14 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, EmptyEntryTest,
     ::testing::Combine(
         ::testing::Values(std::string("sqlite")),
-        ::testing::Values(EmptyCase { "nothing", QString(), QString(), QString(), "UserEntry" },
-                          EmptyCase { "no_user", QString(), QStringLiteral("Demo.2026"),
-                                      QStringLiteral("HQ"), "UserEntry" },
-                          EmptyCase { "no_password", QStringLiteral("demo"), QString(),
-                                      QStringLiteral("HQ"), "PasswordEntry" },
-                          EmptyCase { "no_scope", QStringLiteral("demo"),
-                                      QStringLiteral("Demo.2026"), QString(), "ScopeEntry" })),
+        ::testing::Values(
+            EmptyCase { "nothing", QString(), QString(), QString(), &LoginPage::UserEntry },
+            EmptyCase { "no_user", QString(), QStringLiteral("Demo.2026"), QStringLiteral("HQ"),
+                        &LoginPage::UserEntry },
+            EmptyCase { "no_password", QStringLiteral("demo"), QString(), QStringLiteral("HQ"),
+                        &LoginPage::PasswordEntry },
+            EmptyCase { "no_scope", QStringLiteral("demo"), QStringLiteral("Demo.2026"), QString(),
+                        &LoginPage::ScopeEntry })),
     CaseName<EmptyCase>);
 
 // One options row: a flag is on only when it is exactly the flag text.
@@ -701,22 +660,22 @@ TEST_P(UserOptionsFlagsTest, ShowsPairsWhoseFlagIsOn_HidesAndTurnsOffTheOthers)
     };
     BackOffice().AddOperation(S::UserOptionsOperation, options("Y", "Y"));
     LoginPage *page = ShowPage();
-    platform::Switch *endpoint = Toggle(page, "EndpointSetSwitch");
-    platform::Switch *socket = Toggle(page, "SocketHostSwitch");
-    Type(Entry(page, "UserEntry"), QStringLiteral("demo"));
-    Click(Entry(page, "PasswordEntry"));
+    platform::Switch *endpoint = page->EndpointSetSwitch;
+    platform::Switch *socket = page->SocketHostSwitch;
+    Type(page->UserEntry, QStringLiteral("demo"));
+    Click(page->PasswordEntry);
     Click(endpoint);
     Click(socket);
     ASSERT_TRUE(endpoint->isToggled() && socket->isToggled());
 
     BackOffice().AddOperation(S::UserOptionsOperation, options(c.Endpoint, c.Socket));
-    Click(Entry(page, "PasswordEntry"));
-    Click(Entry(page, "UserEntry"));
+    Click(page->PasswordEntry);
+    Click(page->UserEntry);
     EXPECT_EQ(endpoint->isVisible(), c.EndpointShown);
-    EXPECT_EQ(Label(page, "EndpointSetLabel")->isVisible(), c.EndpointShown);
+    EXPECT_EQ(page->EndpointSetLabel->isVisible(), c.EndpointShown);
     EXPECT_EQ(endpoint->isToggled(), c.EndpointShown);
     EXPECT_EQ(socket->isVisible(), c.SocketShown);
-    EXPECT_EQ(Label(page, "SocketHostLabel")->isVisible(), c.SocketShown);
+    EXPECT_EQ(page->SocketHostLabel->isVisible(), c.SocketShown);
     EXPECT_EQ(socket->isToggled(), c.SocketShown);
 }
 
@@ -734,17 +693,17 @@ TEST_P(LoginPageLocalTest, OptionsNotice_AppearsOncePerPage)
     BackOffice().AddOperation(S::UserOptionsOperation,
                               QStringLiteral("SELECT 'Your password expires in 3 days.' AS note"));
     LoginPage *page = ShowPage();
-    Type(Entry(page, "UserEntry"), QStringLiteral("demo"));
-    Click(Entry(page, "PasswordEntry"));
+    Type(page->UserEntry, QStringLiteral("demo"));
+    Click(page->PasswordEntry);
     const Answered notice = AnswerAlert(S::AlertCloseText);
     ASSERT_TRUE(notice.Shown);
     EXPECT_EQ(notice.Title, S::NoticeAlertTitle);
     EXPECT_EQ(notice.Message, QStringLiteral("Your password expires in 3 days."));
 
-    Click(Entry(page, "UserEntry"));
-    Click(Entry(page, "ScopeEntry"));
+    Click(page->UserEntry);
+    Click(page->ScopeEntry);
     EXPECT_EQ(WaitForAlert(300), nullptr);
-    EXPECT_FALSE(Toggle(page, "EndpointSetSwitch")->isVisible());
+    EXPECT_FALSE(page->EndpointSetSwitch->isVisible());
 }
 
 TEST_P(LoginPageLocalTest, OptionsRequestFails_ReportedOncePerPage)
@@ -752,19 +711,19 @@ TEST_P(LoginPageLocalTest, OptionsRequestFails_ReportedOncePerPage)
     BackOffice().AddOperation(S::UserOptionsOperation,
                               QStringLiteral("SELECT missing_column FROM bo_user"));
     LoginPage *page = ShowPage();
-    Type(Entry(page, "UserEntry"), QStringLiteral("demo"));
-    Click(Entry(page, "PasswordEntry"));
+    Type(page->UserEntry, QStringLiteral("demo"));
+    Click(page->PasswordEntry);
     const Answered failure = AnswerAlert();
     ASSERT_TRUE(failure.Shown);
     EXPECT_EQ(failure.Title, L::SignInAlertTitle);
     EXPECT_TRUE(failure.Message.contains(S::UserOptionsOperation)) << failure.Message.toStdString();
 
-    Click(Entry(page, "UserEntry"));
-    Click(Entry(page, "ScopeEntry"));
+    Click(page->UserEntry);
+    Click(page->ScopeEntry);
     EXPECT_EQ(WaitForAlert(300), nullptr);
     // The page stays usable: the sign-in does not depend on the options.
     Fill(page, QStringLiteral("demo"), QStringLiteral("Demo.2026"), QStringLiteral("HQ"));
-    Click(Button(page));
+    Click(page->SignInButton);
     EXPECT_NE(WaitForHome(), nullptr);
 }
 
@@ -777,9 +736,8 @@ TEST_P(LoginPageLocalTest, AutoSignIn_TurningRememberOffDuringTheWaitCancelsIt)
     LoginPage *page = new LoginPage;
     application->SetMainPage(page);
     ASSERT_TRUE(WaitUntil(
-        [&] { return Entry(page, "PasswordEntry")->text() == QStringLiteral("Demo.2026"); },
-        10000));
-    Click(Toggle(page, "RememberSwitch"));
+        [&] { return page->PasswordEntry->text() == QStringLiteral("Demo.2026"); }, 10000));
+    Click(page->RememberSwitch);
 
     EXPECT_EQ(WaitForHome(1400), nullptr);
     EXPECT_FALSE(platform::Preferences::Get(S::RememberMePreference, true));
@@ -792,12 +750,12 @@ TEST_P(LoginPageLocalTest, AutoSignIn_NotWithRememberOff)
     RememberDemo(DemoStored);
     platform::Preferences::Set(S::RememberMePreference, false);
     LoginPage *page = ShowPage();
-    ASSERT_TRUE(WaitUntil([&] { return Entry(page, "UserEntry")->text() == u"demo"; }));
-    EXPECT_EQ(Entry(page, "ScopeEntry")->text(), QStringLiteral("HQ"));
+    ASSERT_TRUE(WaitUntil([&] { return page->UserEntry->text() == u"demo"; }));
+    EXPECT_EQ(page->ScopeEntry->text(), QStringLiteral("HQ"));
 
     EXPECT_EQ(WaitForHome(1000), nullptr);
-    EXPECT_TRUE(Entry(page, "PasswordEntry")->text().isEmpty());
-    EXPECT_FALSE(Toggle(page, "RememberSwitch")->isToggled());
+    EXPECT_TRUE(page->PasswordEntry->text().isEmpty());
+    EXPECT_FALSE(page->RememberSwitch->isToggled());
     EXPECT_EQ(ReadRemembered(), DemoStored);
 }
 
@@ -835,11 +793,11 @@ TEST_P(DamagedRememberedTest, SaysSoForgetsItAndLetsTheUserSignIn)
         QStringLiteral("The remembered password could not be read, so it has been forgotten")))
         << alert.Message.toStdString();
     EXPECT_EQ(ReadRemembered(), QString());
-    EXPECT_TRUE(Entry(page, "PasswordEntry")->text().isEmpty());
+    EXPECT_TRUE(page->PasswordEntry->text().isEmpty());
     EXPECT_EQ(application->MainPage(), page);
 
-    Type(Entry(page, "PasswordEntry"), QStringLiteral("Demo.2026"));
-    Click(Button(page));
+    Type(page->PasswordEntry, QStringLiteral("Demo.2026"));
+    Click(page->SignInButton);
     EXPECT_NE(WaitForHome(), nullptr);
 }
 
@@ -875,11 +833,11 @@ TEST_P(DeadNoticeServerTest, DoesNotHoldBackTheSavedUserOrTheAutomaticSignIn)
         c.NoticeTimeoutMs = 400;
         c.NoticeAddress = silent
             ? peer->Url(QStringLiteral("/silent"))
-            : QUrl(QStringLiteral("http://127.0.0.1:%1/notice").arg(HttpPeer::ClosedPort()));
+            : QUrl(QStringLiteral("http://127.0.0.1:%1/notice").arg(ClosedPort()));
     });
     RememberDemo(DemoStored);
     auto *page = new LoginPage;
-    QPointer<QLabel> notice = Label(page, "NoticeLabel");
+    QPointer<QLabel> notice = page->NoticeLabel;
     QString noticeText;
     application->SetMainPage(page);
 
@@ -936,7 +894,7 @@ TEST_P(NoticeServerTest, VersionShownWhenTheServerAnswersAnything)
     const auto fetch = Start(page->FetchRemoteNoticeAsync());
     ASSERT_TRUE(Finish(fetch));
     EXPECT_FALSE(fetch.Error());
-    EXPECT_EQ(Label(page.get(), "NoticeLabel")->text(), c.Expected);
+    EXPECT_EQ(page->NoticeLabel->text(), c.Expected);
     EXPECT_EQ(peer->RequestCount(NoticePath), c.Status == 0 ? 0 : 1);
 }
 
@@ -975,9 +933,7 @@ TEST_P(NoticeFileTest, ShowsTheSecondNodesVersionOrTheFailureText)
     QTemporaryDir folder;
     const QString path = folder.filePath(QStringLiteral("notice.xml"));
     if (c.Content) {
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(c.Content);
+        ASSERT_TRUE(WriteFile(path, c.Content));
     }
     SessionConfig config;
     config.NoticeFile = path;
@@ -988,7 +944,7 @@ TEST_P(NoticeFileTest, ShowsTheSecondNodesVersionOrTheFailureText)
     SessionConfig::SetCurrent(SessionConfig());
     const QString expected =
         c.Version ? L::NoticePrefix + QString::fromUtf8(c.Version) : L::NoticeFailureText;
-    EXPECT_EQ(page->findChild<QLabel *>(QStringLiteral("NoticeLabel"))->text(), expected);
+    EXPECT_EQ(page->NoticeLabel->text(), expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -1018,7 +974,7 @@ TEST_P(LoginPageLocalTest, NoticeTapped_StartsTheFolderBrowserOnTheClientsFolder
     QFile::setPermissions(script, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     UseConfig([&](SessionConfig &c) { c.FolderBrowserProgram = script; });
     LoginPage *page = ShowPage();
-    Click(Label(page, "NoticeLabel"));
+    Click(page->NoticeLabel);
 
     ASSERT_TRUE(WaitUntil([&] { return QFile::exists(record); }, 10000));
     QFile file(record);
@@ -1030,7 +986,7 @@ TEST_P(LoginPageLocalTest, NoticeTapped_StartsTheFolderBrowserOnTheClientsFolder
 TEST_P(LoginPageLocalTest, NoticeTapped_MissingFolderBrowserIsReported)
 {
     LoginPage *page = ShowPage();
-    Click(Label(page, "NoticeLabel"));
+    Click(page->NoticeLabel);
     const Answered alert = AnswerAlert();
     ASSERT_TRUE(alert.Shown);
     EXPECT_TRUE(alert.Message.contains(Config().FolderBrowserProgram))
@@ -1056,23 +1012,8 @@ TEST_P(LoginPageLocalTest, BackgroundPreference_ColourReplacesImageUnlessUnreada
 // runs again in a child process whose bus address points nowhere.
 TEST_P(LoginPageLocalTest, NoKeychain_SignInSucceedsAndSaysThePasswordWasNotRemembered)
 {
-    if (!qEnvironmentVariableIsSet(NoBusChildMarker)) {
-        QProcess child;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QString::fromLatin1(NoBusChildMarker), QStringLiteral("1"));
-        environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"),
-                           QStringLiteral("unix:path=/nonexistent/backdesk-test-bus"));
-        child.setProcessEnvironment(environment);
-        child.setProcessChannelMode(QProcess::MergedChannels);
-        const auto *test = ::testing::UnitTest::GetInstance()->current_test_info();
-        child.start(QCoreApplication::applicationFilePath(),
-                    { QStringLiteral("--gtest_filter=%1.%2")
-                          .arg(QString::fromUtf8(test->test_suite_name()),
-                               QString::fromUtf8(test->name())) });
-        ASSERT_TRUE(child.waitForFinished(120000)) << "the child hung";
-        const QString output = QString::fromUtf8(child.readAll());
-        EXPECT_EQ(child.exitCode(), 0) << output.toStdString();
-        EXPECT_TRUE(output.contains(QStringLiteral("[  PASSED  ] 1 test"))) << output.toStdString();
+    if (!InChildWithoutSessionBus()) {
+        RunInChildWithoutSessionBus(120000);
         return;
     }
 
@@ -1080,8 +1021,8 @@ TEST_P(LoginPageLocalTest, NoKeychain_SignInSucceedsAndSaysThePasswordWasNotReme
     LoginPage *page = ShowPage();
     EXPECT_TRUE(VisibleDialogs().isEmpty()) << "an unused keychain needs no word";
     Fill(page, QStringLiteral("demo"), QStringLiteral("Demo.2026"), QStringLiteral("HQ"));
-    Click(Toggle(page, "RememberSwitch"));
-    Click(Button(page));
+    Click(page->RememberSwitch);
+    Click(page->SignInButton);
     const Answered alert = AnswerAlert();
     ASSERT_TRUE(alert.Shown);
     EXPECT_EQ(alert.Title, L::SignInAlertTitle);

@@ -10,8 +10,9 @@
 #include "platform/application.h"
 #include "platform/deployment.h"
 #include "platform/fonts.h"
-#include "session/session_texts.h"
 #include "platform/window.h"
+#include "session/session_texts.h"
+#include "support/files.h"
 #include "support/wait.h"
 
 #include <QFile>
@@ -59,12 +60,7 @@ protected:
 
     platform::Deployment DeploymentWith(const QByteArray &ini)
     {
-        const QString path = folder.filePath(QStringLiteral("deployment.ini"));
-        QFile file(path);
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(ini);
-        file.close();
-        return platform::Deployment::Load(path);
+        return testing_support::WriteDeployment(folder.path(), ini);
     }
 
     QTemporaryDir folder;

@@ -4,6 +4,7 @@
 #include "platform/rounded_border.h"
 #include "platform/switch.h"
 #include "support/wait.h"
+#include "widgets/dense_style.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -260,6 +261,8 @@ struct InputKind
     const char *name;
     std::function<QWidget *()> make;
     bool takesPrimaryFont;
+    // Buttons and check marks keep the touch size inside a dense screen too.
+    bool keepsTouchSizeWhenDense = false;
 };
 
 class InputKindTest : public StyledTest, public ::testing::WithParamInterface<InputKind>
@@ -282,25 +285,52 @@ TEST_P(InputKindTest, Input_IsAtLeast44By44)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Kinds, InputKindTest,
-                         ::testing::Values(InputKind { "Button", Make<QPushButton>(), true },
-                                           InputKind { "Entry", Make<QLineEdit>(), true },
-                                           InputKind { "PlainEditor", Make<QPlainTextEdit>(),
-                                                       true },
-                                           InputKind { "RichEditor", Make<QTextEdit>(), true },
-                                           InputKind { "Picker", Make<QComboBox>(), true },
-                                           InputKind { "EditablePicker",
-                                                       [] {
-                                                           auto *combo = new QComboBox;
-                                                           combo->setEditable(true);
-                                                           return combo;
-                                                       },
-                                                       true },
-                                           InputKind { "DatePicker", Make<QDateEdit>(), true },
-                                           InputKind { "TimePicker", Make<QTimeEdit>(), true },
-                                           InputKind { "CheckBox", Make<QCheckBox>(), false },
-                                           InputKind { "RadioButton", Make<QRadioButton>(), true }),
-                         [](const auto &info) { return std::string(info.param.name); });
+// The sheet sets no minimum on an input of a dense screen, so the size its screen gives it in
+// code stays through a switch of theme; an input marked to keep the touch size keeps it.
+TEST_P(InputKindTest, InsideADenseScreen_KeepsTheSizeOfItsCode_UnlessItKeepsTheTouchSize)
+{
+    UseSheet(Theme::Light);
+    QWidget screen;
+    widgets::UseDenseStyle(&screen);
+    QWidget *sized = GetParam().make();
+    sized->setParent(&screen);
+    sized->setFixedSize(30, 20);
+    QWidget *kept = GetParam().make();
+    kept->setParent(&screen);
+    widgets::KeepTouchSize(kept);
+    screen.ensurePolished();
+    sized->ensurePolished();
+    kept->ensurePolished();
+
+    UseSheet(Theme::Dark);
+    if (GetParam().keepsTouchSizeWhenDense) {
+        EXPECT_EQ(sized->minimumSize(), QSize(44, 44));
+    } else {
+        EXPECT_EQ(sized->minimumSize(), QSize(30, 20));
+        EXPECT_EQ(sized->maximumSize(), QSize(30, 20));
+    }
+    EXPECT_EQ(kept->minimumSize(), QSize(44, 44));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, InputKindTest,
+    ::testing::Values(InputKind { "Button", Make<QPushButton>(), true, true },
+                      InputKind { "Entry", Make<QLineEdit>(), true },
+                      InputKind { "PlainEditor", Make<QPlainTextEdit>(), true },
+                      InputKind { "RichEditor", Make<QTextEdit>(), true },
+                      InputKind { "Picker", Make<QComboBox>(), true },
+                      InputKind { "EditablePicker",
+                                  [] {
+                                      auto *combo = new QComboBox;
+                                      combo->setEditable(true);
+                                      return combo;
+                                  },
+                                  true },
+                      InputKind { "DatePicker", Make<QDateEdit>(), true },
+                      InputKind { "TimePicker", Make<QTimeEdit>(), true },
+                      InputKind { "CheckBox", Make<QCheckBox>(), false, true },
+                      InputKind { "RadioButton", Make<QRadioButton>(), true, true }),
+    [](const auto &info) { return std::string(info.param.name); });
 
 TEST(AppStyleResourcesTest, TitleLabelStyle_AppliesByKey)
 {

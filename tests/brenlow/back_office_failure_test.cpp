@@ -1,11 +1,11 @@
 #include "brenlow/back_office_connections.h"
 #include "brenlow/back_office_error.h"
 #include "brenlow/back_office_request.h"
+#include "support/files.h"
+#include "support/ports.h"
 
 #include <QElapsedTimer>
 #include <QFile>
-#include <QHostAddress>
-#include <QTcpServer>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -41,13 +41,7 @@ protected:
 
 TEST_F(BackOfficeReachTest, UnreachableServer_FailsFastWithoutPassword)
 {
-    // A port that was free a moment ago: nothing listens there.
-    int port = 0;
-    {
-        QTcpServer server;
-        ASSERT_TRUE(server.listen(QHostAddress::LocalHost));
-        port = server.serverPort();
-    }
+    const quint16 port = testing_support::ClosedPort();
     BackOfficeConnections::Configure(
         u"postgresql://clerk:hunter2@127.0.0.1:%1/office?connect_timeout=2"_s.arg(port));
     QElapsedTimer timer;
@@ -66,11 +60,7 @@ TEST_F(BackOfficeReachTest, FileThatIsNotADatabase_FailsAndStaysUntouched)
 {
     const QString path = folder.filePath(u"notes.sqlite"_s);
     const QByteArray content = QByteArray("These are my notes, not a database.\n").repeated(200);
-    {
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(content);
-    }
+    ASSERT_TRUE(testing_support::WriteFile(path, content));
     BackOfficeConnections::Configure(path);
     const BackOfficeError error = PingFails();
     EXPECT_TRUE(error.Message().contains(u"not an SQLite database")) << error.what();

@@ -5,6 +5,7 @@
 #include "brenlow/back_office_installer.h"
 #include "brenlow/back_office_request.h"
 #include "support/backoffice_fixture.h"
+#include "support/files.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -23,6 +24,7 @@ using brenlow::BackOfficeConnections;
 using brenlow::BackOfficeError;
 using brenlow::BackOfficeInstaller;
 using brenlow::BackOfficeRequest;
+using testing_support::WriteFile;
 
 QString RunText(const QString &operation, const QString &column)
 {
@@ -30,14 +32,6 @@ QString RunText(const QString &operation, const QString &column)
     request.OperationName = operation;
     const brenlow::ResultTable table = request.Execute();
     return table.IsEmpty() ? QStringLiteral("(no rows)") : table.Text(0, column);
-}
-
-void WriteFile(const QString &path, const QByteArray &content)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(content);
 }
 
 class EmbeddedBackOfficeTest : public ::testing::Test

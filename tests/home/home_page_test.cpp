@@ -1,9 +1,5 @@
-#include "session/color_option.h"
-#include "session/session_texts.h"
-#include "session/user_context.h"
 #include "brenlow/back_office_request.h"
 #include "brenlow/back_office_settings.h"
-#include "home/eliding_label.h"
 #include "home/home_page.h"
 #include "home/home_texts.h"
 #include "home/menu_node.h"
@@ -24,15 +20,21 @@
 #include "services/realtime_client.h"
 #include "services/realtime_messages.h"
 #include "services/services_texts.h"
+#include "session/color_option.h"
+#include "session/session_texts.h"
+#include "session/user_context.h"
 #include "support/backoffice_fixture.h"
+#include "support/files.h"
+#include "support/home_controls.h"
 #include "support/platform_dialogs.h"
+#include "support/ports.h"
 #include "support/session_fixture.h"
 #include "support/wait.h"
+#include "widgets/eliding_label.h"
 
 #include <QBuffer>
 #include <QComboBox>
 #include <QDialog>
-#include <QFile>
 #include <QHelpEvent>
 #include <QImage>
 #include <QLabel>
@@ -41,7 +43,6 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QTcpServer>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -100,8 +101,9 @@ public:
 void RegisterProbeScreens()
 {
     home::ScreenRegistry &registry = home::ScreenRegistry::Instance();
-    registry.Register(ScreenNames::RecordForm, home::ScreenPlacement::Window,
-                      [](const home::ScreenArguments &arguments) { return new ProbePage(arguments); });
+    registry.Register(
+        ScreenNames::RecordForm, home::ScreenPlacement::Window,
+        [](const home::ScreenArguments &arguments) { return new ProbePage(arguments); });
     registry.Register(ScreenNames::DateRangeSummary, home::ScreenPlacement::Hosted,
                       [](const home::ScreenArguments &) {
                           return new ProbeView(QStringLiteral("Home"), platform::HomeViewMarker);
@@ -115,14 +117,10 @@ testing_peers::ChatPeer::Protocol ChatProtocol()
              T::UserListCommand, T::ServerNoticeText, T::PresenceText };
 }
 
-// An address where nothing listens: the port of a server that was closed again.
+// An address where nothing listens.
 QUrl DeadChatAddress()
 {
-    QTcpServer server;
-    server.listen(QHostAddress::LocalHost);
-    const quint16 port = server.serverPort();
-    server.close();
-    return QUrl(QStringLiteral("ws://127.0.0.1:%1/chat").arg(port));
+    return QUrl(QStringLiteral("ws://127.0.0.1:%1/chat").arg(ClosedPort()));
 }
 
 // A signed-in demo user whose chat server is away until a test starts one.
@@ -148,15 +146,11 @@ protected:
 
     void UseChatServer(const QUrl &address) const
     {
-        const QString path = Folder().filePath(QStringLiteral("deployment.ini"));
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        file.write(
+        UseDeployment(
+            Folder().path(),
             QStringLiteral("[Realtime]\nFirstHost = %1\nSecondHost = %1\nConnectTimeoutMs = 3000\n")
                 .arg(address.toString())
                 .toUtf8());
-        file.close();
-        platform::Deployment::SetInstance(platform::Deployment::Load(path));
     }
 
     // Shows a new home page as the main page and waits for its first load to end.
@@ -176,21 +170,6 @@ protected:
             visible.append(button);
         }
         return visible;
-    }
-
-    static int TabCount(HomePage *home) { return home->TabStrip->layout()->count(); }
-
-    // The title button of tab `index`.
-    static QPushButton *TabTitle(HomePage *home, int index)
-    {
-        QWidget *tab = home->TabStrip->layout()->itemAt(index)->widget();
-        return tab->findChild<QPushButton *>(H::TabTitleButtonName);
-    }
-
-    static QPushButton *TabClose(HomePage *home, int index)
-    {
-        QWidget *tab = home->TabStrip->layout()->itemAt(index)->widget();
-        return tab->findChild<QPushButton *>(H::TabCloseButtonName);
     }
 
     // The pages that registered screens opened in windows.
@@ -292,13 +271,15 @@ TEST_P(HomePageTest, RepeatedLoads_KeepOneHomeTabAndOneSummaryView)
 {
     HomePage *home = ShowHome();
     ASSERT_TRUE(WaitUntil([&] { return TabCount(home) == 1; }));
+    // Each load reads the home table as its last step, after a pause; counting the reads tells
+    // when the three loads below have run to their end.
+    const auto homeTableReads = BackOffice().CountCalls(H::HomeTableOperation);
     for (int load = 0; load < 3; ++load) {
         Q_EMIT home->Loaded();
     }
-    QTest::qWait(50);
-    ASSERT_TRUE(WaitUntil([&] {
-        return home->findChildren<ProbeView *>().size() == 1 && TabCount(home) == 1;
-    }));
+    ASSERT_TRUE(WaitUntil([&] { return homeTableReads() == 3; }));
+    ASSERT_TRUE(WaitUntil(
+        [&] { return home->findChildren<ProbeView *>().size() == 1 && TabCount(home) == 1; }));
     EXPECT_EQ(home->findChildren<ProbeView *>().size(), 1);
     EXPECT_EQ(TabCount(home), 1);
     // The home tab has no close button.
@@ -415,17 +396,10 @@ TEST_P(HomePageTest, ScreenAddedThroughTheRegistry_OpensFromTheMenu)
     QTest::mouseClick(home->MenuButton, Qt::LeftButton);
     auto *menu = home->findChild<MenuTreeView *>();
     ASSERT_NE(menu, nullptr);
-    MenuNode *entry = nullptr;
-    for (MenuNode *node : menu->ItemsSource()) {
-        if (node->Caption == u"Probe entry") {
-            entry = node;
-        }
-    }
+    MenuNode *entry = FindMenuNode(menu->ItemsSource(), QStringLiteral("Probe entry"));
     ASSERT_NE(entry, nullptr) << "the entry is in the menu";
     const auto tap = [&] {
-        const QRect caption = menu->CaptionRect(menu->IndexOf(entry));
-        ASSERT_FALSE(caption.isEmpty());
-        QTest::mouseClick(menu->viewport(), Qt::LeftButton, {}, caption.center());
+        ASSERT_TRUE(TapMenuCaption(menu, entry));
     };
     const int tabsBefore = TabCount(home);
     tap();
@@ -482,7 +456,11 @@ TEST_P(HomePageTest, Exit_AsksThenClosesEveryWindow)
     QDialog *question = WaitForAlert();
     ASSERT_NE(question, nullptr);
     ClickDialogButton(question, H::ExitCancelText);
-    QTest::qWait(20);
+    // The answer reaches the exit through a posted event: once the posted events are delivered,
+    // the cancelled exit has run to its end, and once the deletions are, a window it closed
+    // would be gone from the list.
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(application->Windows().size(), 3);
 
     home->RunOperation(QStringLiteral("ExitAsync"));
@@ -585,7 +563,7 @@ TEST_P(HomePageTest, ChatList_FollowsNewBubblesUnlessScrolledUp)
     HomePage *home = ShowHome();
     home->UserList->hide();
     home->ConversationPanel->show();
-    QScrollBar *bar = home->findChild<QScrollArea *>(u"ChatScroll"_qs)->verticalScrollBar();
+    QScrollBar *bar = home->findChild<QScrollArea *>(H::ChatScrollName)->verticalScrollBar();
     auto add = [&](int count) {
         for (int index = 0; index < count; ++index) {
             home->ConversationPanel->layout()->addWidget(

@@ -8,6 +8,7 @@
 #include "home/menu_tree_view.h"
 #include "platform/handler.h"
 #include "support/backoffice_fixture.h"
+#include "support/home_controls.h"
 #include "support/platform_dialogs.h"
 #include "support/wait.h"
 
@@ -25,6 +26,8 @@ namespace {
 
 using brenlow::BackOfficeRequest;
 using brenlow::ResultTable;
+using testing_support::FindMenuNode;
+using testing_support::TapMenuCaption;
 namespace T = MenuTexts;
 
 // "A(B,C(D)),E": captions in tree order, children in brackets.
@@ -37,19 +40,6 @@ QString Shape(const QList<MenuNode *> &nodes)
                          : node->Caption + u'(' + Shape(node->Children) + u')');
     }
     return parts.join(u',');
-}
-
-MenuNode *Find(const QList<MenuNode *> &nodes, const QString &caption)
-{
-    for (MenuNode *node : nodes) {
-        if (node->Caption == caption) {
-            return node;
-        }
-        if (MenuNode *found = Find(node->Children, caption)) {
-            return found;
-        }
-    }
-    return nullptr;
 }
 
 int Depth(const QList<MenuNode *> &nodes)
@@ -270,21 +260,13 @@ protected:
 
     MenuNode *Node(const QString &caption) const
     {
-        MenuNode *node = Find(view->ItemsSource(), caption);
+        MenuNode *node = FindMenuNode(view->ItemsSource(), caption);
         EXPECT_NE(node, nullptr) << caption.toStdString();
         return node;
     }
 
     // Taps the caption as a person would; false when it is not on screen.
-    bool Click(MenuNode *node)
-    {
-        const QRect caption = view->CaptionRect(view->IndexOf(node));
-        if (caption.isEmpty()) {
-            return false;
-        }
-        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, caption.center());
-        return true;
-    }
+    bool Click(MenuNode *node) { return TapMenuCaption(view.get(), node); }
 
     bool IsShown(MenuNode *node) const
     {
@@ -581,8 +563,8 @@ TEST_P(MenuOperationsTest, MenuFollowsTheUsersLevel)
     const QList<MenuNode *> roots = MenuTreeBuilder(clerk).BuildMenuTree(&owner);
     EXPECT_GT(clerk.RowCount(), 0);
     EXPECT_LT(clerk.RowCount(), UserMenu(u"U0001"_s).RowCount());
-    EXPECT_EQ(Find(roots, u"Boards"_s), nullptr);
-    EXPECT_NE(Find(roots, u"Exit"_s), nullptr);
+    EXPECT_EQ(FindMenuNode(roots, u"Boards"_s), nullptr);
+    EXPECT_NE(FindMenuNode(roots, u"Exit"_s), nullptr);
     EXPECT_EQ(UserMenu(u"NOBODY"_s).RowCount(), 0);
 }
 

@@ -5,7 +5,6 @@
 #include <QHttpServerRequest>
 #include <QHttpServerResponder>
 #include <QPointer>
-#include <QTcpServer>
 #include <QTcpSocket>
 #include <QTimer>
 
@@ -69,17 +68,6 @@ int HttpPeer::RequestCount(const QString &path) const
 {
     return int(std::count_if(requests.cbegin(), requests.cend(),
                              [&](const Request &request) { return request.Path == path; }));
-}
-
-quint16 HttpPeer::ClosedPort()
-{
-    QTcpServer probe;
-    if (!probe.listen(QHostAddress::LocalHost, 0)) {
-        throw std::runtime_error("no free port on 127.0.0.1");
-    }
-    const quint16 free = probe.serverPort();
-    probe.close();
-    return free;
 }
 
 void HttpPeer::Handle(const QHttpServerRequest &request, QHttpServerResponder &&responder)

@@ -74,10 +74,6 @@ public:
     /// How many requests for `path` were received.
     int RequestCount(const QString &path) const;
 
-    /// A port on 127.0.0.1 where nothing listens: it was free a moment ago, so a connection
-    /// there is refused.
-    static quint16 ClosedPort();
-
 Q_SIGNALS:
     /// A request arrived (it is already in Requests()).
     void RequestReceived(const QString &path);

@@ -1,7 +1,7 @@
 #include "platform/deployment.h"
+#include "support/files.h"
 
 #include <QDir>
-#include <QFile>
 #include <QTemporaryDir>
 
 #include <functional>
@@ -20,9 +20,7 @@ class DeploymentTest : public ::testing::Test
 protected:
     QString Write(const QByteArray &content)
     {
-        QFile file(path);
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        file.write(content);
+        testing_support::WriteFile(path, content);
         return path;
     }
 

@@ -3,10 +3,11 @@
 #include "platform/entry.h"
 #include "platform/picker.h"
 #include "platform/web_view.h"
+#include "support/files.h"
 #include "support/wait.h"
 
+#include <QCoreApplication>
 #include <QDir>
-#include <QFile>
 #include <QImage>
 #include <QLineEdit>
 #include <QScrollBar>
@@ -44,11 +45,12 @@ protected:
 
     QUrl Page(const QString &name, const QByteArray &body)
     {
-        QFile file(folder.filePath(name));
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write("<!DOCTYPE html><html><head><meta charset=\"utf-8\"></head><body>" + body
-                   + "</body></html>");
-        return QUrl::fromLocalFile(file.fileName());
+        const QString path = folder.filePath(name);
+        testing_support::WriteFile(
+            path,
+            "<!DOCTYPE html><html><head><meta charset=\"utf-8\"></head><body>" + body
+                + "</body></html>");
+        return QUrl::fromLocalFile(path);
     }
 
     // Runs the script and waits for its answer; nothing when none came in time.
@@ -150,7 +152,8 @@ TEST_F(WebViewTest, ViewGoneBeforeTheScriptAnswers_ResumesWithNullText)
         result = co_await view->EvaluateJavaScriptAsync(u"for (;;) {}"_s);
     };
     run();
-    QTest::qWait(0);
+    // One turn of the event loop hands the script to the page, which never answers it.
+    QCoreApplication::processEvents();
     EXPECT_FALSE(result.has_value());
     view.reset();
     EXPECT_FALSE(result.has_value()) << "resumed from the event loop, not inside the destructor";

@@ -1,9 +1,8 @@
 #include "platform/secure_storage.h"
+#include "support/child_process.h"
 #include "support/platform_tasks.h"
 #include "support/wait.h"
 
-#include <QCoreApplication>
-#include <QProcess>
 #include <QUuid>
 
 #include <gtest/gtest.h>
@@ -11,9 +10,6 @@
 using namespace testing_support;
 
 namespace {
-
-// Set for the copy of this test that runs without a session bus.
-constexpr const char *kChildMarker = "BACKDESK_SECURE_STORAGE_NO_BUS_CHILD";
 
 template<typename T> void Finish(const Started<T> &run)
 {
@@ -84,29 +80,12 @@ void ExpectEveryCallToFailClearly()
 
 TEST(SecureStorageNoBusTest, NoKeychainService_EveryCallFailsClearly)
 {
-    if (qEnvironmentVariableIsSet(kChildMarker)) {
+    if (InChildWithoutSessionBus()) {
         ExpectEveryCallToFailClearly();
         return;
     }
-    // The session bus connection is made once per process, so the case without one runs this
-    // same test again in a process whose bus address points nowhere.
-    QProcess child;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QString::fromLatin1(kChildMarker), QStringLiteral("1"));
-    environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"),
-                       QStringLiteral("unix:path=/nonexistent/backdesk-test-bus"));
-    child.setProcessEnvironment(environment);
-    child.setProcessChannelMode(QProcess::MergedChannels);
-    const auto *test = ::testing::UnitTest::GetInstance()->current_test_info();
-    child.start(
-        QCoreApplication::applicationFilePath(),
-        { QStringLiteral("--gtest_filter=%1.%2")
-              .arg(QString::fromUtf8(test->test_suite_name()), QString::fromUtf8(test->name())) });
-    ASSERT_TRUE(child.waitForFinished(60000)) << "the child hung";
-    const QString output = QString::fromUtf8(child.readAll());
-
-    EXPECT_EQ(child.exitCode(), 0) << output.toStdString();
-    EXPECT_TRUE(output.contains(QStringLiteral("[  PASSED  ] 1 test"))) << output.toStdString();
+    // The case without a session bus runs this same test again in a process without one.
+    RunInChildWithoutSessionBus(60000);
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "platform/main_thread.h"
 #include "platform/page.h"
 #include "platform/window.h"
+#include "support/files.h"
 #include "support/platform_dialogs.h"
 #include "support/platform_tasks.h"
 #include "support/wait.h"
@@ -15,7 +16,6 @@
 #include <QDesktopServices>
 #include <QDirIterator>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QFileDialog>
 #include <QFontDatabase>
 #include <QTemporaryDir>
@@ -135,9 +135,9 @@ protected:
         UiTest::SetUp();
         application->SetMainPage(new platform::Page);
         for (const char *name : { "a.xml", "b.xml" }) {
-            QFile file(folder.filePath(QString::fromLatin1(name)));
-            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-            files.append(file.fileName());
+            const QString path = folder.filePath(QString::fromLatin1(name));
+            ASSERT_TRUE(testing_support::WriteFile(path, {}));
+            files.append(path);
         }
     }
 
@@ -203,10 +203,7 @@ TEST(FontsTest, UnloadableFileOrUnknownAlias_ThrowsAClearError)
 {
     QTemporaryDir folder;
     const QString bogus = folder.filePath(QStringLiteral("broken.ttf"));
-    QFile file(bogus);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("not a font");
-    file.close();
+    ASSERT_TRUE(testing_support::WriteFile(bogus, "not a font"));
 
     try {
         platform::Fonts::Register(QStringLiteral("Broken"), bogus);

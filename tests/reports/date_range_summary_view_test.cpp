@@ -1,7 +1,7 @@
 #include "brenlow/back_office_request.h"
 #include "home/home_page.h"
-#include "home/home_texts.h"
 #include "platform/application.h"
+#include "platform/delay.h"
 #include "platform/rounded_border.h"
 #include "platform/switch.h"
 #include "record_form/record_form_page.h"
@@ -9,6 +9,8 @@
 #include "reports/date_range_summary_view.h"
 #include "reports/reports_texts.h"
 #include "support/backoffice_fixture.h"
+#include "support/home_controls.h"
+#include "support/platform_tasks.h"
 #include "support/session_fixture.h"
 #include "support/wait.h"
 
@@ -58,7 +60,7 @@ protected:
         auto *view = new DateRangeSummaryView(page);
         view->SetHost(host.get());
         application->OpenWindow(page)->resize(900, 700);
-        EXPECT_TRUE(WaitUntil([&] { return host->TabStrip->layout()->count() == 1; }));
+        EXPECT_TRUE(WaitUntil([&] { return TabCount(host.get()) == 1; }));
         return view;
     }
 
@@ -97,17 +99,18 @@ TEST_P(SummaryViewTest, FirstLoad_BuildsTilesWithTodaysTotalsAndTheHomeTab)
     EXPECT_TRUE(Total(tiles[3])->styleSheet().contains(u"red"));
 
     // The home tab, without a close button.
-    QWidget *tab = host->TabStrip->layout()->itemAt(0)->widget();
-    EXPECT_TRUE(tab->findChild<QPushButton *>(HomeTexts::TabCloseButtonName)->isHidden());
+    EXPECT_TRUE(TabClose(host.get(), 0)->isHidden());
 
     // Loaded again: no second set of tiles, no second tab.
     QWidget *page = view->parentWidget();
     view->setParent(nullptr);
     view->setParent(page);
     view->show();
-    QTest::qWait(30);
+    // The second Loaded comes from the event loop and runs to its end at once; once the view
+    // counts as loaded again, whatever that load added is there to count.
+    ASSERT_TRUE(WaitUntil([&] { return view->IsLoaded(); }));
     EXPECT_EQ(Tiles(view).size(), 6);
-    EXPECT_EQ(host->TabStrip->layout()->count(), 1);
+    EXPECT_EQ(TabCount(host.get()), 1);
 }
 
 TEST_P(SummaryViewTest, UserWithoutTheFlag_GetsOnlyTheTab)
@@ -156,7 +159,11 @@ TEST_P(SummaryViewTest, TapOnPictureNameOrTile_OpensTheFormOfTheTile)
         ASSERT_TRUE(WaitUntil([&] { return OpenPages<RecordFormPage>().size() == opened; }));
         EXPECT_EQ(OpenPages<RecordFormPage>().last()->FormCode, u"E");
     }
-    QTest::qWait(30);
+    // A tap opens its form after a pause of the view's (100 ms, scaled). A pause as long that
+    // begins after the last tap ends after every pause a tap began, so a second form from any
+    // one tap would be open by then.
+    const auto pauseAfterTheTaps = Start(platform::Delay(100));
+    ASSERT_TRUE(WaitUntil([&] { return pauseAfterTheTaps.Done(); }));
     EXPECT_EQ(OpenPages<RecordFormPage>().size(), 3);
 }
 

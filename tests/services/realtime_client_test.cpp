@@ -10,15 +10,15 @@
 #include "services/realtime_client.h"
 #include "services/realtime_messages.h"
 #include "services/services_texts.h"
+#include "support/files.h"
 #include "support/platform_tasks.h"
+#include "support/ports.h"
 #include "support/wait.h"
 
 #include <QElapsedTimer>
-#include <QFile>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QSignalSpy>
-#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QVBoxLayout>
@@ -30,6 +30,7 @@ namespace {
 
 using namespace ServicesTexts;
 using testing_peers::ChatPeer;
+using testing_support::ClosedPort;
 using testing_support::WaitUntil;
 using State = RealtimeClient::ConnectionState;
 
@@ -143,7 +144,7 @@ protected:
         brenlow::BackOfficeConfig::Shared().UseSecondSocketHost = false;
         peer = std::make_unique<ChatPeer>(PeerProtocol());
         UseDeployment(u"[Realtime]\nFirstHost = "_qs + peer->Url().toString()
-                      + u"\nSecondHost = ws://127.0.0.1:"_qs + QString::number(DeadPort())
+                      + u"\nSecondHost = ws://127.0.0.1:"_qs + QString::number(ClosedPort())
                       + u"/chat\nConnectTimeoutMs = 5000\n"_qs);
     }
 
@@ -158,20 +159,7 @@ protected:
 
     void UseDeployment(const QString &ini)
     {
-        const QString path = folder.filePath(QStringLiteral("deployment.ini"));
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        file.write(ini.toUtf8());
-        file.close();
-        platform::Deployment::SetInstance(platform::Deployment::Load(path));
-    }
-
-    // A port on which nothing listens.
-    static quint16 DeadPort()
-    {
-        QTcpServer probe;
-        probe.listen(QHostAddress::LocalHost, 0);
-        return probe.serverPort();
+        testing_support::UseDeployment(folder.path(), ini.toUtf8());
     }
 
     // A user connected to the peer, announced, receiving, and holding the peer's user list.
@@ -269,7 +257,7 @@ class SocketHostTest : public RealtimeClientTest, public ::testing::WithParamInt
 TEST_P(SocketHostTest, ConnectsToTheHostTheSharedConfigurationChooses)
 {
     const QString live = peer->Url().toString();
-    const QString dead = u"ws://127.0.0.1:"_qs + QString::number(DeadPort()) + u"/chat"_qs;
+    const QString dead = u"ws://127.0.0.1:"_qs + QString::number(ClosedPort()) + u"/chat"_qs;
     const bool second = GetParam();
     UseDeployment(u"[Realtime]\nFirstHost = "_qs + (second ? dead : live) + u"\nSecondHost = "_qs
                   + (second ? live : dead) + u"\n"_qs);
@@ -296,7 +284,7 @@ class ConnectFailureTest : public RealtimeClientTest,
 
 TEST_P(ConnectFailureTest, ReturnsWhyAndStaysOffline)
 {
-    UseDeployment(GetParam().ini.arg(DeadPort()));
+    UseDeployment(GetParam().ini.arg(ClosedPort()));
     ChatUser ann(u"ann"_qs);
 
     const QString result = ann.Connect();
@@ -379,7 +367,7 @@ TEST_P(UserListFormTest, BuildsOneLabelPerUserInOrder)
     }
     EXPECT_EQ(shown, names);
     // The labels of the earlier list are gone, not stacked under the new ones.
-    EXPECT_EQ(ann.panel.userList->findChildren<QLabel *>(u"UserLabel"_qs).size(), 3);
+    EXPECT_EQ(ann.panel.userList->findChildren<QLabel *>(UserLabelName).size(), 3);
 }
 
 INSTANTIATE_TEST_SUITE_P(Forms, UserListFormTest,
@@ -529,7 +517,7 @@ TEST_F(RealtimeClientTest, SendWhileOffline_ShowsNotDeliveredAndSendsNothing)
     ASSERT_EQ(ann.panel.Bubbles().size(), 1);
     ChatBubble *bubble = ann.panel.Bubbles().first();
     EXPECT_FALSE(bubble->IsDelivered());
-    EXPECT_FALSE(bubble->findChild<QLabel *>(u"ChatBubbleNotDelivered"_qs)->isHidden());
+    EXPECT_FALSE(bubble->findChild<QLabel *>(NotDeliveredLabelName)->isHidden());
     ASSERT_EQ(ann.client.Conversation(u"bob"_qs).size(), 1);
     EXPECT_FALSE(ann.client.Conversation(u"bob"_qs).first().Delivered);
 

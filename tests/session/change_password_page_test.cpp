@@ -1,14 +1,15 @@
+#include "brenlow/back_office_connections.h"
+#include "brenlow/back_office_request.h"
+#include "platform/application.h"
+#include "platform/window.h"
 #include "session/change_password_page.h"
 #include "session/cipher_helper.h"
 #include "session/session_config.h"
 #include "session/session_texts.h"
 #include "session/user_context.h"
-#include "brenlow/back_office_connections.h"
-#include "brenlow/back_office_request.h"
-#include "platform/application.h"
-#include "platform/window.h"
 #include "support/backoffice_fixture.h"
 #include "support/platform_dialogs.h"
+#include "support/session_fixture.h"
 #include "support/wait.h"
 
 #include <QLineEdit>
@@ -21,16 +22,6 @@ namespace {
 
 namespace T = SessionTexts;
 using namespace testing_support;
-
-const QString PassPhrase = QStringLiteral("Backdesk-Demo-2026!");
-
-void UseDemoCipher()
-{
-    CipherHelper::SetInitializationVector("BackdeskDemoIV16");
-    SessionConfig config;
-    config.CipherPassPhrase = PassPhrase;
-    SessionConfig::SetCurrent(config);
-}
 
 struct RuleCase
 {
@@ -49,9 +40,9 @@ protected:
 TEST_P(PasswordRuleTest, FirstBrokenRuleDecides)
 {
     const RuleCase &c = GetParam();
-    const QString stored = CipherHelper::Encrypt(QStringLiteral("Demo.2026"), PassPhrase);
+    const QString stored = CipherHelper::Encrypt(QStringLiteral("Demo.2026"), DemoPassPhrase);
     const QString broken = ChangePasswordPage::BrokenRule(
-        QString::fromUtf8(c.current), QString::fromUtf8(c.next), stored, PassPhrase);
+        QString::fromUtf8(c.current), QString::fromUtf8(c.next), stored, DemoPassPhrase);
     if (*c.expectedWords == '\0') {
         EXPECT_TRUE(broken.isEmpty()) << broken.toStdString();
     } else {
@@ -98,22 +89,12 @@ protected:
         BackOfficeEngineTest::TearDown();
     }
 
-    static void SignIn(const QString &user, const QString &password)
-    {
-        brenlow::BackOfficeRequest request;
-        request.Parameters.Add(T::UserParam, user)
-            .Add(T::ScopeParam, QStringLiteral("HQ"))
-            .Add(T::PasswordParam, CipherHelper::Encrypt(password, PassPhrase));
-        request.OperationName = T::SignInOperation;
-        UserContext::Instance().UserTable = request.Execute();
-    }
-
     static bool BackOfficeAccepts(const QString &password)
     {
         brenlow::BackOfficeRequest request;
         request.Parameters.Add(T::UserParam, QStringLiteral("clerk"))
             .Add(T::ScopeParam, QStringLiteral("HQ"))
-            .Add(T::PasswordParam, CipherHelper::Encrypt(password, PassPhrase));
+            .Add(T::PasswordParam, CipherHelper::Encrypt(password, DemoPassPhrase));
         request.OperationName = T::SignInOperation;
         const brenlow::ResultTable result = request.Execute();
         return result.RowCount() == 1 && !result.Text(0, T::PasswordColumn).isEmpty();
@@ -155,7 +136,7 @@ TEST_P(ChangePasswordPageTest, ChangeIsSavedAndSecondChangeChecksTheNewPassword)
         Save(QStringLiteral("Clerk.2026"), QStringLiteral("Newer.2027")).contains(u"changed"));
     EXPECT_TRUE(BackOfficeAccepts(QStringLiteral("Newer.2027")));
     EXPECT_EQ(UserContext::Instance().UserTable.Text(0, T::PasswordColumn),
-              CipherHelper::Encrypt(QStringLiteral("Newer.2027"), PassPhrase));
+              CipherHelper::Encrypt(QStringLiteral("Newer.2027"), DemoPassPhrase));
 
     // The old password no longer counts as the current one in this session.
     EXPECT_TRUE(
@@ -182,7 +163,7 @@ TEST_P(ChangePasswordPageTest, RefusedChangeIsTold)
     EXPECT_TRUE(Save(QStringLiteral("Clerk.2026"), QStringLiteral("Newer.2027"))
                     .contains(u"did not change"));
     EXPECT_EQ(UserContext::Instance().UserTable.Text(0, T::PasswordColumn),
-              CipherHelper::Encrypt(QStringLiteral("Clerk.2026"), PassPhrase));
+              CipherHelper::Encrypt(QStringLiteral("Clerk.2026"), DemoPassPhrase));
 }
 
 TEST_P(ChangePasswordPageTest, UnreachableBackOfficeIsTold)

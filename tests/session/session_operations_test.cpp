@@ -1,9 +1,10 @@
 // The session's back-office operations as the client calls them, on both engines: the names,
 // parameters and columns in session_texts.h must agree with db/operations.
+#include "brenlow/back_office_request.h"
 #include "session/cipher_helper.h"
 #include "session/session_texts.h"
-#include "brenlow/back_office_request.h"
 #include "support/backoffice_fixture.h"
+#include "support/session_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -12,8 +13,8 @@ namespace {
 using brenlow::BackOfficeRequest;
 using brenlow::ResultTable;
 namespace T = SessionTexts;
-
-const QString DemoPassPhrase = QStringLiteral("Backdesk-Demo-2026!");
+using testing_support::DemoInitializationVector;
+using testing_support::DemoPassPhrase;
 
 class SessionOperationsTest : public testing_support::BackOfficeEngineTest
 {
@@ -21,7 +22,7 @@ protected:
     void SetUp() override
     {
         BackOfficeEngineTest::SetUp();
-        CipherHelper::SetInitializationVector("BackdeskDemoIV16");
+        CipherHelper::SetInitializationVector(DemoInitializationVector);
     }
 
     static QString Enciphered(const QString &password)

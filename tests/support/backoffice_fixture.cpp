@@ -5,23 +5,26 @@
 #include "brenlow/back_office_connections.h"
 #include "brenlow/back_office_error.h"
 #include "brenlow/back_office_installer.h"
+#include "brenlow/back_office_request.h"
 #include "brenlow/back_office_settings.h"
 #include "brenlow/back_office_url.h"
 #include "brenlow/detail/connection.h"
+#include "support/wait.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
-#include <QDeadlineTimer>
 #include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QRandomGenerator>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QThread>
 #include <QUrl>
 
 #include <atomic>
+#include <cstdio>
+#include <unistd.h>
 
 namespace testing_support {
 
@@ -116,6 +119,77 @@ private:
     QString name;
 };
 
+// The content of db/ as compiled in (every file's path and text), as 16 hex digits: templates
+// are named after it, so a change to db/ makes new ones.
+const QString &DbContentHash()
+{
+    static const QString made = [] {
+        QCryptographicHash hash(QCryptographicHash::Sha1);
+        QDirIterator files(brenlow::BackOfficeInstaller::BuiltInSource(), QDir::Files,
+                           QDirIterator::Subdirectories);
+        QStringList paths;
+        while (files.hasNext()) {
+            paths.append(files.next());
+        }
+        paths.sort();
+        for (const QString &path : paths) {
+            QFile file(path);
+            if (!file.open(QIODevice::ReadOnly)) {
+                throw BackOfficeError(QString(), QStringLiteral("cannot read ") + path, QString());
+            }
+            hash.addData(path.toUtf8());
+            hash.addData(file.readAll());
+        }
+        return QString::fromLatin1(hash.result().toHex().left(16));
+    }();
+    return made;
+}
+
+void RemoveSqliteFiles(const QString &path)
+{
+    for (const QString &suffix : { QString(), QStringLiteral("-journal"), QStringLiteral("-wal"),
+                                   QStringLiteral("-shm") }) {
+        QFile::remove(path + suffix);
+    }
+}
+
+// The installed back office as an SQLite file named after the content of db/, made once in a
+// temporary folder that every test process of this user shares, and then copied for every test.
+// It is built under a name of its own and renamed into place when complete (a rename is atomic),
+// so no process ever copies a half-built template; two processes that build it at once both
+// leave a whole one.
+QString SqliteTemplatePath()
+{
+    const QString folder = QDir::tempPath() + QStringLiteral("/backdesk-test-templates-")
+        + QString::number(::getuid());
+    const QString path =
+        folder + QStringLiteral("/backoffice-") + DbContentHash() + QStringLiteral(".sqlite");
+    if (QFileInfo::exists(path)) {
+        return path;
+    }
+    if (!QDir().mkpath(folder)) {
+        throw BackOfficeError(QString(), QStringLiteral("cannot create the folder ") + folder,
+                              QString());
+    }
+    const QString building =
+        folder + QStringLiteral("/building-") + RandomSuffix() + QStringLiteral(".sqlite");
+    try {
+        // The installer closes its connections before it returns, so the file stands alone.
+        brenlow::BackOfficeInstaller().Install(QStringLiteral("sqlite://") + building, true);
+    } catch (...) {
+        RemoveSqliteFiles(building);
+        throw;
+    }
+    if (QFileInfo::exists(building + QStringLiteral("-wal"))
+        || std::rename(QFile::encodeName(building).constData(), QFile::encodeName(path).constData())
+            != 0) {
+        RemoveSqliteFiles(building);
+        throw BackOfficeError(QString(), QStringLiteral("cannot move the template into place"),
+                              QStringLiteral("SQLite ") + path);
+    }
+    return path;
+}
+
 // The installed back office as a template database named after the content of db/, made once
 // and then copied for every test (and every test process: ctest runs each case on its own).
 // It is built under a temporary name and renamed when complete, so no process copies a half
@@ -126,22 +200,7 @@ QString TemplateName(ServerAdmin &admin)
     if (!made.isEmpty()) {
         return made;
     }
-    QCryptographicHash hash(QCryptographicHash::Sha1);
-    QDirIterator files(brenlow::BackOfficeInstaller::BuiltInSource(), QDir::Files,
-                       QDirIterator::Subdirectories);
-    QStringList paths;
-    while (files.hasNext()) {
-        paths.append(files.next());
-    }
-    paths.sort();
-    for (const QString &path : paths) {
-        QFile file(path);
-        file.open(QIODevice::ReadOnly);
-        hash.addData(path.toUtf8());
-        hash.addData(file.readAll());
-    }
-    const QString name =
-        QStringLiteral("bdt_tpl_") + QString::fromLatin1(hash.result().toHex().left(16));
+    const QString name = QStringLiteral("bdt_tpl_") + DbContentHash();
     if (admin.Count(QStringLiteral("SELECT count(*) FROM pg_database WHERE datname = ?"), name)
         == 0) {
         const QString building = QStringLiteral("bdt_build_") + RandomSuffix();
@@ -154,15 +213,16 @@ QString TemplateName(ServerAdmin &admin)
                        + QStringLiteral(" WITH (FORCE)"));
             throw;
         }
-        // The server ends the installer's session a moment after the client closed it.
-        QDeadlineTimer deadline(10000);
-        while (
-            admin.Count(QStringLiteral("SELECT count(*) FROM pg_stat_activity WHERE datname = ?"),
-                        building)
-                > 0
-            && !deadline.hasExpired()) {
-            QThread::msleep(10);
-        }
+        // The server ends the installer's session a moment after the client closed it; the
+        // rename below fails while that session is there.
+        WaitUntil(
+            [&] {
+                return admin.Count(QStringLiteral(
+                                       "SELECT count(*) FROM pg_stat_activity WHERE datname = ?"),
+                                   building)
+                    == 0;
+            },
+            10000);
         if (!admin.Exec(QStringLiteral("ALTER DATABASE ") + building + QStringLiteral(" RENAME TO ")
                         + name)) {
             // Another process finished the same template first.
@@ -200,7 +260,12 @@ TestBackOffice::TestBackOffice(Engine kind, const QString &folder, bool installe
             + QStringLiteral(".sqlite");
         url = QStringLiteral("sqlite://") + path;
         if (installed) {
-            brenlow::BackOfficeInstaller().Install(url, true);
+            // A fresh copy of the template for this test alone.
+            if (!QFile::copy(SqliteTemplatePath(), path)) {
+                throw BackOfficeError(QString(), QStringLiteral("cannot copy the template"),
+                                      QStringLiteral("SQLite ") + path);
+            }
+            brenlow::BackOfficeConnections::Invalidate();
         } else {
             // A database, but not a back office.
             brenlow::detail::Connection connection(
@@ -245,6 +310,30 @@ void TestBackOffice::AddOperation(const QString &name, const QString &sql) const
         connection.StoreOperation(name, sql);
     }
     brenlow::BackOfficeConnections::Invalidate();
+}
+
+std::function<int()> TestBackOffice::CountCalls(const QString &operation) const
+{
+    QFile original(brenlow::BackOfficeInstaller::BuiltInSource() + QStringLiteral("/operations/")
+                   + operation + QStringLiteral(".sql"));
+    if (!original.open(QIODevice::ReadOnly)) {
+        throw BackOfficeError(operation, QStringLiteral("not an operation of db/operations"),
+                              QString());
+    }
+    // Operation names are made of [a-z0-9_] only; identifiers cannot be bound.
+    const QString table = QStringLiteral("test_calls_") + operation;
+    const QString counter = QStringLiteral("test_count_") + operation;
+    RunSql(QStringLiteral("CREATE TABLE ") + table + QStringLiteral(" (mark INTEGER)"));
+    AddOperation(operation,
+                 QStringLiteral("INSERT INTO ") + table + QStringLiteral(" (mark) VALUES (1);\n")
+                     + QString::fromUtf8(original.readAll()));
+    AddOperation(counter, QStringLiteral("SELECT COUNT(*) AS calls FROM ") + table);
+    return [address = url, counter] {
+        brenlow::detail::Connection connection(BackOfficeUrl::Parse(address));
+        return connection.Run(counter, brenlow::BackOfficeParameters())
+            .Text(0, QStringLiteral("calls"))
+            .toInt();
+    };
 }
 
 void BackOfficeEngineTest::SetUp()

@@ -3,6 +3,7 @@
 #include <QString>
 #include <QTemporaryDir>
 
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 #include <string>
@@ -36,6 +37,9 @@ public:
     void RunSql(const QString &sql) const;
     /// Stores an operation for this test only and makes every connection read it anew.
     void AddOperation(const QString &name, const QString &sql) const;
+    /// Makes `operation` (one of db/operations) count its calls, for a test that checks how often
+    /// the client runs it; returns the function that reads the count so far.
+    std::function<int()> CountCalls(const QString &operation) const;
 
 private:
     Engine engine;

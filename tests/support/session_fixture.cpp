@@ -1,16 +1,15 @@
 #include "session_fixture.h"
 
-#include "session/cipher_helper.h"
-#include "session/session_texts.h"
-#include "session/user_context.h"
 #include "brenlow/back_office_connections.h"
 #include "brenlow/back_office_request.h"
 #include "brenlow/back_office_settings.h"
 #include "platform/deployment.h"
 #include "platform/preferences.h"
+#include "session/cipher_helper.h"
+#include "session/session_texts.h"
+#include "session/user_context.h"
+#include "support/files.h"
 #include "support/platform_dialogs.h"
-
-#include <QFile>
 
 namespace testing_support {
 
@@ -19,6 +18,14 @@ const QByteArray DemoInitializationVector = QByteArrayLiteral("BackdeskDemoIV16"
 const QByteArray DefaultNoticeXml =
     QByteArrayLiteral("<?xml version=\"1.0\"?>\n<backdesk><product name=\"Backdesk\"/>"
                       "<release version=\"7.3.1\"/></backdesk>\n");
+
+void UseDemoCipher()
+{
+    CipherHelper::SetInitializationVector(DemoInitializationVector);
+    SessionConfig config;
+    config.CipherPassPhrase = DemoPassPhrase;
+    SessionConfig::SetCurrent(config);
+}
 
 void SignIn(const QString &user, const QString &password, const QString &scope)
 {
@@ -54,10 +61,7 @@ std::unique_ptr<TestBackOffice> StartSession(TestBackOffice::Engine engine,
     UserContext::Instance().HomeTable = {};
 
     const QString notice = folder.filePath(QStringLiteral("notice.xml"));
-    QFile file(notice);
-    EXPECT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate)) << notice.toStdString();
-    file.write(DefaultNoticeXml);
-    file.close();
+    WriteFile(notice, DefaultNoticeXml);
     CipherHelper::SetInitializationVector(DemoInitializationVector);
     config = SessionConfig();
     config.CipherPassPhrase = DemoPassPhrase;

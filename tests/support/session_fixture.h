@@ -1,8 +1,8 @@
 #pragma once
 
-#include "session/session_config.h"
 #include "platform/application.h"
 #include "platform/window.h"
+#include "session/session_config.h"
 #include "support/backoffice_fixture.h"
 
 #include <QByteArray>
@@ -24,6 +24,10 @@ extern const QString DemoPassPhrase;
 extern const QByteArray DemoInitializationVector;
 /// The notice file a session starts with; its version (the second node's) is 7.3.1.
 extern const QByteArray DefaultNoticeXml;
+
+/// Makes the demo deployment's cipher the one in force: its initialisation vector, and a session
+/// configuration that holds its pass phrase and nothing else.
+void UseDemoCipher();
 
 /// Signs `user` in through the back office's sign-in operation, with the password enciphered as
 /// the sign-in page does, and makes the row that comes back the user context's table. Fails the

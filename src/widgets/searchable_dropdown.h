@@ -1,7 +1,6 @@
 #pragma once
 
-#include "catalog_items.h"
-#include "record_form_texts.h"
+#include "item_code.h"
 
 #include "platform/entry.h"
 
@@ -25,9 +24,11 @@ class DropdownTextModel;
 struct DropdownOptions
 {
     /// What the list shows of the matches: the source items themselves (all of them), or new
-    /// items of the same class for the first RecordFormTexts::MaxShownItems matches.
-    enum class Shown { SourceItems, FirstTenCopies };
-    Shown shown = Shown::FirstTenCopies;
+    /// items of the same class for the first maxCopies matches.
+    enum class Shown { SourceItems, FirstCopies };
+    Shown shown = Shown::FirstCopies;
+    /// With Shown::FirstCopies: the most matches the list shows.
+    int maxCopies = 10;
     /// The copies carry the second property as well as the text.
     bool copySecond = false;
     /// A text equal to an item's text (case-sensitive) chooses that source item.
@@ -189,7 +190,7 @@ protected:
         if (chosen->Text == text) {
             return;
         }
-        if constexpr (catalog::HasSecond<Item>) {
+        if constexpr (widgets::HasCode<Item>) {
             if (Options().exactMatchOnSecond && !text.isEmpty() && chosen->Code == text) {
                 return;
             }
@@ -205,7 +206,7 @@ protected:
         if (!items) {
             return texts;
         }
-        const bool copies = Options().shown == DropdownOptions::Shown::FirstTenCopies;
+        const bool copies = Options().shown == DropdownOptions::Shown::FirstCopies;
         // The needle's tables are built once per keystroke, not once per item.
         const QStringMatcher matcher(text, Qt::CaseInsensitive);
         for (const Item &item : *items) {
@@ -216,7 +217,7 @@ protected:
             if (copies) {
                 Item copy {};
                 copy.Text = item.Text;
-                if constexpr (catalog::HasSecond<Item>) {
+                if constexpr (widgets::HasCode<Item>) {
                     if (Options().copySecond) {
                         copy.Code = item.Code;
                     }
@@ -226,7 +227,7 @@ protected:
                 shown.append(item);
             }
             texts.append(itemText);
-            if (copies && shown.size() >= RecordFormTexts::MaxShownItems) {
+            if (copies && shown.size() >= Options().maxCopies) {
                 break;
             }
         }
@@ -246,7 +247,7 @@ protected:
                 break;
             }
         }
-        if constexpr (catalog::HasSecond<Item>) {
+        if constexpr (widgets::HasCode<Item>) {
             if (!match && Options().exactMatchOnSecond) {
                 for (const Item &item : *items) {
                     if (item.Code == text) {

@@ -3,11 +3,10 @@
 // area like the record form's.
 #include "platform/entry.h"
 #include "platform/events.h"
-#include "record_form/catalog_items.h"
-#include "record_form/dropdown_item_template.h"
-#include "record_form/record_form_texts.h"
-#include "record_form/searchable_dropdown.h"
+#include "support/printing.h"
 #include "support/wait.h"
+#include "widgets/dropdown_item_template.h"
+#include "widgets/searchable_dropdown.h"
 
 #include <QApplication>
 #include <QListView>
@@ -22,10 +21,15 @@
 
 using namespace Qt::Literals::StringLiterals;
 
-void PrintTo(const QString &text, std::ostream *out)
+// An item of a dropdown's source: a text and the code carried along, as catalogue items have.
+struct CodedItem
 {
-    *out << '"' << text.toStdString() << '"';
-}
+    QString Text;
+    QString Code;
+};
+
+// Items travel inside QVariant as the entry's chosen item.
+Q_DECLARE_METATYPE(CodedItem)
 
 namespace {
 
@@ -47,18 +51,18 @@ using TapContext = DropdownOptions::TapContext;
 // 25 items that all contain "ITEM", then a few for case, containment and exact matches. "NUT"
 // comes before "BOLT" and its code equals BOLT's text, so a search that mixes the text and
 // the second property in one pass chooses the wrong item.
-QList<CatalogItem> Catalogue()
+QList<CodedItem> Catalogue()
 {
-    QList<CatalogItem> items;
+    QList<CodedItem> items;
     for (int number = 1; number <= 25; ++number) {
-        items.append(CatalogItem { u"ITEM %1"_s.arg(number, 2, 10, QLatin1Char('0')),
-                                   u"C%1"_s.arg(number) });
+        items.append(
+            CodedItem { u"ITEM %1"_s.arg(number, 2, 10, QLatin1Char('0')), u"C%1"_s.arg(number) });
     }
-    items.append(CatalogItem { u"Green apple"_s, u"GA"_s });
-    items.append(CatalogItem { u"PINEAPPLE JUICE"_s, u"PJ"_s });
-    items.append(CatalogItem { u"NUT"_s, u"BOLT"_s });
-    items.append(CatalogItem { u"BOLT"_s, u"B1"_s });
-    items.append(CatalogItem { u"BOLT M8"_s, u"B2"_s });
+    items.append(CodedItem { u"Green apple"_s, u"GA"_s });
+    items.append(CodedItem { u"PINEAPPLE JUICE"_s, u"PJ"_s });
+    items.append(CodedItem { u"NUT"_s, u"BOLT"_s });
+    items.append(CodedItem { u"BOLT"_s, u"B1"_s });
+    items.append(CodedItem { u"BOLT M8"_s, u"B2"_s });
     return items;
 }
 
@@ -95,8 +99,8 @@ protected:
 
     void Make(DropdownOptions options)
     {
-        dropdown = std::make_unique<SearchableDropdown<CatalogItem>>(entry, list, host, &source,
-                                                                     std::move(options));
+        dropdown = std::make_unique<SearchableDropdown<CodedItem>>(entry, list, host, &source,
+                                                                   std::move(options));
         dropdown->onTapped = [this] {
             ++tapped;
         };
@@ -113,7 +117,7 @@ protected:
     QStringList ShownTexts() const
     {
         QStringList texts;
-        for (const CatalogItem &item : dropdown->ShownItems()) {
+        for (const CodedItem &item : dropdown->ShownItems()) {
             texts.append(item.Text);
         }
         return texts;
@@ -153,12 +157,12 @@ protected:
     QListView *list = nullptr;
     QWidget *cover = nullptr;
     platform::Entry *other = nullptr;
-    std::optional<QList<CatalogItem>> source = Catalogue();
+    std::optional<QList<CodedItem>> source = Catalogue();
     int tapped = 0;
     int exactMatches = 0;
     // Each leaving: the closed flag handed over, and whether the list was open at that moment.
     QList<std::pair<bool, bool>> left;
-    std::unique_ptr<SearchableDropdown<CatalogItem>> dropdown;
+    std::unique_ptr<SearchableDropdown<CodedItem>> dropdown;
 };
 
 // --- Filter -----------------------------------------------------------------------------------
@@ -169,6 +173,7 @@ struct FilterCase
     Shown shown;
     const char *typed;
     QStringList expected;
+    int maxCopies = 10;
 };
 
 class DropdownFilter : public SearchableDropdownTest,
@@ -190,6 +195,7 @@ TEST_P(DropdownFilter, ShowsMatchesInSourceOrderWithTheFirstSelected)
     const FilterCase &test = GetParam();
     DropdownOptions options;
     options.shown = test.shown;
+    options.maxCopies = test.maxCopies;
     Make(options);
 
     QTest::keyClicks(entry, QString::fromUtf8(test.typed));
@@ -205,12 +211,13 @@ TEST_P(DropdownFilter, ShowsMatchesInSourceOrderWithTheFirstSelected)
 INSTANTIATE_TEST_SUITE_P(
     Cases, DropdownFilter,
     ::testing::Values(
-        FilterCase { "copies_first_ten_of_25", Shown::FirstTenCopies, "ITEM", Items(1, 10) },
+        FilterCase { "copies_first_ten_of_25", Shown::FirstCopies, "ITEM", Items(1, 10) },
+        FilterCase { "copies_up_to_a_smaller_limit", Shown::FirstCopies, "ITEM", Items(1, 3), 3 },
         FilterCase { "source_items_all_25", Shown::SourceItems, "ITEM", Items(1, 25) },
-        FilterCase { "fewer_than_ten", Shown::FirstTenCopies, "ITEM 2", Items(20, 25) },
+        FilterCase { "fewer_than_ten", Shown::FirstCopies, "ITEM 2", Items(20, 25) },
         // Typed upper case; the matches hold it in the middle and in another case.
         FilterCase { "contains_ignoring_case",
-                     Shown::FirstTenCopies,
+                     Shown::FirstCopies,
                      "APPLE",
                      { u"Green apple"_s, u"PINEAPPLE JUICE"_s } },
         FilterCase { "no_match_closes", Shown::SourceItems, "ZZ", {} }),
@@ -253,7 +260,7 @@ TEST_F(SearchableDropdownTest, UnfilledSource_CountsAsEmpty_AndIsReadAgainOnEach
     EXPECT_FALSE(dropdown->CompleteFromPrefix());
 
     // A loader fills the list later; the next keystroke sees it.
-    source = QList<CatalogItem> { { u"BOLT M10"_s, u"B3"_s } };
+    source = QList<CodedItem> { { u"BOLT M10"_s, u"B3"_s } };
     QTest::keyClicks(entry, u" "_s);
     EXPECT_TRUE(dropdown->IsOpen());
     EXPECT_EQ(ShownTexts(), QStringList { u"BOLT M10"_s });
@@ -266,7 +273,7 @@ struct ExactCase
     const char *name;
     bool onSecond;
     const char *text;
-    std::optional<CatalogItem> chosen;
+    std::optional<CodedItem> chosen;
 };
 
 class DropdownExactMatch : public SearchableDropdownTest,
@@ -285,7 +292,7 @@ TEST_P(DropdownExactMatch, ChoosesTheSourceItemThatTheTextNames)
     // One change with the case kept, as a paste or the record load makes it.
     entry->setText(QString::fromUtf8(test.text));
 
-    const std::optional<CatalogItem> chosen = dropdown->ChosenItem();
+    const std::optional<CodedItem> chosen = dropdown->ChosenItem();
     ASSERT_EQ(chosen.has_value(), test.chosen.has_value());
     EXPECT_EQ(exactMatches, test.chosen ? 1 : 0);
     if (test.chosen) {
@@ -298,10 +305,10 @@ TEST_P(DropdownExactMatch, ChoosesTheSourceItemThatTheTextNames)
 INSTANTIATE_TEST_SUITE_P(
     Cases, DropdownExactMatch,
     ::testing::Values(
-        ExactCase { "same_case_chooses", false, "BOLT M8", CatalogItem { u"BOLT M8"_s, u"B2"_s } },
+        ExactCase { "same_case_chooses", false, "BOLT M8", CodedItem { u"BOLT M8"_s, u"B2"_s } },
         ExactCase { "other_case_only_filters", false, "Bolt m8", std::nullopt },
-        ExactCase { "second_property", true, "B1", CatalogItem { u"BOLT"_s, u"B1"_s } },
-        ExactCase { "text_before_second", true, "BOLT", CatalogItem { u"BOLT"_s, u"B1"_s } },
+        ExactCase { "second_property", true, "B1", CodedItem { u"BOLT"_s, u"B1"_s } },
+        ExactCase { "text_before_second", true, "BOLT", CodedItem { u"BOLT"_s, u"B1"_s } },
         ExactCase { "second_needs_the_option", false, "B1", std::nullopt }),
     [](const auto &info) { return std::string(info.param.name); });
 
@@ -364,7 +371,7 @@ TEST_P(DropdownTap, CopiesTheRowIntoTheEntryAndCloses)
     EXPECT_EQ(tapped, 1);
     EXPECT_TRUE(entry->hasFocus()) << "the click left the focus in the entry";
     EXPECT_EQ(chosenOnTextSet, test.chosenOnTextSet);
-    const std::optional<CatalogItem> chosen = dropdown->ChosenItem();
+    const std::optional<CodedItem> chosen = dropdown->ChosenItem();
     ASSERT_EQ(chosen.has_value(), test.chosen);
     if (chosen) {
         EXPECT_EQ(chosen->Text, u"ITEM 12"_s);
@@ -375,10 +382,10 @@ TEST_P(DropdownTap, CopiesTheRowIntoTheEntryAndCloses)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, DropdownTap,
-    ::testing::Values(TapCase { "copy_of_text", Shown::FirstTenCopies, false, TapContext::AfterText,
+    ::testing::Values(TapCase { "copy_of_text", Shown::FirstCopies, false, TapContext::AfterText,
                                 true, QString(), false },
-                      TapCase { "copy_with_second", Shown::FirstTenCopies, true,
-                                TapContext::AfterText, true, u"C12"_s, false },
+                      TapCase { "copy_with_second", Shown::FirstCopies, true, TapContext::AfterText,
+                                true, u"C12"_s, false },
                       TapCase { "source_item_before_text", Shown::SourceItems, false,
                                 TapContext::BeforeText, true, u"C12"_s, true },
                       TapCase { "no_context", Shown::SourceItems, false, TapContext::None, false,
@@ -489,7 +496,7 @@ INSTANTIATE_TEST_SUITE_P(SettleDelay, DropdownFocusMove, ::testing::Values(0, 30
 // Tidying must neither drop the tapped choice nor open the list for the next field to complete.
 TEST_F(SearchableDropdownTest, Leaving_KeepsATappedChoiceThroughTidying)
 {
-    source = QList<CatalogItem> { { u"NEW  ROAD"_s, u"1"_s }, { u"NEW ROAD 5"_s, u"2"_s } };
+    source = QList<CodedItem> { { u"NEW  ROAD"_s, u"1"_s }, { u"NEW ROAD 5"_s, u"2"_s } };
     DropdownOptions options;
     options.shown = Shown::SourceItems;
     options.replacedText = u"  "_s;

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "brenlow/back_office_request.h"
+#include "brenlow/result_table.h"
+#include "platform/handler.h"
+
+#include <QCoro/QCoroTask>
+#include <QString>
+
+#include <optional>
+
+namespace platform {
+class Page;
+}
+
+namespace widgets {
+
+/// The alert that reports a failed back-office call: the standard failure alert unless a screen
+/// words its own. `message` holds `%1`, which becomes the failure's text (operation and the
+/// database's message).
+struct FailureAlert
+{
+    QString title = platform::kFailureTitle;
+    QString message = QStringLiteral("%1");
+    QString button = platform::kFailureDismiss;
+};
+
+/// Where ExecuteOrAlert runs the request.
+enum class RunOn {
+    /// On the calling thread, as Execute() does: for quick requests.
+    CallingThread,
+    /// On a back-office worker thread (brenlow::ExecuteAsync): for searches and lists that may
+    /// be slow on a remote server.
+    WorkerThread,
+};
+
+/// Runs `request` and returns its table. When the back office fails, shows `alert` on `page`
+/// (after the failure is caught, and waits until it is dismissed) and returns nothing; when
+/// `page` is gone by then, returns nothing without an alert. Other failures are not caught: the
+/// handler helper reports them.
+///
+/// \code
+/// const auto found = co_await widgets::ExecuteOrAlert(this, request);
+/// if (!self || !found) {
+///     co_return;
+/// }
+/// \endcode
+QCoro::Task<std::optional<brenlow::ResultTable>> ExecuteOrAlert(platform::Page *page,
+                                                                brenlow::BackOfficeRequest request,
+                                                                FailureAlert alert = {},
+                                                                RunOn where = RunOn::CallingThread);
+
+} // namespace widgets

@@ -1,0 +1,6 @@
+#include "printing.h"
+
+void PrintTo(const QString &text, std::ostream *out)
+{
+    *out << '"' << text.toStdString() << '"';
+}
