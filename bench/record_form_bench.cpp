@@ -1,8 +1,6 @@
 // Opening the record form on the embedded demo back office: construction, layout, and the page
 // load with its settings row, every catalogue request (the 10,000-item catalogue among them)
 // and the history grids, to the first paint.
-#include "session/session_texts.h"
-#include "session/user_context.h"
 #include "brenlow/back_office_connections.h"
 #include "brenlow/back_office_installer.h"
 #include "brenlow/back_office_settings.h"
@@ -12,6 +10,8 @@
 #include "platform/window.h"
 #include "record_form/record_form_page.h"
 #include "record_form/record_form_texts.h"
+#include "session/session_texts.h"
+#include "session/user_context.h"
 
 #include <QApplication>
 #include <QStandardPaths>

@@ -3,8 +3,6 @@
 // state: a new application, a new shell and sign-in page, the same back office.
 #include "app/app.h"
 #include "app/app_builder.h"
-#include "session/cipher_helper.h"
-#include "session/session_config.h"
 #include "brenlow/back_office_connections.h"
 #include "brenlow/back_office_installer.h"
 #include "brenlow/back_office_request.h"
@@ -13,6 +11,8 @@
 #include "platform/application.h"
 #include "platform/delay.h"
 #include "platform/preferences.h"
+#include "session/cipher_helper.h"
+#include "session/session_config.h"
 
 #include <QApplication>
 #include <QLineEdit>

@@ -1,11 +1,6 @@
 #include "login_page.h"
 
-#include "session/cipher_helper.h"
-#include "session/color_option.h"
 #include "login_texts.h"
-#include "session/session_config.h"
-#include "session/session_texts.h"
-#include "session/user_context.h"
 
 #include "brenlow/back_office_error.h"
 #include "brenlow/back_office_request.h"
@@ -21,6 +16,11 @@
 #include "platform/secure_storage.h"
 #include "platform/switch.h"
 #include "platform/window.h"
+#include "session/cipher_helper.h"
+#include "session/color_option.h"
+#include "session/session_config.h"
+#include "session/session_texts.h"
+#include "session/user_context.h"
 
 #include <QCoreApplication>
 #include <QCoroNetworkReply>

@@ -9,10 +9,6 @@
 #include "screen_names.h"
 #include "screen_registry.h"
 
-#include "session/change_password_page.h"
-#include "session/session_config.h"
-#include "session/session_texts.h"
-#include "session/user_context.h"
 #include "brenlow/back_office_error.h"
 #include "brenlow/back_office_request.h"
 #include "brenlow/back_office_settings.h"
@@ -28,6 +24,10 @@
 #include "services/realtime_client.h"
 #include "services/realtime_messages.h"
 #include "services/services_texts.h"
+#include "session/change_password_page.h"
+#include "session/session_config.h"
+#include "session/session_texts.h"
+#include "session/user_context.h"
 
 #include <QBuffer>
 #include <QComboBox>

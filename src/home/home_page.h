@@ -1,9 +1,9 @@
 #pragma once
 
-#include "session/color_option.h"
 #include "brenlow/result_table.h"
 #include "platform/hosted_view.h"
 #include "platform/page.h"
+#include "session/color_option.h"
 
 #include <QCoro/QCoroTask>
 #include <QHash>

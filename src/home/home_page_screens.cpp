@@ -7,7 +7,6 @@
 #include "screen_names.h"
 #include "screen_registry.h"
 
-#include "session/session_texts.h"
 #include "brenlow/back_office_call.h"
 #include "platform/application.h"
 #include "platform/deployment.h"
@@ -16,6 +15,7 @@
 #include "platform/hosted_view.h"
 #include "platform/switch.h"
 #include "platform/window.h"
+#include "session/session_texts.h"
 
 #include <QHBoxLayout>
 #include <QLayout>
@@ -423,8 +423,9 @@ void HomePage::OpenCheckoutFormAsync()
 void HomePage::OpenBoardRecordForm()
 {
     // The board's form opens beside an open menu: the menu stays as it is.
-    OpenRegisteredScreen(ScreenNames::RecordForm, { { ScreenNames::FormCodeArgument, FormCodeA1 },
-                                                    { ScreenNames::OpenedFromBoardArgument, true } });
+    OpenRegisteredScreen(ScreenNames::RecordForm,
+                         { { ScreenNames::FormCodeArgument, FormCodeA1 },
+                           { ScreenNames::OpenedFromBoardArgument, true } });
 }
 
 void HomePage::OpenLiveDataBoardA()
@@ -445,8 +446,8 @@ void HomePage::OpenLiveDataBoardC()
 void HomePage::OpenLiveDataBoard(const QString &boardKey)
 {
     CloseSideMenuIfOpen();
-    const brenlow::ResultTable result =
-        brenlow::Run(BoardAddressOperation, brenlow::BackOfficeParameters().Add(BoardKeyParam, boardKey));
+    const brenlow::ResultTable result = brenlow::Run(
+        BoardAddressOperation, brenlow::BackOfficeParameters().Add(BoardKeyParam, boardKey));
     if (result.RowCount() < 1) {
         ShowAlertLater(SessionTexts::NoticeAlertTitle, NoBoardAddressMessage.arg(boardKey));
         return;

@@ -4,11 +4,11 @@
 #include "menu_texts.h"
 #include "menu_tree_builder.h"
 
-#include "session/session_texts.h"
 #include "brenlow/back_office_call.h"
 #include "brenlow/result_table.h"
 #include "platform/fonts.h"
 #include "platform/handler.h"
+#include "session/session_texts.h"
 
 #include <QKeyEvent>
 #include <QLoggingCategory>
@@ -471,9 +471,9 @@ void MenuTreeView::OnMenuItemTapped(MenuNode *node)
     bool isForm = false;
     bool hasSettings = false;
     const bool asked = platform::RunReported(this, [&] {
-        const brenlow::ResultTable form = brenlow::Run(
-            MenuTexts::MenuFormOperation,
-            brenlow::BackOfficeParameters().Add(MenuTexts::MenuCaptionParam, caption));
+        const brenlow::ResultTable form =
+            brenlow::Run(MenuTexts::MenuFormOperation,
+                         brenlow::BackOfficeParameters().Add(MenuTexts::MenuCaptionParam, caption));
         isForm = !form.IsEmpty();
         if (isForm) {
             formCode = form.Text(0, MenuTexts::FormCodeColumn);

@@ -17,8 +17,8 @@ ScreenRegistry::ScreenRegistry()
     }
 }
 
-void ScreenRegistry::Register(const QString &name, ScreenPlacement placement,
-                              ScreenFactory factory, const QString &caption)
+void ScreenRegistry::Register(const QString &name, ScreenPlacement placement, ScreenFactory factory,
+                              const QString &caption)
 {
     Screen &screen = screens[name];
     if (!caption.isEmpty()) {

@@ -33,8 +33,8 @@ public:
         }
         const qsizetype inserted = input.size() - prefix - suffix;
         if (inserted > 0) {
-            input = input.left(prefix) + input.mid(prefix, inserted).toUpper()
-                + input.right(suffix);
+            input =
+                input.left(prefix) + input.mid(prefix, inserted).toUpper() + input.right(suffix);
         }
         return Acceptable;
     }

@@ -33,8 +33,7 @@ public:
     void SetBindingContext(const QVariant &context) { bindingContext = context; }
 
     /// Whether the binding context holds an `Item`.
-    template <class Item>
-    bool HoldsContext() const
+    template<class Item> bool HoldsContext() const
     {
         return bindingContext.metaType() == QMetaType::fromType<Item>();
     }

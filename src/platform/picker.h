@@ -21,7 +21,7 @@ public:
     explicit Picker(QWidget *parent = nullptr);
 
     /// Replaces the items by `items`, showing `display(item)` for each, and selects nothing.
-    template <class Item, class Display>
+    template<class Item, class Display>
     void SetItemsSource(const QList<Item> &items, Display display)
     {
         QList<QPair<QString, QVariant>> entries;
@@ -33,8 +33,7 @@ public:
     }
 
     /// The items as the class they were put in (the placeholder included).
-    template <class Item>
-    QList<Item> ItemsAs() const
+    template<class Item> QList<Item> ItemsAs() const
     {
         QList<Item> items;
         for (int index = 0; index < count(); ++index) {
@@ -50,8 +49,7 @@ public:
     QVariant SelectedItem() const { return currentIndex() < 0 ? QVariant() : currentData(); }
 
     /// The chosen item as an `Item`, or nothing when none is chosen or it is of another class.
-    template <class Item>
-    std::optional<Item> SelectedAs() const
+    template<class Item> std::optional<Item> SelectedAs() const
     {
         const QVariant item = SelectedItem();
         if (item.metaType() != QMetaType::fromType<Item>()) {

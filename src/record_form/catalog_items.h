@@ -130,8 +130,7 @@ Q_DECLARE_METATYPE(GeneratedListItem)
 namespace catalog {
 
 /// The text that a picker or list shows for `item`.
-template <class Item>
-QString DisplayText(const Item &item)
+template<class Item> QString DisplayText(const Item &item)
 {
     if constexpr (requires { item.Caption; }) {
         return item.Caption;
@@ -141,13 +140,14 @@ QString DisplayText(const Item &item)
 }
 
 /// Whether items of this class carry a second property after their text.
-template <class Item>
-constexpr bool HasSecond = requires(Item item) { item.Code; };
+template<class Item> constexpr bool HasSecond = requires(Item item)
+{
+    item.Code;
+};
 
 /// The code carried after the text by the classes whose text comes first (those of the
 /// searchable lists), or a null text for classes that have none.
-template <class Item>
-QString SecondText(const Item &item)
+template<class Item> QString SecondText(const Item &item)
 {
     if constexpr (HasSecond<Item>) {
         return item.Code;

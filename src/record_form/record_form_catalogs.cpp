@@ -1,5 +1,4 @@
 #include "record_form_page.h"
-
 #include "record_form_texts.h"
 
 #include "brenlow/back_office_request.h"
@@ -27,7 +26,7 @@ brenlow::ResultTable Run(const QString &operation, const QString &settingsCode =
 }
 
 // One item per row, each property from its column; `Make` builds the item from the row.
-template <class Item, class Make>
+template<class Item, class Make>
 QList<Item> Items(const brenlow::ResultTable &table, QList<Item> items, Make make)
 {
     items.reserve(items.size() + table.RowCount());
@@ -45,8 +44,7 @@ QString SettingsCode(const brenlow::ResultTable &settings)
         : settings.Text(0, SettingsCodeColumn);
 }
 
-template <class Item>
-void Fill(platform::Picker *picker, const QList<Item> &items)
+template<class Item> void Fill(platform::Picker *picker, const QList<Item> &items)
 {
     picker->SetItemsSource(items, [](const Item &item) { return catalog::DisplayText(item); });
 }
@@ -84,22 +82,24 @@ void RecordFormPage::LoadDropdown1Items()
 void RecordFormPage::LoadChoiceItems()
 {
     const brenlow::ResultTable choices = Run(ChoiceItemsOperation);
-    Fill(Sec6Picker, Items(choices, QList { ChoiceItem { Sec6PickerPlaceholder, QStringLiteral("") } },
-                           [&choices](int row) {
-                               return ChoiceItem { choices.Text(row, ChoiceFirstColumn),
-                                                   choices.Text(row, ChoiceSecondColumn) };
-                           }));
+    Fill(Sec6Picker,
+         Items(choices, QList { ChoiceItem { Sec6PickerPlaceholder, QStringLiteral("") } },
+               [&choices](int row) {
+                   return ChoiceItem { choices.Text(row, ChoiceFirstColumn),
+                                       choices.Text(row, ChoiceSecondColumn) };
+               }));
     LoadSec9Items();
 }
 
 void RecordFormPage::LoadSec9Items()
 {
     const brenlow::ResultTable regions = Run(Sec9ItemsOperation);
-    Fill(Sec9Picker, Items(regions, QList { FormCatalogItemC { Sec9PickerPlaceholder, ZeroText } },
-                           [&regions](int row) {
-                               return FormCatalogItemC { regions.Text(row, Sec9FirstColumn),
-                                                         regions.Text(row, Sec9SecondColumn) };
-                           }));
+    Fill(Sec9Picker,
+         Items(regions, QList { FormCatalogItemC { Sec9PickerPlaceholder, ZeroText } },
+               [&regions](int row) {
+                   return FormCatalogItemC { regions.Text(row, Sec9FirstColumn),
+                                             regions.Text(row, Sec9SecondColumn) };
+               }));
     LoadYearItems();
 }
 

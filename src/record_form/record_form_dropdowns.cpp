@@ -1,5 +1,4 @@
 #include "record_form_page.h"
-
 #include "record_form_texts.h"
 #include "searchable_dropdown.h"
 
@@ -30,7 +29,7 @@ brenlow::ResultTable Run(const QString &operation, const QString &param = QStrin
 }
 
 // One item per row: the first property from `first`, the second from `second`.
-template <class Item>
+template<class Item>
 QList<Item> RowsAs(const brenlow::ResultTable &table, const QString &first, const QString &second)
 {
     QList<Item> items;
@@ -70,16 +69,22 @@ void RecordFormPage::CreateDropdowns()
     places.copySecond = true;
     dropdown3 = std::make_unique<SearchableDropdown<DependentListItemB>>(
         Dropdown3Entry, Dropdown3List, FormContent, &L_Dd3Items, places);
-    dropdown3->onLeft = [this](bool) { StartLocationPreviewIfDue(); };
+    dropdown3->onLeft = [this](bool) {
+        StartLocationPreviewIfDue();
+    };
 
     DropdownOptions items;
     items.shown = Shown::SourceItems;
     items.exactMatch = true;
     items.exactMatchOnSecond = true;
-    dropdown4 = std::make_unique<SearchableDropdown<CatalogItem>>(
-        Dropdown4Entry, Dropdown4List, FormContent, &L_Dd4Items, items);
-    dropdown4->onTapped = [this] { platform::RunReported(this, [this] { LoadDropdown5Default(); }); };
-    dropdown4->onExactMatch = [this] { platform::RunReported(this, [this] { LookupEnteredCode(); }); };
+    dropdown4 = std::make_unique<SearchableDropdown<CatalogItem>>(Dropdown4Entry, Dropdown4List,
+                                                                  FormContent, &L_Dd4Items, items);
+    dropdown4->onTapped = [this] {
+        platform::RunReported(this, [this] { LoadDropdown5Default(); });
+    };
+    dropdown4->onExactMatch = [this] {
+        platform::RunReported(this, [this] { LookupEnteredCode(); });
+    };
 
     DropdownOptions variants;
     variants.shown = Shown::SourceItems;
@@ -95,21 +100,27 @@ void RecordFormPage::CreateDropdowns()
 
     dropdown6 = std::make_unique<SearchableDropdown<DependentListItem>>(
         Dropdown6Entry, Dropdown6List, FormContent, &L_Dd6Items, sites);
-    dropdown6->onTapped = [this] { LoadSubListA(); };
-    dropdown6->onLeft = [this](bool) { LoadSubListA(); };
-    dropdown7 = std::make_unique<SearchableDropdown<SubListItem>>(
-        Dropdown7Entry, Dropdown7List, FormContent, &L_Dd7Items, units);
+    dropdown6->onTapped = [this] {
+        LoadSubListA();
+    };
+    dropdown6->onLeft = [this](bool) {
+        LoadSubListA();
+    };
+    dropdown7 = std::make_unique<SearchableDropdown<SubListItem>>(Dropdown7Entry, Dropdown7List,
+                                                                  FormContent, &L_Dd7Items, units);
 
     dropdown8 = std::make_unique<SearchableDropdown<DependentListItem>>(
         Dropdown8Entry, Dropdown8List, FormContent, &L_Dd8Items, sites);
-    dropdown8->onTapped = [this] { LoadSubListB(); };
+    dropdown8->onTapped = [this] {
+        LoadSubListB();
+    };
     dropdown8->onLeft = [this](bool closed) {
         if (closed) {
             LoadSubListB();
         }
     };
-    dropdown9 = std::make_unique<SearchableDropdown<SubListItem>>(
-        Dropdown9Entry, Dropdown9List, FormContent, &L_Dd9Items, units);
+    dropdown9 = std::make_unique<SearchableDropdown<SubListItem>>(Dropdown9Entry, Dropdown9List,
+                                                                  FormContent, &L_Dd9Items, units);
 }
 
 void RecordFormPage::HideAllPanels()
@@ -131,12 +142,11 @@ void RecordFormPage::LoadDropdown3Items()
 {
     platform::RunReported(this, [this] {
         const std::optional<FormCatalogItemC> region = Sec9Picker->SelectedAs<FormCatalogItemC>();
-        const QString code =
-            Sec9Picker->SelectedIndex() > 0 && region ? region->Code : NoCodeText;
+        const QString code = Sec9Picker->SelectedIndex() > 0 && region ? region->Code : NoCodeText;
         L_Dd3Items = QList<DependentListItemB>();
-        L_Dd3Items = RowsAs<DependentListItemB>(
-            Run(Dropdown3ItemsOperation, Dropdown3ItemsParam, code), Dropdown3FirstColumn,
-            Dropdown3SecondColumn);
+        L_Dd3Items =
+            RowsAs<DependentListItemB>(Run(Dropdown3ItemsOperation, Dropdown3ItemsParam, code),
+                                       Dropdown3FirstColumn, Dropdown3SecondColumn);
     });
 }
 
@@ -180,8 +190,8 @@ void RecordFormPage::LoadSitesOfKind(const platform::Picker *kindPicker,
         if (const auto kind = kindPicker->SelectedAs<FormCatalogItemF>();
             kindPicker->SelectedIndex() >= 1 && kind) {
             sites = RowsAs<DependentListItem>(
-                Run(DependentItemsOperation, DependentItemsParam, kind->Code),
-                DependentFirstColumn, DependentSecondColumn);
+                Run(DependentItemsOperation, DependentItemsParam, kind->Code), DependentFirstColumn,
+                DependentSecondColumn);
         }
         platform::Fire(this, &RecordFormPage::RecalculateAsync);
     });
@@ -282,7 +292,8 @@ void RecordFormPage::Sec9PickerUnfocused()
 
 void RecordFormPage::StartLocationPreviewIfDue()
 {
-    const bool regionChosen = Sec9Picker->SelectedIndex() > 0 && Sec9Picker->SelectedItem().isValid();
+    const bool regionChosen =
+        Sec9Picker->SelectedIndex() > 0 && Sec9Picker->SelectedItem().isValid();
     if (RecordId <= 0 && (regionChosen || !Dropdown3Entry->text().isEmpty())) {
         QTimer::singleShot(0, this, &RecordFormPage::RunOnMainThreadA);
     }

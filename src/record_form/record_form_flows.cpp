@@ -3,13 +3,9 @@
 // Handlers of the record search, the save, the new-record states, the popups and the side
 // flows. Each is wired by the layout already and does nothing yet.
 
-void RecordFormPage::ShowSettingsPopup()
-{
-}
+void RecordFormPage::ShowSettingsPopup() { }
 
-void RecordFormPage::OnKeyUnfocused()
-{
-}
+void RecordFormPage::OnKeyUnfocused() { }
 
 void RecordFormPage::OnKeyTextChanged(const QString &text)
 {
@@ -21,84 +17,52 @@ QCoro::Task<> RecordFormPage::RunKeyCheckAsync()
     co_return;
 }
 
-void RecordFormPage::OpenEntryForm()
-{
-}
+void RecordFormPage::OpenEntryForm() { }
 
-void RecordFormPage::OnSec3EntryUnfocused()
-{
-}
+void RecordFormPage::OnSec3EntryUnfocused() { }
 
 void RecordFormPage::OnLookupEntryTextChanged(const QString &text)
 {
     Q_UNUSED(text)
 }
 
-void RecordFormPage::OpenLookupListB()
-{
-}
+void RecordFormPage::OpenLookupListB() { }
 
-void RecordFormPage::OpenLookupListC()
-{
-}
+void RecordFormPage::OpenLookupListC() { }
 
-void RecordFormPage::OpenLookupListD()
-{
-}
+void RecordFormPage::OpenLookupListD() { }
 
-void RecordFormPage::OnStamp1TimePickerUnfocused()
-{
-}
+void RecordFormPage::OnStamp1TimePickerUnfocused() { }
 
-void RecordFormPage::OnStamp2TimePickerUnfocused()
-{
-}
+void RecordFormPage::OnStamp2TimePickerUnfocused() { }
 
-void RecordFormPage::OnStamp3TimePickerUnfocused()
-{
-}
+void RecordFormPage::OnStamp3TimePickerUnfocused() { }
 
-void RecordFormPage::OnStamp4PickerFocusChanged()
-{
-}
+void RecordFormPage::OnStamp4PickerFocusChanged() { }
 
-void RecordFormPage::OnStamp5PickerFocusChanged()
-{
-}
+void RecordFormPage::OnStamp5PickerFocusChanged() { }
 
 QCoro::Task<> RecordFormPage::StartBlink()
 {
     co_return;
 }
 
-void RecordFormPage::OnStamp1TimeCompleted()
-{
-}
+void RecordFormPage::OnStamp1TimeCompleted() { }
 
-void RecordFormPage::OnStamp2TimeCompleted()
-{
-}
+void RecordFormPage::OnStamp2TimeCompleted() { }
 
-void RecordFormPage::OnStamp3TimeCompleted()
-{
-}
+void RecordFormPage::OnStamp3TimeCompleted() { }
 
-void RecordFormPage::OnStamp4TimeCompleted()
-{
-}
+void RecordFormPage::OnStamp4TimeCompleted() { }
 
-void RecordFormPage::OnStamp5TimeCompleted()
-{
-}
+void RecordFormPage::OnStamp5TimeCompleted() { }
 
 void RecordFormPage::OnSec5SwitchToggled(bool on)
 {
     Q_UNUSED(on)
 }
 
-void RecordFormPage::OnSec5EntryUnfocused()
-{
-}
+void RecordFormPage::OnSec5EntryUnfocused() { }
 
 void RecordFormPage::TriggerRecalculate(bool on)
 {
@@ -115,25 +79,15 @@ void RecordFormPage::OnSec6Switch2Toggled(bool on)
     Q_UNUSED(on)
 }
 
-void RecordFormPage::OnSec7Entry2Unfocused()
-{
-}
+void RecordFormPage::OnSec7Entry2Unfocused() { }
 
-void RecordFormPage::OnSec9EntryUnfocused()
-{
-}
+void RecordFormPage::OnSec9EntryUnfocused() { }
 
-void RecordFormPage::OnSec10EntryUnfocused()
-{
-}
+void RecordFormPage::OnSec10EntryUnfocused() { }
 
-void RecordFormPage::OnSec11Entry1Unfocused()
-{
-}
+void RecordFormPage::OnSec11Entry1Unfocused() { }
 
-void RecordFormPage::OnSec11Entry2Unfocused()
-{
-}
+void RecordFormPage::OnSec11Entry2Unfocused() { }
 
 void RecordFormPage::OnSec13Switch1Toggled(bool on)
 {
@@ -160,9 +114,7 @@ void RecordFormPage::OnSec13Switch4Toggled(bool on)
     Q_UNUSED(on)
 }
 
-void RecordFormPage::OnSec13Label2Tapped()
-{
-}
+void RecordFormPage::OnSec13Label2Tapped() { }
 
 void RecordFormPage::OnStamp2Toggled(bool on)
 {
@@ -184,42 +136,26 @@ void RecordFormPage::OnStamp5Toggled(bool on)
     Q_UNUSED(on)
 }
 
-void RecordFormPage::OnSec15Entry1Unfocused()
-{
-}
+void RecordFormPage::OnSec15Entry1Unfocused() { }
 
-void RecordFormPage::OnSec15Entry2Unfocused()
-{
-}
+void RecordFormPage::OnSec15Entry2Unfocused() { }
 
-void RecordFormPage::OnSec15Entry3Unfocused()
-{
-}
+void RecordFormPage::OnSec15Entry3Unfocused() { }
 
-void RecordFormPage::OnSec16Entry1Unfocused()
-{
-}
+void RecordFormPage::OnSec16Entry1Unfocused() { }
 
-void RecordFormPage::OnSec16Entry2Unfocused()
-{
-}
+void RecordFormPage::OnSec16Entry2Unfocused() { }
 
-void RecordFormPage::OnSec16Entry3Unfocused()
-{
-}
+void RecordFormPage::OnSec16Entry3Unfocused() { }
 
 void RecordFormPage::OnRowEntry2TextChanged(const QString &text)
 {
     Q_UNUSED(text)
 }
 
-void RecordFormPage::OpenSec15LiveData()
-{
-}
+void RecordFormPage::OpenSec15LiveData() { }
 
-void RecordFormPage::OpenSec16LiveData()
-{
-}
+void RecordFormPage::OpenSec16LiveData() { }
 
 QCoro::Task<> RecordFormPage::ShowQueryPopup()
 {
@@ -231,9 +167,7 @@ QCoro::Task<> RecordFormPage::RunSaveFlowAsync()
     co_return;
 }
 
-void RecordFormPage::OnSec18Button1Clicked()
-{
-}
+void RecordFormPage::OnSec18Button1Clicked() { }
 
 QCoro::Task<> RecordFormPage::RunFieldExtraction()
 {
@@ -245,41 +179,29 @@ QCoro::Task<> RecordFormPage::OpenLiveDataPage()
     co_return;
 }
 
-void RecordFormPage::OpenMapLink()
-{
-}
+void RecordFormPage::OpenMapLink() { }
 
 void RecordFormPage::OnSec18Switch2Toggled(bool on)
 {
     Q_UNUSED(on)
 }
 
-void RecordFormPage::OnWebViewNavigated()
-{
-}
+void RecordFormPage::OnWebViewNavigated() { }
 
-void RecordFormPage::EditorLabelTapped()
-{
-}
+void RecordFormPage::EditorLabelTapped() { }
 
 QCoro::Task<> RecordFormPage::ShowQuickEntryPopup()
 {
     co_return;
 }
 
-void RecordFormPage::RunOnMainThreadA()
-{
-}
+void RecordFormPage::RunOnMainThreadA() { }
 
-void RecordFormPage::RunOnMainThreadB()
-{
-}
+void RecordFormPage::RunOnMainThreadB() { }
 
 // Operations that other screens call.
 
-void RecordFormPage::SearchRecord()
-{
-}
+void RecordFormPage::SearchRecord() { }
 
 void RecordFormPage::LoadRecordAsync(const brenlow::ResultTable &record)
 {
@@ -291,9 +213,7 @@ QCoro::Task<> RecordFormPage::NewRecordAsync()
     co_return;
 }
 
-void RecordFormPage::SaveRecord()
-{
-}
+void RecordFormPage::SaveRecord() { }
 
 void RecordFormPage::RequestSave()
 {

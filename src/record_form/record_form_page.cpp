@@ -4,9 +4,6 @@
 #include "record_form_texts.h"
 #include "searchable_dropdown.h"
 
-#include "session/color_option.h"
-#include "session/session_texts.h"
-#include "session/user_context.h"
 #include "brenlow/back_office_request.h"
 #include "platform/application.h"
 #include "platform/clipboard.h"
@@ -18,6 +15,9 @@
 #include "platform/preferences.h"
 #include "platform/switch.h"
 #include "platform/window.h"
+#include "session/color_option.h"
+#include "session/session_texts.h"
+#include "session/user_context.h"
 
 #include <QDateEdit>
 #include <QHeaderView>
@@ -28,8 +28,8 @@
 #include <QScreen>
 #include <QTableView>
 #include <QTime>
-#include <QTimer>
 #include <QTimeEdit>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -139,8 +139,8 @@ QCoro::Task<> RecordFormPage::OnPageLoaded()
     LoadCatalogs();
 
     // 11: only some user levels may choose the catalogue item and its variant.
-    const bool mayEditItems =
-        std::find(ItemEditLevels.begin(), ItemEditLevels.end(), UserLevel()) != ItemEditLevels.end();
+    const bool mayEditItems = std::find(ItemEditLevels.begin(), ItemEditLevels.end(), UserLevel())
+        != ItemEditLevels.end();
     Dropdown4Entry->setEnabled(mayEditItems);
     Dropdown5Entry->setEnabled(mayEditItems);
 
@@ -148,9 +148,8 @@ QCoro::Task<> RecordFormPage::OnPageLoaded()
     if (RecordId < 0) {
         const QTime now = QTime::currentTime();
         const QTime minutes(now.hour(), now.minute());
-        for (QTimeEdit *picker :
-             { Stamp1TimePicker, Stamp2TimePicker, Stamp3TimePicker, Stamp5TimePicker,
-               Stamp4TimePicker }) {
+        for (QTimeEdit *picker : { Stamp1TimePicker, Stamp2TimePicker, Stamp3TimePicker,
+                                   Stamp5TimePicker, Stamp4TimePicker }) {
             picker->setTime(minutes);
         }
         Sec4Entry->setText(now.toString(ShortTimeFormat));
@@ -191,17 +190,15 @@ QCoro::Task<> RecordFormPage::OnPageLoaded()
 
     // 16: a field that takes the focus completes whatever list is still open.
     for (QWidget *field : std::initializer_list<QWidget *> {
-             SearchPicker,     Stamp1DatePicker, Stamp1TimeEntry,  Dropdown1Entry,
-             SearchEntry,      Sec3Entry,        LookupCEntry,     LookupDEntry,
-             LookupBEntry,     Sec6Picker,       Sec7Entry1,       Dropdown2Entry,
-             Sec8Entry1,       Sec8Entry2,       Sec8Entry3,       Sec8Picker2,
-             Sec8Picker1,      Sec9Picker,       Dropdown3Entry,   Sec10Picker1,
-             Sec10Picker2,     Sec11Entry1,      Sec11Entry2,      Sec9Entry,
-             Sec10Entry,       Dropdown4Entry,   Dropdown5Entry,   Stamp2DatePicker,
-             Stamp2TimeEntry,  Sec13Picker,      Sec16Picker,      Dropdown6Entry,
-             Dropdown7Entry,   Sec15Entry1,      Sec15Entry2,      Sec15Entry3,
-             Dropdown8Entry,   Dropdown9Entry,   Sec16Entry1,      Sec16Entry2,
-             Sec16Entry3,      FormEditor }) {
+             SearchPicker,   Stamp1DatePicker, Stamp1TimeEntry,  Dropdown1Entry,  SearchEntry,
+             Sec3Entry,      LookupCEntry,     LookupDEntry,     LookupBEntry,    Sec6Picker,
+             Sec7Entry1,     Dropdown2Entry,   Sec8Entry1,       Sec8Entry2,      Sec8Entry3,
+             Sec8Picker2,    Sec8Picker1,      Sec9Picker,       Dropdown3Entry,  Sec10Picker1,
+             Sec10Picker2,   Sec11Entry1,      Sec11Entry2,      Sec9Entry,       Sec10Entry,
+             Dropdown4Entry, Dropdown5Entry,   Stamp2DatePicker, Stamp2TimeEntry, Sec13Picker,
+             Sec16Picker,    Dropdown6Entry,   Dropdown7Entry,   Sec15Entry1,     Sec15Entry2,
+             Sec15Entry3,    Dropdown8Entry,   Dropdown9Entry,   Sec16Entry1,     Sec16Entry2,
+             Sec16Entry3,    FormEditor }) {
         platform::OnFocused(field, this, [this] { OnFieldFocused(); });
     }
 
@@ -351,8 +348,7 @@ void RecordFormPage::ApplyDisplayHeights(bool)
         if (control == SearchPicker) {
             continue;
         }
-        control->setFixedHeight(
-            int(PositivePreference(FormRowHeightPreference, defaultHeight)));
+        control->setFixedHeight(int(PositivePreference(FormRowHeightPreference, defaultHeight)));
     }
 }
 

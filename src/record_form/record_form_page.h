@@ -1,7 +1,8 @@
 #pragma once
 
-#include "brenlow/result_table.h"
 #include "catalog_items.h"
+
+#include "brenlow/result_table.h"
 #include "platform/page.h"
 
 #include <QCoro/QCoroTask>
@@ -30,8 +31,7 @@ class WebView;
 } // namespace platform
 
 class HistoryGridModel;
-template <class Item>
-class SearchableDropdown;
+template<class Item> class SearchableDropdown;
 
 /// The record form: one record of the organisation, searched, loaded, edited and saved.
 ///

@@ -7,8 +7,8 @@
 
 #include <QAbstractListModel>
 #include <QEvent>
-#include <QListView>
 #include <QFontMetrics>
+#include <QListView>
 #include <QScrollBar>
 #include <QStyle>
 

@@ -2,9 +2,6 @@
 
 #include "reports_texts.h"
 
-#include "session/color_option.h"
-#include "session/session_texts.h"
-#include "session/user_context.h"
 #include "brenlow/back_office_request.h"
 #include "home/screen_names.h"
 #include "platform/application.h"
@@ -14,6 +11,9 @@
 #include "platform/handler.h"
 #include "platform/preferences.h"
 #include "platform/rounded_border.h"
+#include "session/color_option.h"
+#include "session/session_texts.h"
+#include "session/user_context.h"
 
 #include <QDateTime>
 #include <QEvent>

@@ -1,6 +1,3 @@
-#include "session/color_option.h"
-#include "session/session_texts.h"
-#include "session/user_context.h"
 #include "brenlow/back_office_request.h"
 #include "brenlow/back_office_settings.h"
 #include "home/eliding_label.h"
@@ -24,6 +21,9 @@
 #include "services/realtime_client.h"
 #include "services/realtime_messages.h"
 #include "services/services_texts.h"
+#include "session/color_option.h"
+#include "session/session_texts.h"
+#include "session/user_context.h"
 #include "support/backoffice_fixture.h"
 #include "support/platform_dialogs.h"
 #include "support/session_fixture.h"
@@ -100,8 +100,9 @@ public:
 void RegisterProbeScreens()
 {
     home::ScreenRegistry &registry = home::ScreenRegistry::Instance();
-    registry.Register(ScreenNames::RecordForm, home::ScreenPlacement::Window,
-                      [](const home::ScreenArguments &arguments) { return new ProbePage(arguments); });
+    registry.Register(
+        ScreenNames::RecordForm, home::ScreenPlacement::Window,
+        [](const home::ScreenArguments &arguments) { return new ProbePage(arguments); });
     registry.Register(ScreenNames::DateRangeSummary, home::ScreenPlacement::Hosted,
                       [](const home::ScreenArguments &) {
                           return new ProbeView(QStringLiteral("Home"), platform::HomeViewMarker);
@@ -296,9 +297,8 @@ TEST_P(HomePageTest, RepeatedLoads_KeepOneHomeTabAndOneSummaryView)
         Q_EMIT home->Loaded();
     }
     QTest::qWait(50);
-    ASSERT_TRUE(WaitUntil([&] {
-        return home->findChildren<ProbeView *>().size() == 1 && TabCount(home) == 1;
-    }));
+    ASSERT_TRUE(WaitUntil(
+        [&] { return home->findChildren<ProbeView *>().size() == 1 && TabCount(home) == 1; }));
     EXPECT_EQ(home->findChildren<ProbeView *>().size(), 1);
     EXPECT_EQ(TabCount(home), 1);
     // The home tab has no close button.

@@ -2,9 +2,9 @@
 // parameters and columns in record_form_texts.h must agree with db/operations, and the demo
 // catalogues and records must agree with one another, since the form resolves every code of a
 // record through the catalogue operations.
-#include "session/color_option.h"
 #include "brenlow/back_office_request.h"
 #include "record_form/record_form_texts.h"
+#include "session/color_option.h"
 #include "support/backoffice_fixture.h"
 
 #include <QColor>

@@ -1,5 +1,3 @@
-#include "session/session_texts.h"
-#include "session/user_context.h"
 #include "brenlow/back_office_request.h"
 #include "platform/application.h"
 #include "platform/entry.h"
@@ -10,6 +8,8 @@
 #include "record_form/history_grid_model.h"
 #include "record_form/record_form_page.h"
 #include "record_form/record_form_texts.h"
+#include "session/session_texts.h"
+#include "session/user_context.h"
 #include "support/backoffice_fixture.h"
 #include "support/platform_dialogs.h"
 #include "support/platform_tasks.h"
@@ -90,8 +90,7 @@ protected:
         return page;
     }
 
-    static int Count(const QString &operation, const QString &param = {},
-                     const QString &value = {})
+    static int Count(const QString &operation, const QString &param = {}, const QString &value = {})
     {
         brenlow::BackOfficeRequest request;
         request.OperationName = operation;
@@ -114,11 +113,10 @@ TEST_P(RecordFormPageTest, FormCodesShowAndHideTheirRows)
         bool sec3Row1;
         bool lookupD;
     };
-    for (const Case &c : { Case { T::FormCodeC1, true, false, false },
-                           Case { T::FormCodeC2, true, true, true },
-                           Case { T::FormCodeD1, false, false, false },
-                           Case { T::FormCodeD2, false, true, false },
-                           Case { T::FormCodeA1, false, true, true } }) {
+    for (const Case &c :
+         { Case { T::FormCodeC1, true, false, false }, Case { T::FormCodeC2, true, true, true },
+           Case { T::FormCodeD1, false, false, false }, Case { T::FormCodeD2, false, true, false },
+           Case { T::FormCodeA1, false, true, true } }) {
         SCOPED_TRACE(c.code.toStdString());
         RecordFormPage *page = Open(c.code);
         EXPECT_EQ(page->Sec13Group->isVisible(), c.sec13Group);
@@ -237,16 +235,13 @@ TEST_P(RecordFormPageTest, CatalogueChainFillsEveryPickerPlaceholderFirst)
         QString operation;
         QString placeholder;
     };
-    for (const Case &c : { Case { page->Sec6Picker, T::ChoiceItemsOperation, T::Sec6PickerPlaceholder },
-                           Case { page->Sec9Picker, T::Sec9ItemsOperation, T::Sec9PickerPlaceholder },
-                           Case { page->Sec10Picker2, T::Sec10ItemsOperation,
-                                  T::Sec10PickerPlaceholder },
-                           Case { page->Sec13Picker, T::Sec13ItemsOperation,
-                                  T::Sec13PickerPlaceholder },
-                           Case { page->Sec15Picker, T::Sec15ItemsOperation,
-                                  T::Sec15PickerPlaceholder },
-                           Case { page->Sec16Picker, T::Sec15ItemsOperation,
-                                  T::Sec15PickerPlaceholder } }) {
+    for (const Case &c :
+         { Case { page->Sec6Picker, T::ChoiceItemsOperation, T::Sec6PickerPlaceholder },
+           Case { page->Sec9Picker, T::Sec9ItemsOperation, T::Sec9PickerPlaceholder },
+           Case { page->Sec10Picker2, T::Sec10ItemsOperation, T::Sec10PickerPlaceholder },
+           Case { page->Sec13Picker, T::Sec13ItemsOperation, T::Sec13PickerPlaceholder },
+           Case { page->Sec15Picker, T::Sec15ItemsOperation, T::Sec15PickerPlaceholder },
+           Case { page->Sec16Picker, T::Sec15ItemsOperation, T::Sec15PickerPlaceholder } }) {
         SCOPED_TRACE(c.picker->objectName().toStdString());
         EXPECT_EQ(c.picker->count(), Count(c.operation) + 1);
         EXPECT_EQ(c.picker->itemText(0), c.placeholder);
@@ -294,9 +289,9 @@ TEST_P(RecordFormPageTest, DisplaySizesFollowThePreferences)
 {
     RecordFormPage *page = Open(T::FormCodeA1);
     const QFont defaultFont = page->SearchEntry->font();
-    for (QWidget *control : { static_cast<QWidget *>(page->Sec9Entry),
-                              static_cast<QWidget *>(page->Sec5Label1),
-                              static_cast<QWidget *>(page->Sec13Picker) }) {
+    for (QWidget *control :
+         { static_cast<QWidget *>(page->Sec9Entry), static_cast<QWidget *>(page->Sec5Label1),
+           static_cast<QWidget *>(page->Sec13Picker) }) {
         EXPECT_EQ(control->font().pointSizeF(), defaultFont.pointSizeF());
         EXPECT_EQ(control->font().pixelSize(), defaultFont.pixelSize());
     }

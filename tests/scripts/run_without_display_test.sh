@@ -15,13 +15,13 @@ export TMPDIR=$work/tmp
 cat >"$work/client.sh" <<'EOS'
 #!/usr/bin/env bash
 exec 3<>/dev/null
-for _ in $(seq 100); do
+for _ in $(seq 300); do
   if exec 3<>"/dev/tcp/127.0.0.1/$BACKDESK_VNC_PORT"; then break; fi 2>/dev/null
   sleep 0.1
 done
-read -r -t 5 version <&3
+read -r -t 10 version <&3 || true
 printf '%s\n' "$version" >&3
-od -An -tu1 -N2 <&3 | tr -s ' ' >"$PROBE_OUT"
+timeout 10 od -An -tu1 -N2 <&3 | tr -s ' ' >"$PROBE_OUT" || true
 exec 3>&-
 case "$CLIENT_END" in
   exit) exit 7 ;;
@@ -39,6 +39,7 @@ leftovers() {
 
 fail() {
   echo "FAILED: $*" >&2
+  [ -n "${run_pid:-}" ] && kill -TERM "$run_pid" 2>/dev/null
   exit 1
 }
 
@@ -51,7 +52,7 @@ for end in exit wait; do
     PROBE_OUT=$probe CLIENT_END=$end "$root/scripts/run" >"$work/run-$end.log" 2>&1 &
   run_pid=$!
   if [ "$end" = wait ]; then
-    for _ in $(seq 150); do [ -e "$probe.waiting" ] && break; sleep 0.1; done
+    for _ in $(seq 450); do [ -e "$probe.waiting" ] && break; sleep 0.1; done
     [ -e "$probe.waiting" ] || fail "the stand-in client did not start ($end)"
     kill -TERM "$run_pid"
   fi

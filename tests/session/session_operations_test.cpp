@@ -1,8 +1,8 @@
 // The session's back-office operations as the client calls them, on both engines: the names,
 // parameters and columns in session_texts.h must agree with db/operations.
+#include "brenlow/back_office_request.h"
 #include "session/cipher_helper.h"
 #include "session/session_texts.h"
-#include "brenlow/back_office_request.h"
 #include "support/backoffice_fixture.h"
 
 #include <gtest/gtest.h>

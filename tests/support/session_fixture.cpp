@@ -1,13 +1,13 @@
 #include "session_fixture.h"
 
-#include "session/cipher_helper.h"
-#include "session/session_texts.h"
-#include "session/user_context.h"
 #include "brenlow/back_office_connections.h"
 #include "brenlow/back_office_request.h"
 #include "brenlow/back_office_settings.h"
 #include "platform/deployment.h"
 #include "platform/preferences.h"
+#include "session/cipher_helper.h"
+#include "session/session_texts.h"
+#include "session/user_context.h"
 #include "support/platform_dialogs.h"
 
 #include <QFile>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "session/session_config.h"
 #include "platform/application.h"
 #include "platform/window.h"
+#include "session/session_config.h"
 #include "support/backoffice_fixture.h"
 
 #include <QByteArray>
