@@ -105,7 +105,9 @@ void RawQtSqlOneRow(benchmark::State &state, const Engine &engine)
         }
         QSqlQuery query(database);
         query.setForwardOnly(true);
-        query.prepare(brenlow::SplitSqlStatements(OneRowSql).front().Text);
+        const brenlow::SqlDialect dialect =
+            address.IsSqlite() ? brenlow::SqlDialect::Sqlite : brenlow::SqlDialect::PostgreSql;
+        query.prepare(brenlow::SplitSqlStatements(OneRowSql, dialect).front().Text);
         for (auto _ : state) {
             query.bindValue(0, u"DEMO"_s);
             query.exec();
@@ -170,7 +172,7 @@ void SplitStatements(benchmark::State &state)
     }
     sql += u") VALUES ("_s + values + u"); SELECT 'saved' AS outcome -- done"_s;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(brenlow::SplitSqlStatements(sql));
+        benchmark::DoNotOptimize(brenlow::SplitSqlStatements(sql, brenlow::SqlDialect::PostgreSql));
     }
 }
 

@@ -2,8 +2,10 @@
 #include "app/app_builder.h"
 #include "app/app_texts.h"
 #include "app/back_office_setup.h"
+#include "app/deployment_setup.h"
 #include "brenlow/back_office_error.h"
 #include "brenlow/back_office_installer.h"
+#include "brenlow/back_office_url.h"
 #include "platform/application.h"
 #include "platform/deployment.h"
 #include "platform/window.h"
@@ -12,6 +14,9 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QTimer>
 
@@ -31,10 +36,20 @@ int Fail(const QString &what, const QString &detail, bool showBox)
     return 1;
 }
 
-int InstallBackOffice(const QString &url, bool withDemo)
+int InstallBackOffice(const QString &url, bool withDemo, bool passwordFromStdin)
 {
     try {
-        brenlow::BackOfficeInstaller().Install(url, withDemo);
+        QFile input;
+        if (passwordFromStdin) {
+            input.open(stdin, QIODevice::ReadOnly);
+        }
+        QStringList warnings;
+        const brenlow::BackOfficeUrl address =
+            BackOfficeSetup::InstallAddress(url, passwordFromStdin ? &input : nullptr, warnings);
+        for (const QString &warning : warnings) {
+            std::fprintf(stderr, "backdesk: warning: %s\n", qPrintable(warning));
+        }
+        brenlow::BackOfficeInstaller().Install(address, withDemo);
         std::printf("backdesk: back office installed%s\n",
                     withDemo ? " with the demo organisation" : "");
         return 0;
@@ -110,28 +125,43 @@ int main(int argc, char **argv)
     const QCommandLineOption installOption(
         QStringLiteral("install-backoffice"),
         QStringLiteral("Install the back office (schema and operations) into <url> "
-                       "(postgresql://user:password@host:port/db or sqlite:///path) and exit."),
+                       "(postgresql://user@host:port/db or sqlite:///path) and exit. The "
+                       "PostgreSQL password comes from --password-stdin, PGPASSWORD, PGPASSFILE "
+                       "or ~/.pgpass."),
         QStringLiteral("url"));
+    const QCommandLineOption passwordStdinOption(
+        QStringLiteral("password-stdin"),
+        QStringLiteral("With --install-backoffice: read the PostgreSQL password from the first "
+                       "line of standard input."));
     const QCommandLineOption demoOption(
         QStringLiteral("demo"),
         QStringLiteral("With --install-backoffice: add the demo organisation."));
     parser.addOptions({ deploymentOption, installOption, demoOption });
+    parser.addOption(passwordStdinOption);
     parser.process(*qtApplication);
 
     if (parser.isSet(installOption)) {
-        return InstallBackOffice(parser.value(installOption), parser.isSet(demoOption));
+        return InstallBackOffice(parser.value(installOption), parser.isSet(demoOption),
+                                 parser.isSet(passwordStdinOption));
     }
     if (commandLineOnly) {
         return 0;
     }
 
-    const QString deploymentPath = parser.isSet(deploymentOption)
-        ? parser.value(deploymentOption)
-        : platform::Deployment::DefaultPath();
+    const bool deploymentGiven = parser.isSet(deploymentOption);
+    const QString deploymentPath =
+        deploymentGiven ? parser.value(deploymentOption) : platform::Deployment::DefaultPath();
+    // A path on the command line that names nothing is a mistake in the command: told on the
+    // terminal, as the parser tells an unknown option, and no window opens.
+    if (deploymentGiven && !QFileInfo::exists(deploymentPath)) {
+        return Fail(
+            QStringLiteral("The deployment settings cannot be used."),
+            QStringLiteral("The deployment file %1 given with --deployment does not exist.")
+                .arg(QDir::toNativeSeparators(QFileInfo(deploymentPath).absoluteFilePath())),
+            false);
+    }
     try {
-        platform::Deployment::SetInstance(platform::Deployment::Load(deploymentPath));
-        SessionConfig::SetCurrent(SessionConfig::Load(platform::Deployment::Instance()));
-        BackOfficeSetup::Configure(platform::Deployment::Instance());
+        DeploymentSetup::Apply(deploymentPath, deploymentGiven);
     } catch (const platform::DeploymentError &error) {
         return Fail(QStringLiteral("The deployment settings cannot be used."),
                     QString::fromUtf8(error.what()), true);

@@ -7,8 +7,12 @@
 #include "platform/deployment.h"
 
 #include <QDir>
+#include <QIODevice>
+#include <QLoggingCategory>
 
 namespace {
+
+Q_LOGGING_CATEGORY(backOfficeLog, "backdesk.backoffice")
 
 const QString UrlKey = QStringLiteral("BackOffice/Url");
 const QString SecondaryUrlKey = QStringLiteral("BackOffice/SecondaryUrl");
@@ -38,13 +42,59 @@ void BackOfficeSetup::Configure(const platform::Deployment &deployment)
     const QString secondary = CheckedUrl(deployment, SecondaryUrlKey);
     if (primary.isEmpty()) {
         const QString path = EmbeddedBackOfficePath();
-        brenlow::EnsureEmbeddedBackOffice(path);
+        if (brenlow::EnsureEmbeddedBackOffice(path)
+            == brenlow::BackOfficeInstaller::EmbeddedState::ReadOnly) {
+            qCWarning(backOfficeLog).noquote()
+                << QStringLiteral("The back office %1 is read-only: it is opened for reading, "
+                                  "so signing in works but changes cannot be saved, and its "
+                                  "operations were not updated.")
+                       .arg(QDir::toNativeSeparators(path));
+        }
         primary = path;
     }
     brenlow::BackOfficeConnections::Configure(primary, secondary);
 }
 
+QList<platform::DeploymentKey> BackOfficeSetup::DeploymentKeys()
+{
+    return { { UrlKey }, { SecondaryUrlKey } };
+}
+
 QString BackOfficeSetup::EmbeddedBackOfficePath()
 {
     return brenlow::BackOfficeInstaller::DefaultEmbeddedFilePath();
+}
+
+brenlow::BackOfficeUrl BackOfficeSetup::InstallAddress(const QString &url, QIODevice *passwordInput,
+                                                       QStringList &warnings)
+{
+    brenlow::BackOfficeUrl address = brenlow::BackOfficeUrl::Parse(url);
+    const auto fail = [&address](const QString &message) {
+        throw brenlow::BackOfficeError(QString(), message, address.Location());
+    };
+    if (passwordInput != nullptr) {
+        if (address.IsSqlite()) {
+            fail(QStringLiteral("an SQLite back office takes no password, so --password-stdin "
+                                "has nothing to read"));
+        }
+        if (!address.Password.isEmpty()) {
+            fail(QStringLiteral("the password is given both in the address and on standard "
+                                "input; give it on standard input only"));
+        }
+        QByteArray line = passwordInput->readLine();
+        while (line.endsWith('\n') || line.endsWith('\r')) {
+            line.chop(1);
+        }
+        if (line.isEmpty()) {
+            fail(QStringLiteral("--password-stdin reads the password from the first line of "
+                                "standard input, and none was there"));
+        }
+        address.Password = QString::fromUtf8(line);
+    } else if (!address.IsSqlite() && !address.Password.isEmpty()) {
+        warnings.append(QStringLiteral(
+            "the address holds the password, which every user of this computer can read in the "
+            "list of processes; give it with --password-stdin, in PGPASSWORD or in ~/.pgpass "
+            "instead"));
+    }
+    return address;
 }

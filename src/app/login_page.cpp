@@ -18,6 +18,7 @@
 #include "platform/window.h"
 #include "session/cipher_helper.h"
 #include "session/color_option.h"
+#include "session/notice_file.h"
 #include "session/session_config.h"
 #include "session/session_texts.h"
 #include "session/user_context.h"
@@ -48,7 +49,6 @@
 
 #include <memory>
 #include <optional>
-#include <pugixml.hpp>
 #include <stdexcept>
 
 namespace {
@@ -146,36 +146,6 @@ QCoro::Task<bool> GetRemoteNotice(QUrl address, int timeoutMs)
         reply->readAll();
     }
     co_return answered;
-}
-
-// The notice attribute of the second child node of the document element, or nothing when the
-// file is missing or malformed, or the node or attribute is not there.
-std::optional<QString> ReadNoticeValue(const QString &path)
-{
-    QFile file(path);
-    if (path.isEmpty() || !file.open(QIODevice::ReadOnly)) {
-        return std::nullopt;
-    }
-    const QByteArray content = file.readAll();
-    pugi::xml_document document;
-    // Comments count as nodes; whitespace between elements does not.
-    if (!document.load_buffer(content.constData(), size_t(content.size()),
-                              pugi::parse_default | pugi::parse_comments)) {
-        return std::nullopt;
-    }
-    int index = 0;
-    for (const pugi::xml_node &child : document.document_element().children()) {
-        if (index++ != 1) {
-            continue;
-        }
-        const pugi::xml_attribute attribute =
-            child.attribute(NoticeAttributeName.toUtf8().constData());
-        if (!attribute) {
-            return std::nullopt;
-        }
-        return QString::fromUtf8(attribute.value());
-    }
-    return std::nullopt;
 }
 
 // Gap between the controls of a row of the card.
@@ -536,7 +506,7 @@ QCoro::Task<> LoginPage::FetchRemoteNoticeAsync()
         co_return;
     }
     const std::optional<QString> value =
-        reached ? ReadNoticeValue(config.NoticeFile) : std::nullopt;
+        reached ? ReadNoticeVersion(config.NoticeFile) : std::nullopt;
     NoticeLabel->setText(value ? NoticePrefix + *value : NoticeFailureText);
 }
 

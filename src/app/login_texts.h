@@ -17,7 +17,6 @@ inline const QString RememberCaption = QStringLiteral("Remember me");
 inline const QString SignInButtonText = QStringLiteral("Sign in");
 
 // The notice line under the card.
-inline const QString NoticeAttributeName = QStringLiteral("version");
 inline const QString NoticePrefix = QStringLiteral("Client version: ");
 inline const QString NoticeFailureText = QStringLiteral("No notice found");
 

@@ -11,9 +11,11 @@ class ResultTable;
 ///
 /// Each thread gets its own connection per role, opened on its first request and closed when
 /// the thread ends (QtSql connections cannot cross threads). SQLite connections turn on foreign
-/// keys and wait up to 5 s for another writer; PostgreSQL connections give up after the
-/// address's `connect_timeout` (5 s unless it says otherwise), so an unreachable server fails
-/// a request instead of hanging it.
+/// keys and wait up to 5 s for another writer; a file that may not be written is opened
+/// read-only, and an operation that writes there fails saying the file is read-only.
+/// PostgreSQL connections give up after the address's `connect_timeout` (5 s unless it says
+/// otherwise), so an unreachable server fails a request instead of hanging it; without a
+/// password in the address, libpq finds one itself (PGPASSWORD, PGPASSFILE, ~/.pgpass).
 class BackOfficeConnections
 {
 public:

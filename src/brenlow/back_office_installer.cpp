@@ -5,12 +5,15 @@
 #include "brenlow/back_office_url.h"
 #include "brenlow/detail/connection.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryFile>
 
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -58,6 +61,83 @@ void RemoveSqliteFiles(const QString &path)
     for (const QString &suffix : { QString(), QStringLiteral("-journal"), QStringLiteral("-wal"),
                                    QStringLiteral("-shm") }) {
         QFile::remove(path + suffix);
+    }
+}
+
+// The temporary name of a back office being built beside `target`; QTemporaryFile fills in the
+// six characters.
+QString TemporaryTemplate(const QString &target)
+{
+    return target + QStringLiteral(".XXXXXX.part");
+}
+
+// A first start that was cut short leaves its temporary file behind. Only files this old count
+// as left over: a client that builds its back office at this moment writes to its own file all
+// the time and keeps it.
+constexpr qint64 StaleTemporaryFileSeconds = 5 * 60;
+
+void RemoveStaleTemporaryFiles(const QString &target)
+{
+    const QFileInfo targetFile(target);
+    // The temporary file and the journal SQLite may have left beside it.
+    const QRegularExpression pattern(
+        u'^' + QRegularExpression::escape(targetFile.fileName())
+        + QStringLiteral(R"(\.[A-Za-z0-9]{6}\.part(-journal|-wal|-shm)?$)"));
+    const QDateTime before = QDateTime::currentDateTimeUtc().addSecs(-StaleTemporaryFileSeconds);
+    const QFileInfoList entries =
+        targetFile.absoluteDir().entryInfoList(QDir::Files | QDir::Hidden | QDir::System);
+    for (const QFileInfo &entry : entries) {
+        if (pattern.match(entry.fileName()).hasMatch() && entry.lastModified() < before) {
+            QFile::remove(entry.absoluteFilePath());
+        }
+    }
+}
+
+QString MoveAwayAdvice(const QString &path)
+{
+    return QStringLiteral("; move %1 away (or delete it) and start again to have a new back "
+                          "office with the demo organisation made")
+        .arg(QDir::toNativeSeparators(path));
+}
+
+// An embedded back office is used only when it is a complete one. A file that is empty, not a
+// database, damaged or without operations is refused as it is: filling it with the schema would
+// make a back office that nobody can sign in to, and writing to a damaged one spreads the damage.
+// The check only reads, on a read-only connection.
+void CheckEmbedded(const QString &path)
+{
+    const QString location = SqliteAddress(path).Location();
+    if (QFileInfo(path).size() == 0) {
+        Fail(QStringLiteral("the back-office file is empty, so it is not a back office")
+                 + MoveAwayAdvice(path),
+             location);
+    }
+    std::optional<detail::Connection> connection;
+    try {
+        connection.emplace(SqliteAddress(path), detail::Connection::OpenMode::ReadOnly);
+    } catch (const BackOfficeError &error) {
+        // SQLite writes beside a file in WAL mode even to read it, which a read-only folder
+        // does not allow.
+        const QString folder = QFileInfo(path).absolutePath();
+        const QString advice = detail::IsReadOnlyFile(path) && !QFileInfo(folder).isWritable()
+            ? QStringLiteral("; make %1 and its folder writable, or move it away and start "
+                             "again to have a new back office with the demo organisation made")
+                  .arg(QDir::toNativeSeparators(path))
+            : MoveAwayAdvice(path);
+        throw BackOfficeError(QString(), error.Message() + advice, location);
+    }
+    const QString findings = connection->QuickCheck();
+    if (!findings.isEmpty()) {
+        Fail(QStringLiteral("the back-office file is damaged (SQLite's quick check: %1)")
+                     .arg(findings)
+                 + MoveAwayAdvice(path),
+             location);
+    }
+    if (!connection->HasOperationTable()) {
+        Fail(QStringLiteral("the file is not a complete back office: it has no operations table "
+                            "(bo_operation)")
+                 + MoveAwayAdvice(path),
+             location);
     }
 }
 
@@ -128,7 +208,11 @@ QString BackOfficeInstaller::DefaultEmbeddedFilePath()
 
 void BackOfficeInstaller::Install(const QString &url, bool withDemo) const
 {
-    const BackOfficeUrl address = BackOfficeUrl::Parse(url);
+    Install(BackOfficeUrl::Parse(url), withDemo);
+}
+
+void BackOfficeInstaller::Install(const BackOfficeUrl &address, bool withDemo) const
+{
     const Files files = Read(withDemo);
     if (address.IsSqlite() && !QFileInfo::exists(address.FilePath)) {
         CreateSqliteFile(address.FilePath, files);
@@ -150,7 +234,7 @@ void BackOfficeInstaller::CreateSqliteFile(const QString &filePath, const Files 
     }
     QString temporaryPath;
     {
-        QTemporaryFile temporary(target.absoluteFilePath() + QStringLiteral(".XXXXXX.part"));
+        QTemporaryFile temporary(TemporaryTemplate(target.absoluteFilePath()));
         temporary.setAutoRemove(false);
         if (!temporary.open()) {
             Fail(QStringLiteral("cannot create a file in %1: %2")
@@ -190,21 +274,33 @@ void BackOfficeInstaller::CreateSqliteFile(const QString &filePath, const Files 
                          QStringLiteral("journal mode"));
 }
 
-void BackOfficeInstaller::EnsureEmbedded(const QString &filePath) const
+BackOfficeInstaller::EmbeddedState
+BackOfficeInstaller::EnsureEmbedded(const QString &filePath) const
 {
+    const QString path = QFileInfo(filePath).absoluteFilePath();
+    RemoveStaleTemporaryFiles(path);
+    EmbeddedState state = EmbeddedState::Updated;
     if (!QFileInfo::exists(filePath)) {
         CreateSqliteFile(filePath, Read(true));
+        state = EmbeddedState::Created;
     } else {
-        const Files files = Read(false);
-        detail::Connection connection(SqliteAddress(QFileInfo(filePath).absoluteFilePath()));
-        InstallInto(connection, files.schema, files.operations, {});
+        CheckEmbedded(path);
+        if (detail::IsReadOnlyFile(path)) {
+            // Used as it is: its operations stay those it has.
+            state = EmbeddedState::ReadOnly;
+        } else {
+            const Files files = Read(false);
+            detail::Connection connection(SqliteAddress(path));
+            InstallInto(connection, files.schema, files.operations, {});
+        }
     }
     BackOfficeConnections::Invalidate();
+    return state;
 }
 
-void EnsureEmbeddedBackOffice(const QString &filePath)
+BackOfficeInstaller::EmbeddedState EnsureEmbeddedBackOffice(const QString &filePath)
 {
-    BackOfficeInstaller().EnsureEmbedded(filePath);
+    return BackOfficeInstaller().EnsureEmbedded(filePath);
 }
 
 } // namespace brenlow

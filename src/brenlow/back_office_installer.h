@@ -5,6 +5,8 @@
 
 namespace brenlow {
 
+class BackOfficeUrl;
+
 /// Installs a back office from its SQL files: `schema.sql`, `operations/<name>.sql` (one
 /// operation each, stored in `bo_operation` under the file's base name) and `demo/*.sql` (run
 /// in name order). The files come from a folder, by default the `:/db` resources that the
@@ -24,13 +26,31 @@ public:
     /// again updates the operations; the demo files must then tolerate their own rows.
     /// Throws BackOfficeError; a failure leaves the back office as it was.
     void Install(const QString &url, bool withDemo) const;
+    /// Install() into an address already parsed, for instance one whose password was read
+    /// from elsewhere than the address.
+    void Install(const BackOfficeUrl &address, bool withDemo) const;
+
+    /// What EnsureEmbedded() found.
+    enum class EmbeddedState {
+        Created, ///< there was no file; it was made, with the demo organisation
+        Updated, ///< the file got the current schema and operations
+        ReadOnly, ///< the file may not be written; it is used as it is, for reading only
+    };
 
     /// Makes sure the embedded back office at `filePath` exists and is current. A missing file
     /// is built in a temporary file beside it (schema, operations, demo data) and renamed into
     /// place, so no half-built file is ever seen; on failure the temporary file goes and
-    /// BackOfficeError is raised. An existing file gets the schema (only what it lacks) and
-    /// every operation anew, so a newer client brings its newer SQL, but never the demo data.
-    void EnsureEmbedded(const QString &filePath) const;
+    /// BackOfficeError is raised. Temporary files that an interrupted start left there (older
+    /// than a few minutes) are removed first.
+    ///
+    /// An existing file is first checked, without writing to it: one that is empty, not an
+    /// SQLite database, fails SQLite's quick check or has no `bo_operation` table is refused
+    /// with a BackOfficeError that names the file and says to move it away; it is never
+    /// reused or overwritten. A sound file gets the schema (only what it lacks) and every
+    /// operation anew, so a newer client brings its newer SQL, but never the demo data; a
+    /// read-only one (see EmbeddedState::ReadOnly) is left as it is and is then opened
+    /// read-only by BackOfficeConnections.
+    EmbeddedState EnsureEmbedded(const QString &filePath) const;
 
     /// The operation names the files define, sorted.
     QStringList OperationNames() const;
@@ -48,6 +68,6 @@ private:
 };
 
 /// BackOfficeInstaller().EnsureEmbedded(filePath) with the built-in files.
-void EnsureEmbeddedBackOffice(const QString &filePath);
+BackOfficeInstaller::EmbeddedState EnsureEmbeddedBackOffice(const QString &filePath);
 
 } // namespace brenlow

@@ -12,8 +12,9 @@
 namespace brenlow {
 
 /// A parameter value: text, a 32-bit whole number, a decimal or bytes. Text binds as text (an
-/// empty text as '' and never as NULL), numbers as integers, decimals as their canonical text
-/// (write `CAST(:amount AS NUMERIC)` where the SQL needs a number), bytes as BLOB / BYTEA.
+/// empty text as '' and never as NULL; a text that holds U+0000 is refused, as PostgreSQL text
+/// cannot hold it), numbers as integers, decimals as their canonical text (write
+/// `CAST(:amount AS NUMERIC)` where the SQL needs a number), bytes as BLOB / BYTEA.
 using BackOfficeValue = std::variant<QString, qint32, Decimal, QByteArray>;
 
 /// The named parameters of a request, in the order they were added.
@@ -77,8 +78,10 @@ public:
     /// Runs the operation on the primary connection and returns the rows of its last statement
     /// that returns rows (an empty table without columns when none does). All its statements
     /// run in one transaction, rolled back when one fails.
-    /// Throws BackOfficeError when the operation is unknown, a parameter it needs is missing, a
-    /// statement fails, or the back office cannot be reached.
+    /// Throws BackOfficeError when the operation is unknown or its SQL cannot be read, a
+    /// parameter it needs is missing or is a text holding U+0000 (the message names the
+    /// parameter, never its value), a statement fails, or the back office cannot be reached.
+    /// Nothing runs when a parameter is missing or refused.
     ResultTable Execute() const;
 
     /// Runs the operation like Execute() on the secondary connection, which is the primary one

@@ -25,16 +25,24 @@ bool IsSafeOption(const QString &key, const QString &value)
     return keyPattern.match(key).hasMatch() && valuePattern.match(value).hasMatch();
 }
 
+// What a message may repeat of a PostgreSQL address: the parts that hold no secret, put together
+// anew. The address's own text is never repeated, since a password may sit anywhere in a
+// malformed one.
+QString Shown(const BackOfficeUrl &address, const QString &path)
+{
+    QString shown = QStringLiteral("postgresql://");
+    if (!address.User.isEmpty()) {
+        shown += address.User + u'@';
+    }
+    return shown + address.Host + u':' + QString::number(address.Port) + path;
+}
+
 BackOfficeUrl ParsePostgres(const QString &text)
 {
     const QUrl url(text, QUrl::TolerantMode);
-    // The address is repeated in messages only without its password.
-    const QString shown =
-        url.isValid() ? url.toDisplayString(QUrl::RemovePassword) : QStringLiteral("(not shown)");
     if (!url.isValid() || url.host().isEmpty()) {
-        Fail(QStringLiteral("the PostgreSQL address %1 is not valid; expected "
-                            "postgresql://user:password@host:port/database")
-                 .arg(shown));
+        Fail(QStringLiteral("the PostgreSQL address is not valid; expected "
+                            "postgresql://user@host:port/database"));
     }
     BackOfficeUrl result;
     result.EngineKind = BackOfficeUrl::Engine::PostgreSql;
@@ -42,13 +50,16 @@ BackOfficeUrl ParsePostgres(const QString &text)
     result.Port = url.port(5432);
     result.User = url.userName(QUrl::FullyDecoded);
     result.Password = url.password(QUrl::FullyDecoded);
-    result.Database = url.path(QUrl::FullyDecoded).mid(1);
+    const QString path = url.path(QUrl::FullyDecoded);
+    result.Database = path.mid(1);
     if (result.Database.contains(u'/')) {
-        Fail(QStringLiteral("the PostgreSQL address %1 names more than one database").arg(shown));
+        Fail(QStringLiteral("the PostgreSQL address %1 names more than one database")
+                 .arg(Shown(result, path)));
     }
     if (result.Database.isEmpty()) {
         result.Database = result.User.isEmpty() ? QStringLiteral("postgres") : result.User;
     }
+    const QString shown = Shown(result, u'/' + result.Database);
     const QUrlQuery query(url);
     for (const auto &[key, value] : query.queryItems(QUrl::FullyDecoded)) {
         if (key == u"connect_timeout") {
@@ -58,6 +69,10 @@ BackOfficeUrl ParsePostgres(const QString &text)
                 Fail(QStringLiteral("connect_timeout in %1 must be 1 to 600 seconds").arg(shown));
             }
             result.ConnectTimeoutSeconds = seconds;
+        } else if (key == u"password") {
+            // libpq takes the password as an option too; it is kept with the password, so that
+            // it is bound as one and never joins the options.
+            result.Password = value;
         } else if (IsSafeOption(key, value)) {
             result.Options.append(key + u'=' + value);
         } else {
@@ -78,6 +93,9 @@ BackOfficeUrl BackOfficeUrl::Parse(const QString &text)
     static const QRegularExpression schemePattern(QStringLiteral("^([A-Za-z][A-Za-z0-9+.-]*):"));
     const QRegularExpressionMatch scheme = schemePattern.match(trimmed);
     const QString schemeName = scheme.hasMatch() ? scheme.captured(1).toLower() : QString();
+    // "C:/folder/file.sqlite" is a path on Windows, not an address of the scheme "c".
+    const bool driveLetter = schemeName.size() == 1 && trimmed.size() > 2
+        && (trimmed.at(2) == u'/' || trimmed.at(2) == u'\\');
     if (schemeName == u"postgresql" || schemeName == u"postgres") {
         return ParsePostgres(trimmed);
     }
@@ -85,16 +103,25 @@ BackOfficeUrl BackOfficeUrl::Parse(const QString &text)
     if (schemeName == u"sqlite") {
         const QUrl url(trimmed, QUrl::TolerantMode);
         result.FilePath = url.path(QUrl::FullyDecoded);
-        if (!url.isValid() || result.FilePath.isEmpty()
-            || !(url.host().isEmpty() || url.host() == u"localhost")) {
-            Fail(QStringLiteral("the SQLite address %1 is not valid; expected "
-                                "sqlite:///absolute/path/file.sqlite")
-                     .arg(trimmed));
+        if (!url.isValid() || result.FilePath.isEmpty()) {
+            Fail(QStringLiteral("the SQLite address is not valid or names no file; expected "
+                                "sqlite:///absolute/path/file.sqlite"));
         }
-    } else if (trimmed.contains(QStringLiteral("://"))) {
+        if (!(url.host().isEmpty() || url.host() == u"localhost")) {
+            Fail(QStringLiteral("the SQLite address names the host '%1', but an SQLite back "
+                                "office is a local file; expected "
+                                "sqlite:///absolute/path/file.sqlite")
+                     .arg(url.host()));
+        }
+    } else if ((scheme.hasMatch() && !driveLetter) || trimmed.contains(QStringLiteral("://"))) {
+        // A relative file name whose first part holds a colon reads as an address; "./" before
+        // it keeps it a file name.
         Fail(QStringLiteral("the back-office address has the unsupported scheme '%1'; use "
                             "sqlite:// or postgresql://")
                  .arg(schemeName));
+    } else if (trimmed.startsWith(QStringLiteral("//"))) {
+        Fail(QStringLiteral("the back-office address has no scheme; use sqlite:// or "
+                            "postgresql://"));
     } else {
         result.FilePath = trimmed;
     }

@@ -7,15 +7,21 @@ namespace brenlow {
 
 /// Where a back office lives, parsed from an address:
 /// - `sqlite:///abs/path/file.sqlite` or a plain file path: an SQLite file;
-/// - `postgresql://user:password@host:port/database?connect_timeout=5&sslmode=prefer`
-///   (also `postgres://`): a PostgreSQL database. Other query items are libpq connection
-///   options (`application_name`, `sslrootcert`, ...) passed on as they are.
+/// - `postgresql://user@host:port/database?connect_timeout=5&sslmode=prefer` (also
+///   `postgres://`): a PostgreSQL database. Other query items are libpq connection options
+///   (`application_name`, `sslrootcert`, ...) passed on as they are. A password may be given
+///   as `user:password@` or as the `password` item; without one, libpq looks for it itself
+///   (PGPASSWORD, PGPASSFILE, ~/.pgpass).
+///
+/// Text with a scheme (`name:`) is an address; other text is a file path, and a relative one
+/// whose first part holds a colon needs `./` before it.
 class BackOfficeUrl
 {
 public:
     enum class Engine { Sqlite, PostgreSql };
 
-    /// Parses `url`; throws BackOfficeError with a message that never repeats the password.
+    /// Parses `url`; throws BackOfficeError with a message that never repeats the address's
+    /// text, only parts of it that hold no secret (scheme, user, host, port, database).
     static BackOfficeUrl Parse(const QString &url);
 
     Engine EngineKind = Engine::Sqlite;
@@ -26,6 +32,7 @@ public:
     /// The PostgreSQL database; the user name when the address names none, as libpq does.
     QString Database;
     QString User;
+    /// The PostgreSQL password; empty lets libpq find it (PGPASSWORD, PGPASSFILE, ~/.pgpass).
     QString Password;
     /// How long opening a PostgreSQL connection may take before it fails.
     int ConnectTimeoutSeconds = 5;

@@ -25,6 +25,7 @@
 #include "services/realtime_messages.h"
 #include "services/services_texts.h"
 #include "session/change_password_page.h"
+#include "session/notice_file.h"
 #include "session/session_config.h"
 #include "session/session_texts.h"
 #include "session/user_context.h"
@@ -47,8 +48,6 @@
 #include <QTextBlock>
 #include <QToolButton>
 
-#include <pugixml.hpp>
-
 using namespace HomeTexts;
 using SessionTexts::FlagYes;
 
@@ -58,30 +57,6 @@ constexpr int AvatarSize = 50;
 constexpr int LoadPauseMs = 1500;
 // How long the stop waits for the chat socket to finish closing before quitting anyway.
 constexpr int ChatCloseWaitMs = 1000;
-
-// The version attribute of the notice file's second child node; empty on any failure.
-QString ReadVersion(const QString &path)
-{
-    QFile file(path);
-    if (path.isEmpty() || !file.open(QIODevice::ReadOnly)) {
-        return {};
-    }
-    const QByteArray content = file.readAll();
-    pugi::xml_document document;
-    // Comments count as nodes, as they do for the sign-in page's reading of the same file.
-    if (!document.load_buffer(content.constData(), size_t(content.size()),
-                              pugi::parse_default | pugi::parse_comments)) {
-        return {};
-    }
-    int index = 0;
-    for (const pugi::xml_node &child : document.document_element().children()) {
-        if (index++ == 1) {
-            return QString::fromUtf8(
-                child.attribute(NoticeAttributeName.toUtf8().constData()).value());
-        }
-    }
-    return {};
-}
 
 void SetOpacity(QWidget *widget, qreal opacity)
 {
@@ -324,7 +299,8 @@ void HomePage::RefreshInfoLine()
         QStringLiteral("QLabel { font-weight: bold; color: %1; margin-left: 15px; }")
             .arg(config.UseSecondEndpointSet ? QStringLiteral("red") : QStringLiteral("green")));
     text += config.UseSecondSocketHost ? SocketHostTextB : SocketHostTextA;
-    const QString value = ReadVersion(SessionConfig::Current().NoticeFile);
+    const QString value =
+        ReadNoticeVersion(SessionConfig::Current().NoticeFile).value_or(QString());
     const QString version = value.isEmpty() ? QString() : VersionPrefix + value;
     text += InfoJoinText % UserValue(SessionTexts::InfoUserColumn) % InfoMiddleText
         % UserValue(SessionTexts::ScopeColumn) % version % InfoJoinText

@@ -67,8 +67,6 @@ inline const QString InfoJoinText = QStringLiteral(" ");
 inline const QString InfoMiddleText = QStringLiteral(" at ");
 inline const QString VersionPrefix = QStringLiteral(" v");
 inline const QString InfoDateFormat = QStringLiteral("dddd d MMMM yyyy, HH:mm");
-// The version is this attribute of the second child of the notice file's document element.
-inline const QString NoticeAttributeName = QStringLiteral("version");
 
 // The nine background colours of the settings panel; option 8's colour is this text.
 inline const QString NoColorOptionName = QStringLiteral("Picture (default)");

@@ -1,10 +1,15 @@
 #include "deployment.h"
 
+#include "small_file.h"
+
+#include <QCoreApplication>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
 #include <QStringDecoder>
+
+#include <algorithm>
+#include <utility>
 
 namespace platform {
 
@@ -61,6 +66,47 @@ bool Unquote(QStringView quoted, QString &value)
     return true;
 }
 
+// "Realtime" of "Realtime/FirstHost"; empty for a key above every section.
+QString SectionOf(const QString &name)
+{
+    const qsizetype slash = name.indexOf(u'/');
+    return slash < 0 ? QString() : name.left(slash);
+}
+
+// "FirstHost" of "Realtime/FirstHost".
+QString KeyPartOf(const QString &name)
+{
+    return name.mid(name.indexOf(u'/') + 1);
+}
+
+// The number of a member of a numbered family ("...Arg12" of "...Arg" is 12), written without
+// a sign or leading zeros; 0 when `key` is not a member.
+qulonglong MemberNumber(const QString &key, const QString &family, Qt::CaseSensitivity cs)
+{
+    if (key.size() <= family.size() || !key.startsWith(family, cs)) {
+        return 0;
+    }
+    const QStringView digits = QStringView(key).mid(family.size());
+    if (digits.front() == u'0') {
+        return 0;
+    }
+    for (const QChar c : digits) {
+        if (c < u'0' || c > u'9') {
+            return 0;
+        }
+    }
+    bool ok = false;
+    const qulonglong number = digits.toULongLong(&ok);
+    return ok ? number : 0;
+}
+
+QString Spelling(const DeploymentKey &known)
+{
+    return known.Numbered
+        ? known.Name + QStringLiteral("1, ") + KeyPartOf(known.Name) + QStringLiteral("2, ...")
+        : known.Name;
+}
+
 Deployment &InstanceStorage()
 {
     static Deployment instance;
@@ -71,29 +117,27 @@ Deployment &InstanceStorage()
 
 QString Deployment::DefaultPath()
 {
-    return QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation)
-        + QStringLiteral("/deployment.ini");
+    // The organisation's folder, as QSettings uses it; not AppConfigLocation, which would add the
+    // application's name as a second folder.
+    const QString organisation = QCoreApplication::organizationName();
+    return QDir::cleanPath(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
+                           + u'/' + organisation + QStringLiteral("/deployment.ini"));
 }
 
-Deployment Deployment::Load(const QString &path)
+Deployment Deployment::Load(const QString &path, MissingFile missing)
 {
     Deployment deployment;
     deployment.filePath = QFileInfo(path).absoluteFilePath();
 
-    const QFileInfo info(path);
-    if (!info.exists()) {
-        return deployment;
-    }
-    if (info.isDir()) {
-        Unreadable(path, QStringLiteral("it is a folder."));
-    }
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        Unreadable(path, file.errorString());
-    }
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        Unreadable(path, file.errorString());
+    QByteArray bytes;
+    try {
+        bytes = ReadSmallFile(path, MaxFileBytes);
+    } catch (const FileReadError &error) {
+        if (error.Why() == FileReadError::Reason::NotFound
+            && missing == MissingFile::GivesDefaults) {
+            return deployment;
+        }
+        Unreadable(path, error.Detail());
     }
     QStringDecoder decoder(QStringDecoder::Utf8);
     QString text = decoder.decode(bytes);
@@ -120,6 +164,9 @@ Deployment Deployment::Load(const QString &path)
                     path, QStringLiteral("line %1 is not a valid [section] line.").arg(lineNumber));
             }
             section = name;
+            if (!deployment.sectionLines.contains(section)) {
+                deployment.sectionLines.insert(section, static_cast<int>(lineNumber));
+            }
             continue;
         }
         const qsizetype equals = line.indexOf(u'=');
@@ -145,8 +192,110 @@ Deployment Deployment::Load(const QString &path)
                 QStringLiteral("'%1' is set twice (again on line %2).").arg(key).arg(lineNumber));
         }
         deployment.values.insert(key, value);
+        deployment.keyOrigins.insert(key, { section, static_cast<int>(lineNumber) });
     }
     return deployment;
+}
+
+void Deployment::RefuseUnknownKeys(const QList<DeploymentKey> &known) const
+{
+    QStringList knownSections;
+    for (const DeploymentKey &key : known) {
+        if (const QString section = SectionOf(key.Name); !knownSections.contains(section)) {
+            knownSections.append(section);
+        }
+    }
+    const auto isKnown = [&](const QString &name) {
+        for (const DeploymentKey &key : known) {
+            if (!key.Numbered) {
+                if (key.Name == name) {
+                    return true;
+                }
+                continue;
+            }
+            // The client reads a family from 1 up to the first missing number, so a member
+            // after a gap would never be read.
+            const qulonglong number = MemberNumber(name, key.Name, Qt::CaseSensitive);
+            if (number == 1
+                || (number > 1 && values.contains(key.Name + QString::number(number - 1)))) {
+                return true;
+            }
+        }
+        return false;
+    };
+    const auto keyHint = [&](const QString &name) -> QString {
+        for (const DeploymentKey &key : known) {
+            if (!key.Numbered && key.Name.compare(name, Qt::CaseInsensitive) == 0) {
+                return QStringLiteral(", which the client spells '%1'").arg(key.Name);
+            }
+            if (!key.Numbered) {
+                continue;
+            }
+            const qulonglong number = MemberNumber(name, key.Name, Qt::CaseInsensitive);
+            if (number > 0 && name.startsWith(key.Name)) {
+                return QStringLiteral(", which the client never reads: it reads %1 up to the "
+                                      "first missing number")
+                    .arg(Spelling(key));
+            }
+            if (number > 0) {
+                return QStringLiteral(", which the client spells '%1%2'")
+                    .arg(key.Name, QString::number(number));
+            }
+        }
+        const QString section = SectionOf(name);
+        QStringList inSection;
+        for (const DeploymentKey &key : known) {
+            if (SectionOf(key.Name) == section) {
+                inSection.append(KeyPartOf(Spelling(key)));
+            }
+        }
+        return QStringLiteral(" ([%1] holds %2)").arg(section, inSection.join(u", "));
+    };
+
+    QList<std::pair<int, QString>> unknown;
+    QStringList unknownSections;
+    for (auto it = sectionLines.cbegin(); it != sectionLines.cend(); ++it) {
+        if (knownSections.contains(it.key())) {
+            continue;
+        }
+        unknownSections.append(it.key());
+        QString hint;
+        for (const QString &section : std::as_const(knownSections)) {
+            if (section.compare(it.key(), Qt::CaseInsensitive) == 0) {
+                hint = QStringLiteral(", which the client spells [%1]").arg(section);
+            }
+        }
+        if (hint.isEmpty()) {
+            hint = QStringLiteral(" (the client reads the sections [%1])")
+                       .arg(knownSections.join(QStringLiteral("], [")));
+        }
+        unknown.append({ it.value(),
+                         QStringLiteral("section [%1] on line %2%3")
+                             .arg(it.key(), QString::number(it.value()), hint) });
+    }
+    for (auto it = keyOrigins.cbegin(); it != keyOrigins.cend(); ++it) {
+        const Origin &origin = it.value();
+        if (unknownSections.contains(origin.section) || isKnown(it.key())) {
+            continue;
+        }
+        const QString where = QStringLiteral("'%1' on line %2").arg(it.key()).arg(origin.line);
+        unknown.append({ origin.line,
+                         origin.section.isEmpty()
+                             ? where + QStringLiteral(", outside every [section]")
+                             : where + keyHint(it.key()) });
+    }
+    if (unknown.isEmpty()) {
+        return;
+    }
+    std::sort(unknown.begin(), unknown.end());
+    QStringList items;
+    for (const auto &item : std::as_const(unknown)) {
+        items.append(item.second);
+    }
+    throw DeploymentError(QStringLiteral("The deployment file %1 holds settings that the client "
+                                         "does not know: %2. Sections and keys are "
+                                         "case-sensitive.")
+                              .arg(Native(filePath), items.join(QStringLiteral("; "))));
 }
 
 const Deployment &Deployment::Instance()

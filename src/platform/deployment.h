@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QHash>
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <QUrl>
@@ -18,6 +19,15 @@ class DeploymentError : public Error
 {
 public:
     using Error::Error;
+};
+
+/// A key that the client reads, spelt as the deployment file writes it: "Section/Key", with the
+/// same case. A numbered key stands for a family read in order: {"Desktop/DesktopProgramArg",
+/// true} is "Desktop/DesktopProgramArg1", "...Arg2" and so on, up to the first missing number.
+struct DeploymentKey
+{
+    QString Name;
+    bool Numbered = false;
 };
 
 /// Deployment settings (service addresses, accounts, cipher pass phrase and vector, back-office
@@ -37,12 +47,26 @@ public:
     /// Settings with no values: every getter gives its default.
     Deployment() = default;
 
-    /// `<AppConfigLocation>/deployment.ini`.
+    /// What Load does when no file is at the path.
+    enum class MissingFile {
+        /// Empty settings: every getter gives its default (the default path may hold no file).
+        GivesDefaults,
+        /// DeploymentError naming the path (a path that someone gave must name a file).
+        IsRefused,
+    };
+
+    /// The largest deployment file that Load reads.
+    static constexpr qint64 MaxFileBytes = 1024 * 1024;
+
+    /// `<GenericConfigLocation>/<organisation name>/deployment.ini`, that is
+    /// `~/.config/Backdesk/deployment.ini` for the client.
     static QString DefaultPath();
 
-    /// Reads `path`. A missing file gives empty settings; a file that exists but cannot be
-    /// read or parsed throws DeploymentError naming it.
-    static Deployment Load(const QString &path);
+    /// Reads `path`, which must be a regular file of at most MaxFileBytes of UTF-8 text. No file
+    /// there gives empty settings or DeploymentError, as `missing` says; anything else that
+    /// cannot be read or parsed (a folder, a device, a pipe, a larger file, a malformed line)
+    /// throws DeploymentError naming the file and why.
+    static Deployment Load(const QString &path, MissingFile missing = MissingFile::GivesDefaults);
 
     /// The process-wide settings. The application sets them once at start, before any other
     /// thread reads them; until then they are empty.
@@ -55,6 +79,12 @@ public:
     bool Contains(const QString &key) const { return values.contains(key); }
     /// Every key, as "Section/Key".
     QStringList Keys() const { return values.keys(); }
+
+    /// Throws DeploymentError when the file holds a section or a key that `known` does not list,
+    /// compared as written (case-sensitive), or a member of a numbered family after a gap. The
+    /// text names the file and each unknown section and key with its line, and the known
+    /// spelling where only the case differs (else the known keys of that section); never a value.
+    void RefuseUnknownKeys(const QList<DeploymentKey> &known) const;
 
     /// The value as written; an empty value stays empty.
     QString Text(const QString &key, const QString &defaultValue = {}) const;
@@ -76,8 +106,18 @@ private:
     const QString *Find(const QString &key) const;
     [[noreturn]] void Malformed(const QString &key, const QString &expectation) const;
 
+    // Where a key or a section was written: its section ("" above every section) and its line.
+    struct Origin
+    {
+        QString section;
+        int line = 0;
+    };
+
     QString filePath;
     QHash<QString, QString> values;
+    QHash<QString, Origin> keyOrigins;
+    // The first line of each [section], also of one that holds no key.
+    QHash<QString, int> sectionLines;
 };
 
 } // namespace platform

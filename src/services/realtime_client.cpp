@@ -57,6 +57,18 @@ QBoxLayout *StackOf(QWidget *container, int margin)
     return qobject_cast<QBoxLayout *>(inner->layout());
 }
 
+// The rules of the chat's deployment settings, for the start-up check and the connect alike.
+QUrl ChatServerAddress(const platform::Deployment &deployment, const QString &key)
+{
+    return deployment.Url(key, {}, { QStringLiteral("ws"), QStringLiteral("wss") });
+}
+
+int ConnectTimeoutMs(const platform::Deployment &deployment)
+{
+    return deployment.Integer(ServicesTexts::RealtimeConnectTimeoutSetting,
+                              ServicesTexts::RealtimeDefaultConnectTimeoutMs, 1);
+}
+
 } // namespace
 
 RealtimeClient::RealtimeClient(QObject *parent)
@@ -105,8 +117,21 @@ QUrl RealtimeClient::ServerAddress()
     const QString key = brenlow::BackOfficeConfig::Shared().UseSecondSocketHost
         ? ServicesTexts::RealtimeSecondHostSetting
         : ServicesTexts::RealtimeFirstHostSetting;
-    return platform::Deployment::Instance().Url(key, {},
-                                                { QStringLiteral("ws"), QStringLiteral("wss") });
+    return ChatServerAddress(platform::Deployment::Instance(), key);
+}
+
+QList<platform::DeploymentKey> RealtimeClient::DeploymentKeys()
+{
+    return { { ServicesTexts::RealtimeFirstHostSetting },
+             { ServicesTexts::RealtimeSecondHostSetting },
+             { ServicesTexts::RealtimeConnectTimeoutSetting } };
+}
+
+void RealtimeClient::CheckDeployment(const platform::Deployment &deployment)
+{
+    ChatServerAddress(deployment, ServicesTexts::RealtimeFirstHostSetting);
+    ChatServerAddress(deployment, ServicesTexts::RealtimeSecondHostSetting);
+    ConnectTimeoutMs(deployment);
 }
 
 QCoro::Task<QString> RealtimeClient::ConnectAsync()
@@ -125,9 +150,7 @@ QCoro::Task<QString> RealtimeClient::ConnectAsync()
     int timeoutMs = ServicesTexts::RealtimeDefaultConnectTimeoutMs;
     try {
         address = ServerAddress();
-        timeoutMs = platform::Deployment::Instance().Integer(
-            ServicesTexts::RealtimeConnectTimeoutSetting,
-            ServicesTexts::RealtimeDefaultConnectTimeoutMs, 1);
+        timeoutMs = ConnectTimeoutMs(platform::Deployment::Instance());
     } catch (const std::exception &error) {
         co_return Failed(QString::fromUtf8(error.what()));
     }

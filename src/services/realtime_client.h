@@ -13,6 +13,11 @@ class QLabel;
 class QWidget;
 class ChatBubble;
 
+namespace platform {
+class Deployment;
+struct DeploymentKey;
+} // namespace platform
+
 namespace realtime {
 class RealtimeConnection;
 }
@@ -84,6 +89,13 @@ public:
     /// configuration says so, else the first. Throws platform::DeploymentError when it is
     /// malformed; empty when it is not set.
     static QUrl ServerAddress();
+
+    /// The deployment keys the chat reads (ServicesTexts::Realtime...Setting).
+    static QList<platform::DeploymentKey> DeploymentKeys();
+    /// Reads every chat setting of `deployment` as ConnectAsync does (both server addresses and
+    /// the connect timeout), so that a malformed one stops the start, not the first connect.
+    /// Throws platform::DeploymentError naming the file and the key.
+    static void CheckDeployment(const platform::Deployment &deployment);
 
     /// Connects, unless the socket is open already (then no new socket is made). Resolves to
     /// ServicesTexts::ConnectedText when the socket is open afterwards, else to a text that says

@@ -9,6 +9,13 @@
 
 namespace {
 
+const QString PassPhraseKey = QStringLiteral("Cipher/PassPhrase");
+const QString IvKey = QStringLiteral("Cipher/Iv");
+const QString NoticeAddressKey = QStringLiteral("Notice/Address");
+const QString NoticeTimeoutKey = QStringLiteral("Notice/TimeoutMs");
+const QString NoticeFileKey = QStringLiteral("Notice/File");
+const QString FolderBrowserKey = QStringLiteral("Desktop/FolderBrowserProgram");
+
 SessionConfig &CurrentConfig()
 {
     static SessionConfig config;
@@ -29,27 +36,30 @@ SessionConfig SessionConfig::Load(const platform::Deployment &deployment)
 {
     SessionConfig config;
     // Without a cipher the client still starts; signing in then says what is missing.
-    config.CipherPassPhrase = deployment.Text(QStringLiteral("Cipher/PassPhrase"));
-    const QString iv = deployment.Text(QStringLiteral("Cipher/Iv"));
+    config.CipherPassPhrase = deployment.Text(PassPhraseKey);
+    const QString iv = deployment.Text(IvKey);
     if (!iv.isEmpty()) {
         const QByteArray ivBytes = iv.toLatin1();
         if (ivBytes.size() != CipherHelper::BlockSize || QString::fromLatin1(ivBytes) != iv) {
-            Malformed(deployment, QStringLiteral("Cipher/Iv"),
-                      QStringLiteral("exactly 16 ASCII characters"));
+            Malformed(deployment, IvKey, QStringLiteral("exactly 16 ASCII characters"));
         }
         CipherHelper::SetInitializationVector(ivBytes);
     }
 
-    config.NoticeAddress = deployment.Url(QStringLiteral("Notice/Address"), QUrl(),
+    config.NoticeAddress = deployment.Url(NoticeAddressKey, QUrl(),
                                           { QStringLiteral("http"), QStringLiteral("https") });
-    config.NoticeTimeoutMs =
-        deployment.Integer(QStringLiteral("Notice/TimeoutMs"), 4000, 100, 60000);
+    config.NoticeTimeoutMs = deployment.Integer(NoticeTimeoutKey, 4000, 100, 60000);
     config.NoticeFile = deployment.Path(
-        QStringLiteral("Notice/File"),
+        NoticeFileKey,
         QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("notice.xml")));
-    config.FolderBrowserProgram =
-        deployment.Text(QStringLiteral("Desktop/FolderBrowserProgram"), QStringLiteral("xdg-open"));
+    config.FolderBrowserProgram = deployment.Text(FolderBrowserKey, QStringLiteral("xdg-open"));
     return config;
+}
+
+QList<platform::DeploymentKey> SessionConfig::DeploymentKeys()
+{
+    return { { PassPhraseKey },    { IvKey },         { NoticeAddressKey },
+             { NoticeTimeoutKey }, { NoticeFileKey }, { FolderBrowserKey } };
 }
 
 bool SessionConfig::HasCipher() const

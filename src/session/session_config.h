@@ -1,11 +1,13 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <QUrl>
 
 namespace platform {
 class Deployment;
-}
+struct DeploymentKey;
+} // namespace platform
 
 /// The deployment settings of the session's screens, read and checked once at start-up so that a
 /// malformed value stops the client before any screen shows.
@@ -29,6 +31,8 @@ struct SessionConfig
     /// Reads and checks the settings; also gives the cipher its initialisation vector
     /// (`Cipher/Iv`, 16 characters). Throws platform::DeploymentError naming file and key.
     static SessionConfig Load(const platform::Deployment &deployment);
+    /// The deployment keys that Load reads.
+    static QList<platform::DeploymentKey> DeploymentKeys();
 
     /// The settings the process runs with (set once at start-up; tests set their own).
     static const SessionConfig &Current();

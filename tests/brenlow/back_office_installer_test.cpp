@@ -7,6 +7,7 @@
 #include "support/backoffice_fixture.h"
 #include "support/files.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -105,6 +106,22 @@ TEST_F(EmbeddedBackOfficeTest, FailedInstall_LeavesNothingBehind)
     EXPECT_EQ(DataFolderEntries(), QStringList());
 }
 
+// The engines read a nested block comment differently, so the operation is not installed.
+TEST_F(EmbeddedBackOfficeTest, UnreadableOperation_FailsTheInstallNamingIt)
+{
+    const QString source = CopyOfBuiltInFiles();
+    WriteFile(source + u"/operations/zz_nested.sql"_s, "SELECT 1 AS n\n/* a /* b */ c */");
+    try {
+        BackOfficeInstaller(source).EnsureEmbedded(target);
+        FAIL() << "no error";
+    } catch (const BackOfficeError &error) {
+        EXPECT_EQ(error.OperationName(), u"zz_nested");
+        EXPECT_TRUE(error.Message().contains(u"block comment inside a block comment on line 2"))
+            << error.what();
+    }
+    EXPECT_EQ(DataFolderEntries(), QStringList());
+}
+
 TEST_F(EmbeddedBackOfficeTest, MissingSourceFiles_FailWithoutCreatingTheFile)
 {
     EXPECT_THROW(BackOfficeInstaller(folder.filePath(u"nowhere"_s)).EnsureEmbedded(target),
@@ -150,6 +167,181 @@ TEST_F(EmbeddedBackOfficeTest, OperationNames_AreTheFileBaseNames)
     EXPECT_TRUE(names.contains(u"ping"_s)) << names.join(u", ").toStdString();
     EXPECT_TRUE(names.contains(u"organisation_get"_s));
 }
+
+QByteArray ReadFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(unreadable)");
+}
+
+// Runs statements straight on an SQLite file, outside the back-office layer.
+void RunDirectly(const QString &path, const QStringList &statements)
+{
+    const QString name = u"direct"_s;
+    {
+        QSqlDatabase database = QSqlDatabase::addDatabase(u"QSQLITE"_s, name);
+        database.setDatabaseName(path);
+        ASSERT_TRUE(database.open());
+        QSqlQuery query(database);
+        for (const QString &statement : statements) {
+            ASSERT_TRUE(query.exec(statement)) << statement.toStdString();
+        }
+        query = QSqlQuery();
+        database.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+}
+
+void MakeOld(const QString &path)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(file.setFileTime(QDateTime::currentDateTimeUtc().addSecs(-3600),
+                                 QFileDevice::FileModificationTime));
+}
+
+// A real back office that also holds an operation that writes.
+void MakeBackOffice(const QString &target)
+{
+    brenlow::EnsureEmbeddedBackOffice(target);
+    BackOfficeConnections::Reset();
+    RunDirectly(target,
+                { u"INSERT INTO bo_operation (name, sql) VALUES ('rename_organisation', "
+                  "'UPDATE bo_organisation SET name = name')"_s });
+}
+
+// What lies in the embedded back office's place at start.
+struct EmbeddedFileCase
+{
+    const char *name;
+    void (*prepare)(const QString &target);
+    // Words of the refusal; none when the file is used.
+    const char *refusal;
+    BackOfficeInstaller::EmbeddedState used;
+};
+
+const EmbeddedFileCase EmbeddedFileCases[] = {
+    { "empty_file",
+      [](const QString &target) { WriteFile(target, QByteArray()); },
+      "is empty",
+      {} },
+    { "garbage_bytes",
+      [](const QString &target) {
+          WriteFile(target, QByteArray("These are my notes, not a database.\n").repeated(200));
+      },
+      "not an SQLite database",
+      {} },
+    { "sqlite_without_operations",
+      [](const QString &target) {
+          WriteFile(target, QByteArray());
+          RunDirectly(
+              target,
+              { u"CREATE TABLE unrelated (id INTEGER)"_s, u"INSERT INTO unrelated VALUES (1)"_s });
+      },
+      "no operations table (bo_operation)",
+      {} },
+    { "flipped_bytes",
+      [](const QString &target) {
+          MakeBackOffice(target);
+          // The head of the second page, a table's root: the file still opens.
+          QByteArray content = ReadFile(target);
+          for (int i = 4096; i < 4096 + 16; ++i) {
+              content[i] = char(~content[i]);
+          }
+          WriteFile(target, content);
+      },
+      "damaged",
+      {} },
+    { "read_only_file",
+      [](const QString &target) {
+          MakeBackOffice(target);
+          ASSERT_TRUE(QFile::setPermissions(
+              target, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+      },
+      nullptr, BackOfficeInstaller::EmbeddedState::ReadOnly },
+    // An interrupted first start, and another client that builds its back office right now.
+    { "stale_temporary_files",
+      [](const QString &target) {
+          for (const QString &suffix : { u".Ab3xZ9.part"_s, u".Ab3xZ9.part-journal"_s }) {
+              WriteFile(target + suffix, "left over");
+              MakeOld(target + suffix);
+          }
+          WriteFile(target + u".Qm7Kp2.part"_s, "being built");
+      },
+      nullptr, BackOfficeInstaller::EmbeddedState::Created },
+};
+
+class EmbeddedFileTest : public EmbeddedBackOfficeTest,
+                         public ::testing::WithParamInterface<EmbeddedFileCase>
+{
+protected:
+    void TearDown() override
+    {
+        QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner);
+        EmbeddedBackOfficeTest::TearDown();
+    }
+};
+
+// A file that is not a complete back office is refused, saying which file and what to do, and
+// is left exactly as it was; a read-only one is used for reading; leftovers of an interrupted
+// start go.
+TEST_P(EmbeddedFileTest, IsCheckedBeforeItIsUsed)
+{
+    const EmbeddedFileCase &file = GetParam();
+    file.prepare(target);
+    if (testing::Test::HasFatalFailure()) {
+        return;
+    }
+    const QByteArray before = ReadFile(target);
+    if (file.refusal != nullptr) {
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            try {
+                brenlow::EnsureEmbeddedBackOffice(target);
+                ADD_FAILURE() << "the file was used";
+            } catch (const BackOfficeError &error) {
+                const std::string text = error.what();
+                EXPECT_NE(text.find(file.refusal), std::string::npos) << text;
+                EXPECT_NE(text.find("move " + target.toStdString() + " away"), std::string::npos)
+                    << text;
+            }
+        }
+        EXPECT_EQ(ReadFile(target), before);
+        return;
+    }
+
+    EXPECT_EQ(brenlow::EnsureEmbeddedBackOffice(target), file.used);
+    BackOfficeConnections::Configure(target);
+    EXPECT_EQ(RunText(u"ping"_s, u"reply"_s), u"pong");
+    BackOfficeRequest signIn;
+    signIn.OperationName = u"sign_in"_s;
+    signIn.Parameters.Add(u"user"_s, "demo").Add(u"scope"_s, "HQ").Add(u"password"_s, "wrong");
+    const brenlow::ResultTable rows = signIn.Execute();
+    ASSERT_EQ(rows.RowCount(), 1);
+    EXPECT_EQ(rows.Text(0, u"password"), u"");
+
+    if (file.used == BackOfficeInstaller::EmbeddedState::ReadOnly) {
+        BackOfficeRequest write;
+        write.OperationName = u"rename_organisation"_s;
+        try {
+            write.Execute();
+            ADD_FAILURE() << "a read-only file was written";
+        } catch (const BackOfficeError &error) {
+            EXPECT_TRUE(error.Message().contains(u"read-only")) << error.what();
+            EXPECT_FALSE(error.Message().contains(u"not an SQLite database")) << error.what();
+        }
+        BackOfficeConnections::Reset();
+        EXPECT_EQ(ReadFile(target), before);
+    } else {
+        BackOfficeConnections::Reset();
+        EXPECT_EQ(DataFolderEntries().join(u", ").toStdString(),
+                  "backoffice.sqlite, backoffice.sqlite.Qm7Kp2.part");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, EmbeddedFileTest, ::testing::ValuesIn(EmbeddedFileCases),
+                         [](const ::testing::TestParamInfo<EmbeddedFileCase> &info) {
+                             return std::string(info.param.name);
+                         });
 
 class BackOfficeInstallTest : public testing_support::BackOfficeEngineTest
 {

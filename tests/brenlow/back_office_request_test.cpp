@@ -289,10 +289,124 @@ TEST_P(BackOfficeRequestTest, BadStatement_ThrowsWithDatabaseText)
         EXPECT_EQ(error.OperationName(), u"broken");
         EXPECT_TRUE(error.Message().contains(u"syntax error")) << error.what();
     }
-    // An unterminated string in stored SQL is refused, not run cut short.
-    BackOffice().AddOperation(u"open_quote"_s, u"SELECT 'open"_s);
+    // An unterminated string in stored SQL is refused, not run cut short: when it is stored,
+    // and when it runs after reaching the table some other way.
+    EXPECT_THROW(BackOffice().AddOperation(u"open_quote"_s, u"SELECT 'open"_s), BackOfficeError);
+    BackOffice().RunSql(
+        u"INSERT INTO bo_operation (name, sql) VALUES ('open_quote', 'SELECT ''open')"_s);
     EXPECT_THROW(RunOperation(u"open_quote"_s), BackOfficeError);
     EXPECT_EQ(RunOperation(u"ping"_s).Text(0, u"reply"), u"pong");
+}
+
+// The reader that runs an operation checks it when it is stored, so what would not run as it
+// reads is never stored.
+TEST_P(BackOfficeRequestTest, UnreadableSql_RefusedWhenStoredNamingTheOperation)
+{
+    const std::pair<QString, QString> refused[] = {
+        { u"a block comment inside a block comment"_s, u"SELECT 1 AS n /* a /* b */ c */"_s },
+        { u"holds no statement"_s, u"-- nothing but a comment"_s },
+    };
+    for (const auto &[reason, sql] : refused) {
+        try {
+            BackOffice().AddOperation(u"unreadable"_s, sql);
+            ADD_FAILURE() << "stored: " << sql.toStdString();
+        } catch (const BackOfficeError &error) {
+            EXPECT_EQ(error.OperationName(), u"unreadable");
+            EXPECT_TRUE(error.Message().contains(reason)) << error.what();
+        }
+    }
+    try {
+        RunOperation(u"unreadable"_s);
+        FAIL() << "no error";
+    } catch (const BackOfficeError &error) {
+        EXPECT_EQ(error.Message(), u"the back office has no such operation");
+    }
+}
+
+// PostgreSQL's escape strings and dollar quotes hide `;`, `:name` and `?`, and give the same
+// values on SQLite, which has neither.
+TEST_P(BackOfficeRequestTest, EscapeStringsAndDollarQuotes_ReadAlikeOnBothEngines)
+{
+    BackOffice().AddOperation(u"quoted"_s, uR"(
+        SELECT $$a; :x 'q' ?$$ AS dollar,
+               $body$it's $$ here$body$ AS tagged,
+               E'it\'s; \\ :x\tend' AS escaped,
+               E'line one\n'
+               'line two' AS continued,
+               CAST(:x AS TEXT) AS x)"_s);
+    BackOfficeRequest request;
+    request.Parameters.Add(u"x"_s, u"bound"_s);
+    request.OperationName = u"quoted"_s;
+    const ResultTable table = request.Execute();
+    EXPECT_EQ(table.Text(0, u"dollar"), u"a; :x 'q' ?");
+    EXPECT_EQ(table.Text(0, u"tagged"), u"it's $$ here");
+    EXPECT_EQ(table.Text(0, u"escaped"), u"it's; \\ :x\tend");
+    EXPECT_EQ(table.Text(0, u"continued"), u"line one\nline two");
+    EXPECT_EQ(table.Text(0, u"x"), u"bound");
+}
+
+TEST_P(BackOfficeRequestTest, ArraySlice_OnPostgreSql_TakesColumnsAndParameters)
+{
+    if (!IsPostgreSql()) {
+        GTEST_SKIP() << "SQLite has no arrays";
+    }
+    BackOffice().AddOperation(u"slices"_s, uR"(
+        SELECT array_to_string(a[lo:hi], ',') AS by_columns,
+               array_to_string(a[(:from_index):(:to_index)], ',') AS by_parameters,
+               a[CAST(:i AS INTEGER)] AS picked
+        FROM (SELECT ARRAY[CAST(:first AS INTEGER), 20, 30, 40] AS a, 2 AS lo, 3 AS hi) AS s)"_s);
+    BackOfficeRequest request;
+    request.Parameters.Add(u"first"_s, 10)
+        .Add(u"from_index"_s, 1)
+        .Add(u"to_index"_s, 2)
+        .Add(u"i"_s, 4);
+    request.OperationName = u"slices"_s;
+    const ResultTable table = request.Execute();
+    EXPECT_EQ(table.Text(0, u"by_columns"), u"20,30");
+    EXPECT_EQ(table.Text(0, u"by_parameters"), u"10,20");
+    EXPECT_EQ(table.Text(0, u"picked"), u"40");
+}
+
+TEST_P(BackOfficeRequestTest, SquareBrackets_OnSqlite_QuoteAName)
+{
+    if (IsPostgreSql()) {
+        GTEST_SKIP() << "PostgreSQL reads square brackets as arrays";
+    }
+    BackOffice().AddOperation(u"bracketed"_s, u"SELECT CAST(:x AS TEXT) AS [odd;:name]"_s);
+    BackOfficeRequest request;
+    request.Parameters.Add(u"x"_s, u"bound"_s);
+    request.OperationName = u"bracketed"_s;
+    const ResultTable table = request.Execute();
+    EXPECT_EQ(table.ColumnNames(), QStringList { u"odd;:name"_s });
+    EXPECT_EQ(table.Text(0, 0), u"bound");
+}
+
+// PostgreSQL text cannot hold U+0000; the refusal names the parameter, never its value, and
+// comes before any statement runs.
+TEST_P(BackOfficeRequestTest, TextWithNul_RefusedNamingTheParameterAndRunsNothing)
+{
+    CreateItemTable();
+    BackOffice().AddOperation(u"item_add_pair"_s, uR"(
+        INSERT INTO t_item (label) VALUES ('first');
+        INSERT INTO t_item (label) VALUES (:label))"_s);
+    BackOfficeRequest request;
+    request.Parameters.Add(u"label"_s, u"private\0tail"_s);
+    request.OperationName = u"item_add_pair"_s;
+    try {
+        request.Execute();
+        FAIL() << "no error";
+    } catch (const BackOfficeError &error) {
+        EXPECT_EQ(error.OperationName(), u"item_add_pair");
+        EXPECT_EQ(error.Message(),
+                  u"the text parameter 'label' holds a NUL character (U+0000), which the back "
+                  u"office cannot store");
+        EXPECT_FALSE(error.Text().contains(u"private")) << error.what();
+    }
+    EXPECT_EQ(ItemCount(), u"0");
+    request.Parameters = {};
+    request.Parameters.Add(u"label"_s, u"second"_s);
+    request.Execute();
+    EXPECT_EQ(ItemCount(), u"2");
 }
 
 TEST_P(BackOfficeRequestTest, Request_RunsAgainWithNewNameAndParameters)

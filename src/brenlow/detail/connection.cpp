@@ -26,7 +26,19 @@ QString NextConnectionName()
     return QStringLiteral("brenlow-") + QString::number(++counter);
 }
 
-QString ErrorText(const QSqlError &error)
+// SQLite's primary result codes (its extended codes keep them in the low byte).
+constexpr int SqliteReadOnly = 8;
+constexpr int SqliteCorrupt = 11;
+constexpr int SqliteNotADatabase = 26;
+
+int SqliteCode(const QSqlError &error)
+{
+    bool ok = false;
+    const int code = error.nativeErrorCode().toInt(&ok);
+    return ok ? (code & 0xff) : -1;
+}
+
+QString DatabaseErrorText(const QSqlError &error)
 {
     QString text = error.databaseText().trimmed();
     const QString driver = error.driverText().trimmed();
@@ -36,6 +48,19 @@ QString ErrorText(const QSqlError &error)
         text += QStringLiteral(" (") + driver + u')';
     }
     return text.isEmpty() ? QStringLiteral("unknown database error") : text;
+}
+
+// libpq repeats parts of the connection string when it cannot read them; those parts are left
+// out, as they could hold the password, and the driver's own words stand for them.
+QString ConnectErrorText(const QSqlError &error)
+{
+    const QString text = error.databaseText();
+    if (text.contains(u"connection info string") || text.contains(u"connection option")) {
+        const QString driver = error.driverText().trimmed();
+        return (driver.isEmpty() ? QStringLiteral("Unable to connect") : driver)
+            + QStringLiteral(" (the connection settings could not be read)");
+    }
+    return DatabaseErrorText(error);
 }
 
 // Text is bound as text even when empty: QtSql binds a null QString as NULL.
@@ -96,12 +121,20 @@ QVariant FromNumericText(const QVariant &cell)
 
 } // namespace
 
+bool IsReadOnlyFile(const QString &path)
+{
+    const QFileInfo file(path);
+    constexpr QFile::Permissions anyWrite =
+        QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther;
+    return file.exists() && (!file.isWritable() || (file.permissions() & anyWrite) == 0);
+}
+
 Connection::Connection(const BackOfficeUrl &address, OpenMode mode)
     : url(address)
     , location(address.Location())
     , name(NextConnectionName())
 {
-    if (url.IsSqlite() && mode == OpenMode::ExistingOnly && !QFileInfo(url.FilePath).isFile()) {
+    if (url.IsSqlite() && mode != OpenMode::CreateFile && !QFileInfo(url.FilePath).isFile()) {
         // SQLite would create an empty file here and fail later with a puzzling message.
         Fail(QString(), QStringLiteral("the back-office database file does not exist"));
     }
@@ -113,9 +146,14 @@ Connection::Connection(const BackOfficeUrl &address, OpenMode mode)
         Fail(QString(), QStringLiteral("the Qt SQL driver %1 is not installed").arg(driver));
     }
     if (url.IsSqlite()) {
+        // A file that may not be written is opened for reading, so that what only reads (signing
+        // in, the menus) still works and a write fails saying the file is read-only.
+        readOnly = mode == OpenMode::ReadOnly
+            || (mode == OpenMode::ExistingOnly && IsReadOnlyFile(url.FilePath));
         database.setDatabaseName(url.FilePath);
-        database.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=")
-                                   + QString::number(SqliteBusyTimeoutMs));
+        database.setConnectOptions(
+            QStringLiteral("QSQLITE_BUSY_TIMEOUT=") + QString::number(SqliteBusyTimeoutMs)
+            + (readOnly ? QStringLiteral(";QSQLITE_OPEN_READONLY") : QString()));
     } else {
         database.setHostName(url.Host);
         database.setPort(url.Port);
@@ -128,7 +166,7 @@ Connection::Connection(const BackOfficeUrl &address, OpenMode mode)
         database.setConnectOptions(options.join(u';'));
     }
     if (!database.open()) {
-        const QString message = ErrorText(database.lastError());
+        const QString message = ConnectErrorText(database.lastError());
         database = QSqlDatabase();
         QSqlDatabase::removeDatabase(name);
         Fail(QString(), QStringLiteral("cannot connect: ") + message);
@@ -145,12 +183,19 @@ Connection::Connection(const BackOfficeUrl &address, OpenMode mode)
         QSqlQuery check(database);
         if (!check.exec(QStringLiteral("PRAGMA foreign_keys = ON"))
             || !check.exec(QStringLiteral("SELECT count(*) FROM sqlite_master"))) {
-            const QString message = ErrorText(check.lastError());
+            const QSqlError error = check.lastError();
             check = QSqlQuery();
             database.close();
             database = QSqlDatabase();
             QSqlDatabase::removeDatabase(name);
-            Fail(QString(), QStringLiteral("the file is not an SQLite database: ") + message);
+            const int code = SqliteCode(error);
+            QString what = QStringLiteral("the file is not an SQLite database: ");
+            if (code == SqliteCorrupt) {
+                what = QStringLiteral("the back-office file is damaged: ");
+            } else if (readOnly && code != SqliteNotADatabase) {
+                what = QStringLiteral("the back-office file is read-only and cannot be read: ");
+            }
+            Fail(QString(), what + DatabaseErrorText(error));
         }
     }
 }
@@ -166,17 +211,19 @@ Connection::~Connection()
     QSqlDatabase::removeDatabase(name);
 }
 
-QString Connection::Scrub(QString text) const
-{
-    if (!url.Password.isEmpty()) {
-        text.replace(url.Password, QStringLiteral("********"));
-    }
-    return text;
-}
-
 void Connection::Fail(const QString &context, const QString &message) const
 {
-    throw BackOfficeError(context, Scrub(message), location);
+    throw BackOfficeError(context, message, location);
+}
+
+QString Connection::ErrorText(const QSqlError &error) const
+{
+    const QString text = DatabaseErrorText(error);
+    if (readOnly && SqliteCode(error) == SqliteReadOnly) {
+        return QStringLiteral("the back-office file is read-only, so nothing can be changed (")
+            + text + u')';
+    }
+    return text;
 }
 
 void Connection::FailWith(const QString &context, const QString &what, const QSqlQuery &query) const
@@ -197,6 +244,29 @@ bool Connection::IsHealthy()
 {
     QSqlQuery probe(database);
     return database.isOpen() && probe.exec(QStringLiteral("SELECT 1"));
+}
+
+QString Connection::QuickCheck()
+{
+    // The first few findings say enough; a badly damaged file has thousands.
+    QSqlQuery check(database);
+    if (!check.exec(QStringLiteral("PRAGMA quick_check(5)"))) {
+        return DatabaseErrorText(check.lastError());
+    }
+    QStringList findings;
+    while (check.next()) {
+        // One row may hold several lines under a "*** in database main ***" heading.
+        const QStringList lines = check.value(0).toString().split(u'\n', Qt::SkipEmptyParts);
+        for (const QString &line : lines) {
+            if (line != u"ok" && !line.startsWith(u"***")) {
+                findings.append(line.trimmed());
+            }
+        }
+    }
+    if (check.lastError().isValid()) {
+        findings.append(DatabaseErrorText(check.lastError()));
+    }
+    return findings.join(QStringLiteral("; "));
 }
 
 QSqlQuery &Connection::Prepared(const QString &text, const QString &context)
@@ -266,16 +336,29 @@ const Connection::Operation &Connection::FindOperation(const QString &operationN
     const QString sql = lookup->value(0).toString();
     lookup->finish();
     auto operation = std::make_shared<Operation>();
+    operation->statements = ReadOperationSql(operationName, sql);
+    return **operations.insert(operationName, std::move(operation));
+}
+
+SqlDialect Connection::Dialect() const
+{
+    return url.IsSqlite() ? SqlDialect::Sqlite : SqlDialect::PostgreSql;
+}
+
+std::vector<SqlStatement> Connection::ReadOperationSql(const QString &operationName,
+                                                       const QString &sql) const
+{
+    std::vector<SqlStatement> statements;
     try {
-        operation->statements = SplitSqlStatements(sql);
+        statements = SplitSqlStatements(sql, Dialect());
     } catch (const SqlSyntaxError &error) {
         Fail(operationName,
              QStringLiteral("its SQL cannot be read: ") + QString::fromUtf8(error.what()));
     }
-    if (operation->statements.empty()) {
+    if (statements.empty()) {
         Fail(operationName, QStringLiteral("its SQL holds no statement"));
     }
-    return **operations.insert(operationName, std::move(operation));
+    return statements;
 }
 
 ResultTable Connection::Run(const QString &operationName, const BackOfficeParameters &parameters)
@@ -296,6 +379,15 @@ ResultTable Connection::Run(const QString &operationName, const BackOfficeParame
             if (value == nullptr) {
                 Fail(operationName,
                      QStringLiteral("the request lacks the parameter '%1'").arg(parameter));
+            }
+            // PostgreSQL text cannot hold U+0000 (QtSql's driver would send a cut statement that
+            // fails quoting the values); SQLite refuses it too, so both engines answer alike.
+            if (const QString *text = std::get_if<QString>(value);
+                text != nullptr && text->contains(QChar(0))) {
+                Fail(operationName,
+                     QStringLiteral("the text parameter '%1' holds a NUL character (U+0000), "
+                                    "which the back office cannot store")
+                         .arg(parameter));
             }
             bound.push_back(ToBindValue(*value));
         }
@@ -429,7 +521,7 @@ void Connection::RunScript(const QString &sql, const QString &context)
 {
     std::vector<SqlStatement> statements;
     try {
-        statements = SplitSqlStatements(sql);
+        statements = SplitSqlStatements(sql, Dialect());
     } catch (const SqlSyntaxError &error) {
         Fail(QString(),
              context + QStringLiteral(" cannot be read: ") + QString::fromUtf8(error.what()));
@@ -452,6 +544,7 @@ void Connection::RunScript(const QString &sql, const QString &context)
 
 void Connection::StoreOperation(const QString &operationName, const QString &sql)
 {
+    ReadOperationSql(operationName, sql);
     QSqlQuery &store =
         Prepared(QStringLiteral("INSERT INTO bo_operation (name, sql) VALUES (?, ?) "
                                 "ON CONFLICT (name) DO UPDATE SET sql = excluded.sql"),

@@ -1,0 +1,64 @@
+#include "deployment_setup.h"
+
+#include "back_office_setup.h"
+
+#include "home/home_texts.h"
+#include "platform/deployment.h"
+#include "services/realtime_client.h"
+#include "session/session_config.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
+
+namespace {
+
+// Earlier versions read the default file from the application's own configuration folder.
+// A file left there would now be passed over without a word, and the client would start on the
+// embedded demo back office instead of the one the file names.
+void RefuseFormerDefaultFile(const QString &path)
+{
+    const QString former =
+        QDir::cleanPath(QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation)
+                        + QStringLiteral("/deployment.ini"));
+    if (former == QDir::cleanPath(path) || QFileInfo::exists(path) || !QFileInfo::exists(former)) {
+        return;
+    }
+    throw platform::DeploymentError(
+        QStringLiteral("No deployment file is at %1, where the client reads it, but one is at "
+                       "%2, where earlier versions read it. Move it to %1, or give it with "
+                       "--deployment.")
+            .arg(QDir::toNativeSeparators(path), QDir::toNativeSeparators(former)));
+}
+
+} // namespace
+
+QList<platform::DeploymentKey> DeploymentSetup::KnownKeys()
+{
+    QList<platform::DeploymentKey> keys = BackOfficeSetup::DeploymentKeys();
+    keys += SessionConfig::DeploymentKeys();
+    // The home page's desktop-program entry (HomePage::StartDesktopProgram).
+    keys += { { HomeTexts::DesktopProgramSetting },
+              { HomeTexts::DesktopProgramArgumentSetting, true } };
+    keys += RealtimeClient::DeploymentKeys();
+    return keys;
+}
+
+void DeploymentSetup::Apply(const QString &path, bool pathGiven)
+{
+    using platform::Deployment;
+    if (!pathGiven) {
+        RefuseFormerDefaultFile(path);
+    }
+    Deployment deployment = Deployment::Load(path,
+                                             pathGiven ? Deployment::MissingFile::IsRefused
+                                                       : Deployment::MissingFile::GivesDefaults);
+    deployment.RefuseUnknownKeys(KnownKeys());
+    // The chat reads its settings only when it connects, after sign-in; checked here so that a
+    // malformed one stops the start as every other does.
+    RealtimeClient::CheckDeployment(deployment);
+    SessionConfig config = SessionConfig::Load(deployment);
+    BackOfficeSetup::Configure(deployment);
+    Deployment::SetInstance(std::move(deployment));
+    SessionConfig::SetCurrent(std::move(config));
+}
