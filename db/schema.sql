@@ -75,6 +75,16 @@ CREATE TABLE IF NOT EXISTS bo_summary_entry (
 );
 CREATE INDEX IF NOT EXISTS bo_summary_entry_at ON bo_summary_entry (tile_code, entry_at);
 
+-- Items of the demo organisation, which have a time of day (HH:mm:ss) but no date: each counts
+-- as stamped on the day that the totals are asked for (the last day of the range), so the demo
+-- shows the same day's business whichever day it runs. Real items go to bo_summary_entry.
+CREATE TABLE IF NOT EXISTS bo_summary_demo_entry (
+    entry_id INTEGER PRIMARY KEY,
+    tile_code TEXT NOT NULL,
+    entry_time TEXT NOT NULL,
+    quantity INTEGER NOT NULL DEFAULT 1
+);
+
 -- The side menu. Each row is one entry: its key, the key of its parent entry ('0' at the top),
 -- the caption and the stem of the home page operation it runs (empty for an entry that only
 -- holds others). Keys are text and may repeat: the children of a key show under every entry of

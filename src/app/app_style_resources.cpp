@@ -2,6 +2,7 @@
 
 #include "app_color_resources.h"
 
+#include "platform/image_button.h"
 #include "widgets/dense_style.h"
 
 #include <QApplication>
@@ -306,20 +307,25 @@ QString AppStyleResources::StyleSheet(Theme theme, const QString &primaryFontFam
     s.Rule(u"QComboBox > QLineEdit:disabled"_s,
            { { "color", s.Pair(Colors::GreyACColor, Colors::Grey40Color) } });
 
-    // A style sheet has no opacity; the disabled image button's half opacity is the widget's to
-    // paint (its icon's disabled mode). The :disabled rule keeps a button-based image button
-    // from taking the button's disabled background.
+    // Image buttons are tool buttons marked by platform::UseImageButtonStyle. A style sheet has
+    // no opacity; the disabled image button's half opacity is the widget's to paint (its icon's
+    // disabled mode). The :disabled rule keeps it from taking a button's disabled background.
+    // One that keeps its own size gets no minimum: the sheet's would replace the one its code set.
     s.Section(u"Image button"_s);
-    s.Rule(u"platform--ImageButton"_s,
+    const QString imageButton =
+        u"QToolButton["_s + QLatin1String(platform::ImageButtonProperty) + u"=\"%1\"]"_s;
+    const QString touchImageButton = imageButton.arg(u"touch"_s);
+    const QString ownSizeImageButton = imageButton.arg(u"own"_s);
+    s.Rule(touchImageButton + u", "_s + ownSizeImageButton,
            {
                { "background-color", Transparent },
                { "border", u"none"_s },
                { "border-radius", u"0px"_s },
                { "padding", u"0px"_s },
-               { "min-height", minimumSide },
-               { "min-width", minimumSide },
            });
-    s.Rule(u"platform--ImageButton:disabled"_s, { { "background-color", Transparent } });
+    s.Rule(touchImageButton, { { "min-height", minimumSide }, { "min-width", minimumSide } });
+    s.Rule(touchImageButton + u":disabled, "_s + ownSizeImageButton + u":disabled"_s,
+           { { "background-color", Transparent } });
 
     // A label paints no background unless asked, which is the transparent the design asks for;
     // setting it here would only override a background that a screen gives one of its labels. Spans
@@ -419,11 +425,12 @@ QString AppStyleResources::StyleSheet(Theme theme, const QString &primaryFontFam
     // A switch is always on, off or disabled, and each state sets its own colours, so the
     // style's base colours never show. Qt applies qproperty values only from rules without
     // pseudo-states, so each state's colour is a property of its own that the switch picks
-    // while painting.
+    // while painting. On, the track is the accent's in both themes, so that on never looks like
+    // off or disabled; in the dark theme a muted accent, that the white thumb stands out on.
     s.Section(u"Switch"_s);
     s.Rule(u"platform--Switch"_s,
            {
-               { "qproperty-onColor", s.Pair(Colors::AccentPaleColor, Colors::GreyC8Color) },
+               { "qproperty-onColor", s.Pair(Colors::AccentPaleColor, Colors::AccentMutedColor) },
                { "qproperty-onThumbColor", s.Pair(Colors::AccentColor, Colors::WhiteColor) },
                { "qproperty-offThumbColor", s.Pair(Colors::Grey91Color, Colors::Grey6EColor) },
                { "qproperty-disabledOnColor", disabled },

@@ -2,11 +2,13 @@
 
 #include "login_texts.h"
 
+#include "brenlow/back_office_call.h"
 #include "brenlow/back_office_error.h"
 #include "brenlow/back_office_request.h"
 #include "brenlow/back_office_settings.h"
 #include "brenlow/result_table.h"
 #include "home/home_page.h"
+#include "platform/activity_indicator.h"
 #include "platform/application.h"
 #include "platform/delay.h"
 #include "platform/events.h"
@@ -47,6 +49,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <cmath>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -65,6 +68,11 @@ constexpr QColor FlashRed { 255, 0, 0, 127 };
 constexpr int FlashSteps = 15;
 constexpr int FlashStepMs = 100;
 constexpr int AutoSignInDelayMs = 1800;
+// How long the options wait after a failed request: long enough that moving through the entries
+// does not try a server that does not answer again at each step, short enough that one that
+// comes back is soon used.
+constexpr int OptionsPauseMs = 5000;
+constexpr int BusyIndicatorSide = 22;
 constexpr int EntryWidth = 150;
 constexpr int LabelWidth = 80;
 constexpr int IconHeight = 100;
@@ -322,8 +330,14 @@ void LoginPage::InitializeComponent()
     rememberLayout->addWidget(RememberSwitch);
     platform::Connect(RememberSwitch, &platform::Switch::Toggled, this,
                       &LoginPage::OnRememberToggled);
+    // Beside the button, what shows that the back office is being asked; it paints nothing
+    // while stopped, so it keeps its place and the row does not move.
+    BACKDESK_NAMED(BusyIndicator) = new platform::ActivityIndicator;
+    BusyIndicator->setFixedSize(BusyIndicatorSide, BusyIndicatorSide);
+    BusyIndicator->SetColor(Qt::blue);
     auto *buttonRow = widgets::Row(RowSpacing, QMargins(0, 8, 0, 4));
     buttonRow->addWidget(SignInButton, 0, Qt::AlignLeft);
+    buttonRow->addWidget(BusyIndicator);
     buttonRow->addStretch();
     buttonRow->addWidget(RememberRow);
     column->addLayout(buttonRow);
@@ -546,9 +560,11 @@ QCoro::Task<> LoginPage::SignInAsync()
     }
     QPointer self(this);
     signInRunning = true;
+    UpdateBusyLook();
     const auto release = qScopeGuard([self] {
         if (self) {
             self->signInRunning = false;
+            self->UpdateBusyLook();
         }
     });
 
@@ -707,25 +723,70 @@ void LoginPage::LoadUserOptions()
     if (!config.HasCipher()) {
         return;
     }
-    const QString password = PasswordEntry->text();
-
-    // Ask for the user's options.
-    brenlow::ResultTable options;
-    try {
-        brenlow::BackOfficeRequest request;
-        request.Parameters.Add(UserParam, UserEntry->text())
-            .Add(PasswordParam, CipherHelper::Encrypt(password, config.CipherPassPhrase));
-        request.OperationName = UserOptionsOperation;
-        options = request.Execute();
-    } catch (const brenlow::BackOfficeError &error) {
-        // Every focus change asks again; one report per page is enough.
-        if (OptionsFailurePending) {
-            OptionsFailurePending = false;
-            ShowAlertLater(SignInAlertTitle, error.Text(), AlertOkText);
-        }
+    // Soon after a failure the back office is not asked again: a server that does not answer
+    // would be waited for anew at every focus change. Signing in always asks.
+    if (!optionsPause.hasExpired()) {
         return;
     }
 
+    // Ask for the user's options with the texts of now.
+    OptionsQuery query;
+    query.Password = PasswordEntry->text();
+    query.Request.Parameters.Add(UserParam, UserEntry->text())
+        .Add(PasswordParam, CipherHelper::Encrypt(query.Password, config.CipherPassPhrase));
+    query.Request.OperationName = UserOptionsOperation;
+    nextOptions = std::move(query);
+    if (!optionsRunning) {
+        platform::Fire(this, &LoginPage::QueryUserOptionsAsync);
+    }
+}
+
+QCoro::Task<> LoginPage::QueryUserOptionsAsync()
+{
+    QPointer self(this);
+    optionsRunning = true;
+    UpdateBusyLook();
+    const auto release = qScopeGuard([self] {
+        if (self) {
+            self->optionsRunning = false;
+            self->UpdateBusyLook();
+        }
+    });
+
+    while (nextOptions) {
+        OptionsQuery query = std::move(*nextOptions);
+        nextOptions.reset();
+        std::optional<brenlow::ResultTable> options;
+        std::optional<QString> failure;
+        try {
+            options = co_await brenlow::ExecuteAsync(std::move(query.Request));
+        } catch (const brenlow::BackOfficeError &error) {
+            failure = error.Text();
+        }
+        if (!self || signedIn) {
+            co_return;
+        }
+        if (failure) {
+            // A request that waits would only fail the same way; the pause starts now.
+            nextOptions.reset();
+            optionsPause.setRemainingTime(std::llround(OptionsPauseMs * platform::TimeScale()));
+            // One report per page is enough.
+            if (OptionsFailurePending) {
+                OptionsFailurePending = false;
+                ShowAlertLater(SignInAlertTitle, *failure, AlertOkText);
+            }
+            co_return;
+        }
+        // A newer focus change asked again meanwhile: only its answer counts, so options
+        // never apply out of order.
+        if (!nextOptions) {
+            ApplyUserOptions(*options, query.Password);
+        }
+    }
+}
+
+void LoginPage::ApplyUserOptions(const brenlow::ResultTable &options, const QString &password)
+{
     // One row: its two switches, or a notice when it has none.
     if (options.RowCount() == 1) {
         if (!options.HasColumn(EndpointOptionColumn)) {
@@ -749,8 +810,9 @@ void LoginPage::LoadUserOptions()
     if (!options.HasColumn(PasswordColumn)) {
         return;
     }
+    const QString &passPhrase = SessionConfig::Current().CipherPassPhrase;
     for (int row = 0; row < options.RowCount(); ++row) {
-        if (PasswordMatches(options.Text(row, PasswordColumn), password, config.CipherPassPhrase)) {
+        if (PasswordMatches(options.Text(row, PasswordColumn), password, passPhrase)) {
             ApplyOptions(IsFlagOn(options, row, EndpointOptionColumn),
                          IsFlagOn(options, row, SocketOptionColumn));
         }
@@ -768,6 +830,29 @@ void LoginPage::ApplyOptions(bool endpointSet, bool socketHost)
     SocketHostSwitch->setVisible(socketHost);
     if (!socketHost) {
         SocketHostSwitch->setToggled(false);
+    }
+}
+
+void LoginPage::UpdateBusyLook()
+{
+    BusyIndicator->SetRunning(signInRunning || optionsRunning);
+    if (SignInButton->isEnabled() != signInRunning) {
+        return;
+    }
+    if (signInRunning) {
+        // A disabled button hands the focus on to the next control, where a space would turn
+        // remember-me over; the page keeps it meanwhile.
+        if (window()->focusWidget() == SignInButton) {
+            setFocus(Qt::OtherFocusReason);
+        }
+        SignInButton->setEnabled(false);
+        SignInButton->setText(SigningInButtonText);
+        return;
+    }
+    SignInButton->setEnabled(true);
+    SignInButton->setText(SignInButtonText);
+    if (window()->focusWidget() == this) {
+        SignInButton->setFocus(Qt::OtherFocusReason);
     }
 }
 

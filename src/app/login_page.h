@@ -1,12 +1,15 @@
 #pragma once
 
+#include "brenlow/back_office_request.h"
 #include "platform/page.h"
 
 #include <QCoro/QCoroTask>
+#include <QDeadlineTimer>
 #include <QPixmap>
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 class QLabel;
 class QLineEdit;
@@ -14,9 +17,14 @@ class QPushButton;
 
 class LoginContentView;
 
-namespace platform {
-class Switch;
+namespace brenlow {
+class ResultTable;
 }
+
+namespace platform {
+class ActivityIndicator;
+class Switch;
+} // namespace platform
 
 /// The sign-in page, the shell's only content.
 ///
@@ -26,6 +34,11 @@ class Switch;
 /// page. It remembers the user name and office in the business layer's settings, the enciphered
 /// password in secure storage and the remember-me choice in the preferences; with remember-me
 /// on it signs in by itself shortly after it is shown.
+///
+/// Every back-office request runs on a worker thread, so the window goes on while a server is
+/// slow or does not answer: BusyIndicator turns while a request runs, and SignInButton is
+/// disabled, reading "Signing in…", while a sign-in runs. The entries stay editable; a request
+/// uses the texts of when it started.
 class LoginPage : public platform::Page
 {
     Q_OBJECT
@@ -53,6 +66,7 @@ public:
     QLabel *AutoOpenLabel = nullptr;
     platform::Switch *AutoOpenSwitch = nullptr;
     QPushButton *SignInButton = nullptr;
+    platform::ActivityIndicator *BusyIndicator = nullptr;
     QWidget *RememberRow = nullptr;
     platform::Switch *RememberSwitch = nullptr;
     QLabel *NoticeLabel = nullptr;
@@ -72,6 +86,8 @@ private:
     QCoro::Task<> OnShown();
     void OnEntryCompleted();
     void LoadUserOptions();
+    QCoro::Task<> QueryUserOptionsAsync();
+    void ApplyUserOptions(const brenlow::ResultTable &options, const QString &password);
     void OnSignInClicked();
     QCoro::Task<> OnRememberToggled(bool on);
     void OnNoticeTapped();
@@ -80,6 +96,7 @@ private:
     QCoro::Task<> AutoSignInAsync(QString storedPassword);
     QCoro::Task<> FlashContent();
     void ApplyOptions(bool endpointSet, bool socketHost);
+    void UpdateBusyLook();
     void ShowAlertLater(const QString &title, const QString &message, const QString &button);
     void Guarded(const std::function<void()> &action);
 
@@ -89,6 +106,19 @@ private:
     bool OptionsFailurePending = true;
     bool signInRunning = false;
     bool signedIn = false;
+
+    // A user-options request and the password typed with it, which picks the matching row.
+    struct OptionsQuery
+    {
+        brenlow::BackOfficeRequest Request;
+        QString Password;
+    };
+    // One options request runs at a time; the newest focus change's waits behind it, replacing
+    // any older one that still waits.
+    std::optional<OptionsQuery> nextOptions;
+    bool optionsRunning = false;
+    // After a failed options request, none is sent until this passes.
+    QDeadlineTimer optionsPause;
 
     QPixmap backgroundImage;
     QPixmap scaledBackground;

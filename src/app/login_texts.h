@@ -15,6 +15,8 @@ inline const QString SocketHostCaption = QStringLiteral("Alt. chat");
 inline const QString AutoOpenCaption = QStringLiteral("Auto open");
 inline const QString RememberCaption = QStringLiteral("Remember me");
 inline const QString SignInButtonText = QStringLiteral("Sign in");
+// The button's caption while a sign-in runs.
+inline const QString SigningInButtonText = QStringLiteral("Signing in…");
 
 // The notice line under the card.
 inline const QString NoticePrefix = QStringLiteral("Client version: ");

@@ -7,6 +7,8 @@
 #include <QUrl>
 #include <QUrlQuery>
 
+#include <algorithm>
+
 namespace brenlow {
 
 namespace {
@@ -65,10 +67,14 @@ BackOfficeUrl ParsePostgres(const QString &text)
         if (key == u"connect_timeout") {
             bool ok = false;
             const int seconds = value.toInt(&ok);
-            if (!ok || seconds < 1 || seconds > 600) {
-                Fail(QStringLiteral("connect_timeout in %1 must be 1 to 600 seconds").arg(shown));
+            if (!ok || seconds < 1) {
+                Fail(QStringLiteral("connect_timeout in %1 must be a whole number of seconds, at "
+                                    "least 1")
+                         .arg(shown));
             }
-            result.ConnectTimeoutSeconds = seconds;
+            // A longer wait would only hold the request that waits for a server that is gone.
+            result.ConnectTimeoutSeconds =
+                std::min(seconds, BackOfficeUrl::MaxConnectTimeoutSeconds);
         } else if (key == u"password") {
             // libpq takes the password as an option too; it is kept with the password, so that
             // it is bound as one and never joins the options.

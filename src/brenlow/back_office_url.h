@@ -8,10 +8,11 @@ namespace brenlow {
 /// Where a back office lives, parsed from an address:
 /// - `sqlite:///abs/path/file.sqlite` or a plain file path: an SQLite file;
 /// - `postgresql://user@host:port/database?connect_timeout=5&sslmode=prefer` (also
-///   `postgres://`): a PostgreSQL database. Other query items are libpq connection options
-///   (`application_name`, `sslrootcert`, ...) passed on as they are. A password may be given
-///   as `user:password@` or as the `password` item; without one, libpq looks for it itself
-///   (PGPASSWORD, PGPASSFILE, ~/.pgpass).
+///   `postgres://`): a PostgreSQL database. `connect_timeout` is a whole number of seconds,
+///   at least 1; one above MaxConnectTimeoutSeconds counts as that. Other query items are libpq
+///   connection options (`application_name`, `sslrootcert`, ...) passed on as they are. A
+///   password may be given as `user:password@` or as the `password` item; without one, libpq
+///   looks for it itself (PGPASSWORD, PGPASSFILE, ~/.pgpass).
 ///
 /// Text with a scheme (`name:`) is an address; other text is a file path, and a relative one
 /// whose first part holds a colon needs `./` before it.
@@ -34,7 +35,12 @@ public:
     QString User;
     /// The PostgreSQL password; empty lets libpq find it (PGPASSWORD, PGPASSFILE, ~/.pgpass).
     QString Password;
-    /// How long opening a PostgreSQL connection may take before it fails.
+    /// The longest `connect_timeout` there is: a server that does not answer holds a request
+    /// no longer than this.
+    static constexpr int MaxConnectTimeoutSeconds = 30;
+
+    /// How long opening a PostgreSQL connection may take before it fails; 1 to
+    /// MaxConnectTimeoutSeconds.
     int ConnectTimeoutSeconds = 5;
     /// Further libpq options as `key=value`.
     QStringList Options;

@@ -40,7 +40,6 @@
 #include <QImage>
 #include <QImageReader>
 #include <QLabel>
-#include <QLayout>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QResizeEvent>
@@ -424,6 +423,25 @@ void HomePage::ConnectChatControls()
     controls.MessageEntry = MessageEntry;
     controls.SendLabel = SendLabel;
     Realtime->SetControls(controls);
+    connect(Realtime, &RealtimeClient::ConnectionStateChanged, this,
+            [this](RealtimeClient::ConnectionState state) {
+                if (state == RealtimeClient::ConnectionState::Offline) {
+                    OnChatConnectionEnded();
+                }
+            });
+}
+
+void HomePage::OnChatConnectionEnded()
+{
+    // A connect that fails says so when it returns; this is for a connection that was up.
+    if (chatConnecting || !Realtime) {
+        return;
+    }
+    // Nobody can be reached now: the client has emptied the user list, and the conversation
+    // gives way to it, so nothing offers sending that cannot go out.
+    OnBackToUsersTapped();
+    const QString reason = Realtime->LastFailure();
+    ShowChatOffline(reason.isEmpty() ? ServicesTexts::ChatOfflineText : reason);
 }
 
 QCoro::Task<> HomePage::ConnectChatAsync()
@@ -480,13 +498,8 @@ void HomePage::OnChatCloseTapped()
 
 void HomePage::OnBackToUsersTapped()
 {
-    if (QLayout *layout = ConversationPanel->layout()) {
-        while (QLayoutItem *item = layout->takeAt(0)) {
-            if (QWidget *widget = item->widget()) {
-                widget->deleteLater();
-            }
-            delete item;
-        }
+    if (Realtime) {
+        Realtime->CloseConversation();
     }
     UserList->show();
     ConversationPanel->hide();

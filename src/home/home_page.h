@@ -203,6 +203,7 @@ private:
     void OnOutsideTapped();
     void OnWindowDestroying();
     void ShowChatOffline(const QString &reason);
+    void OnChatConnectionEnded();
     QString UserValue(const QString &column) const;
 
     // Screens (home_page_screens.cpp).
@@ -224,7 +225,5 @@ private:
     bool backgroundImageCleared = false;
     bool onceOnlyDone = false;
     bool chatConnecting = false;
-    // Whether the chat list shows its end, so that it keeps showing it as bubbles are added.
-    bool chatFollowsEnd = true;
     bool exiting = false;
 };

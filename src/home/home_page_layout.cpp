@@ -7,6 +7,7 @@
 #include "platform/events.h"
 #include "platform/flow_layout.h"
 #include "platform/handler.h"
+#include "platform/image_button.h"
 #include "platform/rounded_border.h"
 #include "platform/switch.h"
 #include "widgets/eliding_label.h"
@@ -21,7 +22,6 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QScrollArea>
-#include <QScrollBar>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -91,6 +91,7 @@ void HomePage::InitializeComponent()
 
     // Header: the menu button, the tab strip over the busy indicator, the avatar.
     BACKDESK_NAMED(MenuButton) = new QToolButton;
+    platform::UseImageButtonStyle(MenuButton);
     MenuButton->setIcon(QIcon(AppLogoImage));
     MenuButton->setIconSize(QSize(34, 34));
     MenuButton->setAutoRaise(true);
@@ -196,6 +197,7 @@ QWidget *HomePage::BuildHeaderRight()
     AvatarButton->setIcon(QIcon(AvatarPlaceholderImage));
     AvatarButton->setIconSize(QSize(50, 50));
     AvatarButton->setFixedSize(56, 56);
+    platform::UseImageButtonStyle(AvatarButton, platform::ImageButtonSize::Own);
     AvatarButton->setAutoRaise(true);
     AvatarButton->setCursor(Qt::PointingHandCursor);
     AvatarButton->setToolTip(QStringLiteral("Settings"));
@@ -312,14 +314,17 @@ platform::RoundedBorder *HomePage::BuildChatPanel()
                        [this] { platform::Fire(this, &HomePage::ReconnectAsync); });
     platform::OnTapped(ChatCloseLabel, this, [this] { OnChatCloseTapped(); });
 
-    // Row 1: the users, or one conversation.
+    // Row 1: the users, or one conversation. The realtime client puts a list view into each
+    // that scrolls by itself and draws only the rows in sight.
     auto *listStack = new QWidget;
     auto *listColumn = new QVBoxLayout(listStack);
     listColumn->setContentsMargins(0, 0, 0, 0);
+    listColumn->setSpacing(0);
     BACKDESK_NAMED(UserList) = new QWidget;
     auto *userColumn = new QVBoxLayout(UserList);
-    userColumn->setContentsMargins(0, 0, 0, 0);
-    listColumn->addWidget(UserList);
+    userColumn->setContentsMargins(0, 10, 0, 0);
+    userColumn->setSpacing(0);
+    listColumn->addWidget(UserList, 1);
     BACKDESK_NAMED(ConversationPanel) = new QWidget;
     ConversationPanel->setAutoFillBackground(true);
     QPalette conversationPalette = ConversationPanel->palette();
@@ -328,26 +333,13 @@ platform::RoundedBorder *HomePage::BuildChatPanel()
     auto *conversationColumn = new QVBoxLayout(ConversationPanel);
     conversationColumn->setContentsMargins(10, 10, 10, 10);
     ConversationPanel->hide();
-    listColumn->addWidget(ConversationPanel);
-    listColumn->addStretch(1);
+    listColumn->addWidget(ConversationPanel, 1);
     QPalette listPalette = listStack->palette();
     listPalette.setColor(QPalette::Window, Qt::white);
     listStack->setPalette(listPalette);
-    auto *listScroll = PlainScrollArea(listStack);
     listStack->setAutoFillBackground(true);
-    listScroll->setMinimumHeight(120);
-    listScroll->setObjectName(ChatScrollName);
-    grid->addWidget(listScroll, 1, 0, 1, 2);
-    // New bubbles are added at the end: the list follows them while it shows its end, and stays
-    // where it is while the user reads further up.
-    QScrollBar *chatBar = listScroll->verticalScrollBar();
-    connect(chatBar, &QScrollBar::valueChanged, this,
-            [this, chatBar](int value) { chatFollowsEnd = value >= chatBar->maximum(); });
-    connect(chatBar, &QScrollBar::rangeChanged, this, [this, chatBar](int, int maximum) {
-        if (chatFollowsEnd) {
-            chatBar->setValue(maximum);
-        }
-    });
+    listStack->setMinimumHeight(120);
+    grid->addWidget(listStack, 1, 0, 1, 2);
 
     // Row 2: the message and the send glyph.
     BACKDESK_NAMED(MessageEntry) = new QPlainTextEdit;
@@ -357,6 +349,8 @@ platform::RoundedBorder *HomePage::BuildChatPanel()
     MessageEntry->installEventFilter(this);
     connect(MessageEntry, &QPlainTextEdit::textChanged, this,
             [this] { OnMessageEntrySizeChanged(); });
+    // One line high from the start, not only once something is typed.
+    OnMessageEntrySizeChanged();
     grid->addWidget(MessageEntry, 2, 0);
     BACKDESK_NAMED(SendLabel) = new QLabel(SendGlyph);
     SendLabel->setStyleSheet(QStringLiteral("QLabel { color: blue; font-size: 18px; }"));

@@ -36,8 +36,6 @@ inline const QString DesktopProgramArgumentSetting = QStringLiteral("Desktop/Des
 // Object names of a tab's two buttons, so that tests and tools find them.
 inline const QString TabTitleButtonName = QStringLiteral("TabTitleButton");
 inline const QString TabCloseButtonName = QStringLiteral("TabCloseButton");
-// Object name of the chat panel's scrolling list of users and bubbles.
-inline const QString ChatScrollName = QStringLiteral("ChatScroll");
 
 // Images of the layout (the logo and the background are the sign-in page's own files).
 inline const QString PageBackgroundImage = QStringLiteral(":/images/page_background.png");

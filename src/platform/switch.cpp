@@ -1,6 +1,7 @@
 #include "switch.h"
 
 #include <QPainter>
+#include <QPen>
 #include <QStyleOptionFocusRect>
 
 namespace platform {
@@ -68,6 +69,11 @@ void Switch::SetDisabledThumbColor(const QColor &color)
     SetColor(disabledThumbColor, color);
 }
 
+void Switch::SetFocusColor(const QColor &color)
+{
+    SetColor(focusColor, color);
+}
+
 QSize Switch::sizeHint() const
 {
     return { kTrackWidth + 8, kMinimumHeight };
@@ -116,7 +122,13 @@ void Switch::paintEvent(QPaintEvent *)
     painter.setBrush(thumb);
     painter.drawEllipse(QRect(x, trackRect.top() + kThumbInset, diameter, diameter));
 
-    if (hasFocus()) {
+    if (hasFocus() && focusColor.isValid()) {
+        // A ring of two pixels just outside the track, inside the widget.
+        painter.setPen(QPen(focusColor, 2));
+        painter.setBrush(Qt::NoBrush);
+        const QRectF ring = QRectF(trackRect).adjusted(-3, -3, 3, 3);
+        painter.drawRoundedRect(ring, ring.height() / 2.0, ring.height() / 2.0);
+    } else if (hasFocus()) {
         QStyleOptionFocusRect option;
         option.initFrom(this);
         option.rect = trackRect.adjusted(-2, -2, 2, 2);

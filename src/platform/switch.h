@@ -17,6 +17,7 @@ class Switch : public QAbstractButton
     Q_PROPERTY(QColor offThumbColor READ OffThumbColor WRITE SetOffThumbColor)
     Q_PROPERTY(QColor disabledOnColor READ DisabledOnColor WRITE SetDisabledOnColor)
     Q_PROPERTY(QColor disabledThumbColor READ DisabledThumbColor WRITE SetDisabledThumbColor)
+    Q_PROPERTY(QColor focusColor READ FocusColor WRITE SetFocusColor)
 
 public:
     explicit Switch(QWidget *parent = nullptr);
@@ -43,6 +44,11 @@ public:
     void SetDisabledOnColor(const QColor &color);
     QColor DisabledThumbColor() const { return disabledThumbColor; }
     void SetDisabledThumbColor(const QColor &color);
+    /// The ring drawn around the track while the switch has the keyboard focus (the style's
+    /// focus frame when unset). A screen that knows what the switch lies on sets one that
+    /// stands out there.
+    QColor FocusColor() const { return focusColor; }
+    void SetFocusColor(const QColor &color);
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
@@ -67,6 +73,7 @@ private:
     QColor offThumbColor;
     QColor disabledOnColor;
     QColor disabledThumbColor;
+    QColor focusColor;
 };
 
 } // namespace platform

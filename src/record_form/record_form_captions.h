@@ -115,6 +115,9 @@ inline const QString ExtractButtonCaption = QStringLiteral("Paste data");
 inline const QString LiveDataButtonCaption = QStringLiteral("Live board");
 inline const QString Sec18Button2Caption = QStringLiteral("Show on map");
 inline const QString Sec18Caption2 = QStringLiteral("Keep archive");
+inline const QString Sec18Switch1LaterToolTip =
+    QStringLiteral("Archived records are always kept for now; choosing to delete them comes in a "
+                   "later version.");
 inline const QString Sec18LabelText = QStringLiteral("Quick entry");
 inline const QString Sec18Button3Caption = QStringLiteral("Quick");
 

@@ -205,6 +205,8 @@ QCoro::Task<> RecordFormPage::OnPageLoaded()
         platform::OnFocused(field, this, [this] { OnFieldFocused(); });
     }
 
+    // Typing starts in the key entry, the first field a user types into.
+    SearchEntry->setFocus(Qt::OtherFocusReason);
     FirstLoad = false;
 }
 
@@ -217,6 +219,8 @@ void RecordFormPage::ApplySettingsBackground()
     const QColor color = ParseColorText(SettingsRow.Text(0, SettingsColorColumn));
     if (color.isValid()) {
         SetBackgroundColor(color);
+        // The captions take a text colour that reads on this colour.
+        ApplyFormTone();
     }
 }
 
@@ -332,6 +336,17 @@ void RecordFormPage::ApplyDisplaySettings()
 void RecordFormPage::changeEvent(QEvent *event)
 {
     platform::Page::changeEvent(event);
+    const bool restyled =
+        event->type() == QEvent::StyleChange || event->type() == QEvent::PaletteChange;
+    if (restyled && !BackgroundColor().isValid() && !formTonePending) {
+        // Without a settings colour the form shows the theme's background, which a change of
+        // theme changes; the text colours follow once the restyle is over.
+        formTonePending = true;
+        QTimer::singleShot(0, this, [this] {
+            formTonePending = false;
+            ApplyFormTone();
+        });
+    }
     if (event->type() != QEvent::StyleChange || !heightsApplied || heightsPending) {
         return;
     }
@@ -360,21 +375,21 @@ void RecordFormPage::ApplyDisplayHeights(bool)
 
 void RecordFormPage::OnFieldFocused()
 {
-    // A list left open while the user moved on completes to its first item that starts with
-    // what was typed.
-    dropdown2->CompleteFromPrefix();
-    dropdown1->CompleteFromPrefix();
-    dropdown3->CompleteFromPrefix();
-    dropdown4->CompleteFromPrefix();
-    dropdown5->CompleteFromPrefix();
-    if (dropdown6->CompleteFromPrefix()) {
+    // A list left open while the user moved on completes to the row it highlights: the one the
+    // user saw.
+    dropdown2->CompleteOpenList();
+    dropdown1->CompleteOpenList();
+    dropdown3->CompleteOpenList();
+    dropdown4->CompleteOpenList();
+    dropdown5->CompleteOpenList();
+    if (dropdown6->CompleteOpenList()) {
         LoadSubListA();
     }
-    dropdown7->CompleteFromPrefix();
-    if (dropdown8->CompleteFromPrefix()) {
+    dropdown7->CompleteOpenList();
+    if (dropdown8->CompleteOpenList()) {
         LoadSubListB();
     }
-    dropdown9->CompleteFromPrefix();
+    dropdown9->CompleteOpenList();
     HideAllPanels();
 }
 

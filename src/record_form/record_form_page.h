@@ -262,6 +262,9 @@ private:
 
     // Layout (record_form_page_layout.cpp)
     void InitializeComponent();
+    // Chooses the colours of the captions, the link and the focus rings for the form's
+    // background, and restyles the controls they change.
+    void ApplyFormTone();
 
     // Construction and load (record_form_page.cpp)
     QCoro::Task<> OnPageLoaded();
@@ -393,6 +396,9 @@ private:
     // heights were applied, they come back after one.
     bool heightsApplied = false;
     bool heightsPending = false;
+    // A change of theme changes the background of a form without a settings colour; its text
+    // colours follow one turn later.
+    bool formTonePending = false;
     widgets::ResultTableModel *historyModelA = nullptr;
     widgets::ResultTableModel *historyModelB = nullptr;
 };

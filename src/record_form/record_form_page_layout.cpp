@@ -19,11 +19,13 @@
 
 #include <QDate>
 #include <QDateEdit>
+#include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QListView>
+#include <QPalette>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QTableView>
@@ -31,6 +33,9 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <array>
+#include <cmath>
 #include <utility>
 
 using namespace Qt::StringLiterals;
@@ -66,50 +71,192 @@ constexpr int PickerMinimumWidth = 128;
 // window; their lists still show the whole texts.
 constexpr int RowPickerMaximumWidth = 180;
 
-// The house style of the form: black-on-white inputs, bold labels, compact buttons. It lies on
-// the page itself and so outranks the application's sheet for every control of the form; the
-// inputs' compact sizes come from the application's dense style. Dropdown4AuxEntry and
-// Sec18Button3 do not carry the properties it selects on and keep the application's look.
+// Colours of the form's own look. Its inputs and lists are black on white whatever the theme;
+// a control that the user may not change is grey on grey, still readable.
+const QColor InputTextColor(Qt::black);
+const QColor InputBackgroundColor(Qt::white);
+const QColor DisabledTextColor(0x5c, 0x5c, 0x5c);
+const QColor DisabledBackgroundColor(0xeb, 0xeb, 0xeb);
+// Placeholders are the only caption some entries have; this grey reads on both backgrounds.
+const QColor PlaceholderColor(0x66, 0x66, 0x66);
+const QColor ListSelectionColor(0x1f, 0x5f, 0xbf);
+const QColor ListSelectedTextColor(Qt::white);
+// Links are blue where blue reads on the form's background, a light blue on a dark one.
+const QColor LinkOnLightColor(Qt::blue);
+const QColor LinkOnDarkColor(0x9e, 0xcb, 0xff);
+// A disabled switch keeps its thumb apart from its track.
+const QColor DisabledSwitchTrackColor(0xa8, 0xa8, 0xa8);
+const QColor DisabledSwitchThumbColor(0xf2, 0xf2, 0xf2);
+// The least contrast of text against what it is drawn on (WCAG's level AA for normal text).
+constexpr double MinimumTextContrast = 4.5;
+
+QString Css(const QColor &color)
+{
+    return color.name(QColor::HexRgb);
+}
+
+// WCAG's relative luminance of an opaque colour.
+double Luminance(const QColor &color)
+{
+    const auto channel = [](double value) {
+        return value <= 0.04045 ? value / 12.92 : std::pow((value + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(color.redF()) + 0.7152 * channel(color.greenF())
+        + 0.0722 * channel(color.blueF());
+}
+
+double Contrast(const QColor &one, const QColor &other)
+{
+    const double first = Luminance(one);
+    const double second = Luminance(other);
+    return (std::max(first, second) + 0.05) / (std::min(first, second) + 0.05);
+}
+
+// The colours of what the form draws straight on its background: captions, the link, the focus
+// ring of a button or switch. The background is a colour of the form's settings, light or dark
+// whatever the desktop's theme, so they follow the background, not the theme. They are chosen
+// by two properties of the page that its sheet selects on, so that a change restyles only the
+// controls that take them.
+constexpr const char *FormTextProperty = "formText"; // "black" or "white"
+constexpr const char *FormLinkProperty = "formLink"; // "blue", "lightBlue" or "text"
+
+struct FormTone
+{
+    QString text;
+    QString link;
+};
+
+const std::array TextColors { std::pair { u"black"_s, QColor(Qt::black) },
+                              std::pair { u"white"_s, QColor(Qt::white) } };
+const std::array LinkColors { std::pair { u"blue"_s, LinkOnLightColor },
+                              std::pair { u"lightBlue"_s, LinkOnDarkColor } };
+
+FormTone ToneOn(const QColor &background)
+{
+    const auto &[black, blackColor] = TextColors[0];
+    const auto &[white, whiteColor] = TextColors[1];
+    const bool blackText = Contrast(blackColor, background) >= Contrast(whiteColor, background);
+    const auto &[link, linkColor] = LinkColors[blackText ? 0 : 1];
+    // A link that would not read on this colour takes the colour of the other texts.
+    return { blackText ? black : white,
+             Contrast(linkColor, background) >= MinimumTextContrast ? link : u"text"_s };
+}
+
+// The rules of the form's text colours, for each value of the two properties.
+QString ToneRules()
+{
+    QString rules;
+    for (const auto &[name, color] : TextColors) {
+        const QString page =
+            u"#FormSelf["_s + QLatin1String(FormTextProperty) + u"=\""_s + name + u"\"] "_s;
+        rules += page + u"QLabel { color: "_s + Css(color) + u"; }\n"_s;
+        rules += page + u"QPushButton:focus, "_s + page + u"#Sec15LiveDataButton:focus, "_s + page
+            + u"#Sec16LiveDataButton:focus { border-color: "_s + Css(color) + u"; }\n"_s;
+        rules += page + u"platform--Switch { qproperty-focusColor: "_s + Css(color) + u"; }\n"_s;
+    }
+    for (const auto &[name, color] : LinkColors) {
+        rules += u"#FormSelf["_s + QLatin1String(FormLinkProperty) + u"=\""_s + name
+            + u"\"] #Sec13Label2 { color: "_s + Css(color) + u"; }\n"_s;
+    }
+    return rules;
+}
+
+// The house style of the form: black-on-white inputs, bold labels in the form's text colour,
+// compact buttons. It lies on the page itself and so outranks the application's sheet for every
+// control of the form; the inputs' compact sizes come from the application's dense style.
+// Dropdown4AuxEntry and Sec18Button3 do not carry the properties it selects on and keep the
+// application's look. Buttons and switches show the keyboard focus as a ring in the colour of
+// the form's text; a button carries a transparent border of the same width otherwise, so its
+// size does not change with the focus.
 QString HouseStyleSheet()
 {
     return uR"(
 #FormScroll, #FormScroll > QWidget, #FormContent { background: transparent; }
-platform--Entry[formInput="true"] {
-    color: black;
-    background-color: white;
-}
-platform--Entry[formInput="true"]:disabled { color: gray; }
-platform--Picker[formInput="true"] {
-    color: black;
-    background-color: white;
-}
-platform--Picker[formInput="true"]:disabled { color: gray; }
-QDateEdit {
-    color: black;
-    background-color: white;
-}
-QDateEdit > QLineEdit { color: black; }
-QDateEdit:disabled, QDateEdit > QLineEdit:disabled { color: gray; }
-QTimeEdit { background-color: white; }
+platform--Entry[formInput="true"], platform--Picker[formInput="true"], QDateEdit, QTimeEdit,
 platform--Editor {
-    color: black;
-    background-color: white;
+    color: %1;
+    background-color: %2;
 }
+QDateEdit > QLineEdit { color: %1; }
+platform--Entry[formInput="true"]:disabled, platform--Picker[formInput="true"]:disabled,
+QDateEdit:disabled {
+    color: %3;
+    background-color: %4;
+}
+QDateEdit > QLineEdit:disabled { color: %3; }
 QLabel { font-weight: bold; }
 QLabel[plainLabel="true"] { font-weight: normal; }
-#Sec13Label2 { color: blue; }
+QPushButton { border: 2px solid transparent; }
+#Sec15LiveDataButton, #Sec16LiveDataButton {
+    border: 2px solid transparent;
+    border-radius: 4px;
+    background: transparent;
+}
 QPushButton[barButton="true"] {
-    padding: 4px 12px;
+    padding: 2px 10px;
     min-height: 0px;
     max-height: 24px;
 }
-QListView[dropdownList="true"] { background-color: white; }
+#Sec18Button3 { padding: 8px 12px; }
+QListView[dropdownList="true"] {
+    color: %1;
+    background-color: %2;
+    selection-color: %5;
+    selection-background-color: %6;
+}
 QTableView[historyGrid="true"] {
     gridline-color: black;
-    background-color: white;
+    color: %1;
+    background-color: %2;
 }
-)"_s;
+platform--Switch {
+    qproperty-disabledOnColor: %7;
+    qproperty-disabledThumbColor: %8;
 }
+)"_s.arg(Css(InputTextColor), Css(InputBackgroundColor), Css(DisabledTextColor),
+           Css(DisabledBackgroundColor), Css(ListSelectedTextColor), Css(ListSelectionColor),
+           Css(DisabledSwitchTrackColor), Css(DisabledSwitchThumbColor))
+        + ToneRules();
+}
+
+// Entries and pickers of the form draw their placeholders in the form's grey: some entries have
+// no other caption. Qt 6.4's style sheets have no placeholder colour and set it, on every
+// restyle, to the text colour at half opacity, which reads too faintly on white; so the grey
+// goes into the input's palette again after each restyle.
+class PlaceholderColorKeeper : public QObject
+{
+public:
+    using QObject::QObject;
+
+    void Keep(QWidget *input)
+    {
+        input->installEventFilter(this);
+        Apply(input);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Polish || event->type() == QEvent::StyleChange) {
+            Apply(static_cast<QWidget *>(watched));
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    static void Apply(QWidget *input)
+    {
+        QPalette palette = input->palette();
+        bool differs = false;
+        for (const auto group : { QPalette::Active, QPalette::Inactive, QPalette::Disabled }) {
+            differs |= palette.color(group, QPalette::PlaceholderText) != PlaceholderColor;
+        }
+        if (differs) {
+            palette.setColor(QPalette::PlaceholderText, PlaceholderColor);
+            input->setPalette(palette);
+        }
+    }
+};
 
 // The sizes the form gives its controls. Inputs take theirs in code: the page has the
 // application's dense style, which sets no minimum size on them, so what code sets stays
@@ -190,6 +337,7 @@ public:
     {
         auto *entry = new platform::Entry(parent);
         entry->setProperty(FormInputProperty, true);
+        placeholders->Keep(entry);
         if (width > 0) {
             sizes.Width(entry, width);
         }
@@ -209,6 +357,7 @@ public:
     {
         auto *picker = new platform::Picker(parent);
         picker->setProperty(FormInputProperty, true);
+        placeholders->Keep(picker);
         return picker;
     }
 
@@ -297,6 +446,11 @@ public:
         grid->setShowGrid(true);
         grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
         grid->setSelectionMode(QAbstractItemView::NoSelection);
+        // Tab leaves the grid for the next field instead of walking its cells.
+        grid->setTabKeyNavigation(false);
+        // The columns fill the grid's width, the grey header row included; wider content
+        // scrolls sideways.
+        grid->horizontalHeader()->setStretchLastSection(true);
         grid->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
         grid->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
         frameLayout->addWidget(grid);
@@ -312,6 +466,9 @@ public:
         BACKDESK_NAMED(p.FormScroll) = new QScrollArea(&p);
         p.FormScroll->setWidgetResizable(true);
         p.FormScroll->setFrameShape(QFrame::NoFrame);
+        // A click on the form's empty space still takes the focus out of a field, but the
+        // scroll area is no stop of the Tab order: it shows no focus.
+        p.FormScroll->setFocusPolicy(Qt::ClickFocus);
         // The page's background shows through.
         p.FormScroll->viewport()->setAutoFillBackground(false);
         pageLayout->addWidget(p.FormScroll);
@@ -369,6 +526,8 @@ public:
         column->addLayout(pickerRow);
         BACKDESK_NAMED(p.SearchPicker) = Picker(s);
         sizes.Width(p.SearchPicker, 170);
+        // The picker has no caption of its own: until a type is chosen it shows what it asks.
+        p.SearchPicker->setPlaceholderText(RecordFormTexts::SearchPickerPlaceholder);
         Add(pickerRow, { p.SearchPicker });
         End(pickerRow);
 
@@ -808,6 +967,8 @@ public:
         p.Sec18Caption1->setCursor(Qt::PointingHandCursor);
         BACKDESK_NAMED(p.FormEditor) = new platform::Editor(s);
         p.FormEditor->SetHeightRequest(50);
+        // Tab moves on to the button bar; remarks need no tab characters.
+        p.FormEditor->setTabChangesFocus(true);
         sizes.Width(p.FormEditor, 600);
         remarksRow->addWidget(p.Sec18Caption1, 0, Qt::AlignTop);
         remarksRow->addWidget(p.FormEditor, 0, Qt::AlignTop);
@@ -831,6 +992,11 @@ public:
         archiveCaption->setProperty(PlainLabelProperty, true);
         BACKDESK_NAMED(p.Sec18Switch1) = Switch(s);
         p.Sec18Switch1->setToggled(true);
+        // Nothing deletes archived records yet, so the archive is always kept: the switch shows
+        // that and cannot be turned off until the feature is there.
+        p.Sec18Switch1->setEnabled(false);
+        archiveCaption->setToolTip(Sec18Switch1LaterToolTip);
+        p.Sec18Switch1->setToolTip(Sec18Switch1LaterToolTip);
         BACKDESK_NAMED(p.Sec18Label) = Caption(s, Sec18LabelText);
         p.Sec18Label->setProperty(PlainLabelProperty, true);
         p.Sec18Label->setVisible(false);
@@ -868,6 +1034,7 @@ public:
 private:
     RecordFormPage &p;
     SizeRules sizes;
+    PlaceholderColorKeeper *placeholders = new PlaceholderColorKeeper(&p);
     platform::FlowLayout *sectionsFlow = nullptr;
 };
 
@@ -910,6 +1077,10 @@ void RecordFormPage::InitializeComponent()
     // The page has the dense style (its constructor chose it); this entry keeps the application's
     // look, its touch size included.
     widgets::KeepTouchSize(Dropdown4AuxEntry);
+    // The theme's background shows until the page load gives the settings colour.
+    const FormTone tone = ToneOn(palette().color(QPalette::Window));
+    setProperty(FormTextProperty, tone.text);
+    setProperty(FormLinkProperty, tone.link);
     setStyleSheet(HouseStyleSheet() + build.SizeSheet());
 
     // Then the handlers, in the order of the controls. The searchable dropdowns wire their
@@ -1015,4 +1186,27 @@ void RecordFormPage::InitializeComponent()
     connect(FormWebView, &platform::WebView::Navigated, this, &RecordFormPage::OnWebViewNavigated);
     FormWebView->SetSource(FormWebSource);
     platform::OnTapped(Sec18Caption1, this, [this] { EditorLabelTapped(); });
+}
+
+void RecordFormPage::ApplyFormTone()
+{
+    // A translucent settings colour is taken as opaque: what shows through is unknown here.
+    const QColor background =
+        BackgroundColor().isValid() ? BackgroundColor().toRgb() : palette().color(QPalette::Window);
+    const FormTone tone = ToneOn(background);
+    if (property(FormTextProperty).toString() == tone.text
+        && property(FormLinkProperty).toString() == tone.link) {
+        return;
+    }
+    setProperty(FormTextProperty, tone.text);
+    setProperty(FormLinkProperty, tone.link);
+    // Only the captions, the buttons and the switches take colours from these; restyling them
+    // alone spares the form's other controls.
+    for (QWidget *control : findChildren<QWidget *>()) {
+        if (qobject_cast<QLabel *>(control) || qobject_cast<QAbstractButton *>(control)) {
+            control->style()->unpolish(control);
+            control->style()->polish(control);
+            control->update();
+        }
+    }
 }

@@ -9,6 +9,7 @@
 #include "platform/events.h"
 #include "platform/flow_layout.h"
 #include "platform/handler.h"
+#include "platform/image_button.h"
 #include "platform/preferences.h"
 #include "platform/rounded_border.h"
 #include "session/color_option.h"
@@ -171,6 +172,7 @@ void DateRangeSummaryView::BuildTiles(const brenlow::ResultTable &tiles)
         picture->setFixedHeight(TileSize);
         picture->setMinimumWidth(TileSize);
         picture->setIconSize(QSize(TileSize - 8, TileSize - 8));
+        platform::UseImageButtonStyle(picture, platform::ImageButtonSize::Own);
         if (pictureColumn >= 0) {
             const auto decoded = QByteArray::fromBase64Encoding(
                 tiles.Text(row, pictureColumn).toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
@@ -184,7 +186,9 @@ void DateRangeSummaryView::BuildTiles(const brenlow::ResultTable &tiles)
         // Colour and name.
         const QColor colour =
             colourColumn >= 0 ? ParseTileColour(tiles.Text(row, colourColumn)) : QColor();
+        // The name is the back office's text: shown as it is, never read as markup.
         auto *name = new QLabel(tiles.Text(row, nameColumn));
+        name->setTextFormat(Qt::PlainText);
         name->setObjectName(TileNameLabelName);
         name->setAlignment(Qt::AlignHCenter);
         name->setStyleSheet(QStringLiteral("QLabel { color: blue; background: transparent; }"));

@@ -4,9 +4,11 @@
 #include "realtime_bubble.h"
 #include "realtime_connection.h"
 #include "realtime_messages.h"
+#include "realtime_models.h"
 #include "services_texts.h"
 
 #include "brenlow/back_office_settings.h"
+#include "platform/delay.h"
 #include "platform/deployment.h"
 #include "platform/events.h"
 #include "platform/handler.h"
@@ -14,15 +16,26 @@
 #include <QCoreApplication>
 #include <QLabel>
 #include <QLayout>
+#include <QListView>
 #include <QLoggingCategory>
 #include <QVBoxLayout>
+#include <QWebSocket>
+
+#include <algorithm>
+#include <limits>
 
 namespace {
 
 Q_LOGGING_CATEGORY(lcRealtime, "backdesk.realtime")
 
+using realtime::ConversationModel;
+using realtime::ConversationView;
 using realtime::LabelBlinker;
 using realtime::RealtimeConnection;
+
+// How many received texts the loop handles before it lets the event loop run: a burst of
+// thousands is then handled in slices, and the window keeps answering meanwhile.
+constexpr int ReceiveSliceSize = 100;
 
 QString WithoutMarker(const QString &text)
 {
@@ -39,7 +52,6 @@ QBoxLayout *StackOf(QWidget *container, int margin)
     if (!other) {
         auto *stack = new QVBoxLayout(container);
         stack->setContentsMargins(margin, margin, margin, margin);
-        stack->setAlignment(Qt::AlignTop);
         return stack;
     }
     // A layout of another kind (a grid) is not ours to replace: the stack goes into it as one
@@ -51,7 +63,6 @@ QBoxLayout *StackOf(QWidget *container, int margin)
         inner->setObjectName(name);
         auto *stack = new QVBoxLayout(inner);
         stack->setContentsMargins(margin, margin, margin, margin);
-        stack->setAlignment(Qt::AlignTop);
         other->addWidget(inner);
     }
     return qobject_cast<QBoxLayout *>(inner->layout());
@@ -69,10 +80,30 @@ int ConnectTimeoutMs(const platform::Deployment &deployment)
                               ServicesTexts::RealtimeDefaultConnectTimeoutMs, 1);
 }
 
+int MaxMessageBytes(const platform::Deployment &deployment)
+{
+    // Up to what the socket itself can take.
+    const int most = static_cast<int>(
+        std::min<quint64>(QWebSocket::maxIncomingMessageSize(), std::numeric_limits<int>::max()));
+    return deployment.Integer(ServicesTexts::RealtimeMaxMessageBytesSetting,
+                              ServicesTexts::RealtimeDefaultMaxMessageBytes,
+                              ServicesTexts::RealtimeMinMaxMessageBytes, most);
+}
+
+// The user list's look: white in both themes, as the chat panel is, and dark text.
+const QString UserViewStyle = QStringLiteral(
+    "QListView { background-color: white; color: black; border: none; }"
+    // Every row with a background of its own, so that plain and selected rows are drawn alike.
+    "QListView::item { padding: 3px 10px; background-color: transparent; }"
+    "QListView::item:selected { background-color: #d6e4fa; color: black; }");
+const QString UsersLeftOutStyle =
+    QStringLiteral("QLabel { color: #505050; font-style: italic; padding: 4px 10px; }");
+
 } // namespace
 
 RealtimeClient::RealtimeClient(QObject *parent)
     : QObject(parent)
+    , userModel(new realtime::UserListModel(this))
 {
 }
 
@@ -104,6 +135,57 @@ void RealtimeClient::SetControls(const ChatControls &controls)
         // The partner's name comes from the server; it is a name, never markup.
         partnerLabel->setTextFormat(Qt::PlainText);
     }
+    MakeViews();
+}
+
+void RealtimeClient::MakeViews()
+{
+    // Views made for controls that have been replaced go; the new controls get their own.
+    if (userView && userView->parentWidget() != userList) {
+        delete userView.data();
+        delete usersLeftOutNote.data();
+    }
+    if (conversationView && conversationView->parentWidget() != conversationPanel) {
+        delete conversationView.data();
+    }
+
+    if (userList && !userView) {
+        auto *view = new QListView(userList);
+        view->setObjectName(ServicesTexts::UserListViewName);
+        view->setModel(userModel);
+        view->setStyleSheet(UserViewStyle);
+        view->setFrameShape(QFrame::NoFrame);
+        view->setUniformItemSizes(true);
+        view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        view->setTextElideMode(Qt::ElideRight);
+        view->setCursor(Qt::PointingHandCursor);
+        // A tap opens the user's conversation, and so does Return on the selected user (or a
+        // double click, or a single one where the desktop activates items so).
+        const auto open = [this](const QModelIndex &index) {
+            if (index.isValid()) {
+                OpenConversation(userModel->Name(index.row()));
+            }
+        };
+        connect(view, &QListView::clicked, this, open);
+        connect(view, &QListView::activated, this, open);
+        auto *note = new QLabel(userList);
+        note->setObjectName(ServicesTexts::UserListNoteName);
+        note->setStyleSheet(UsersLeftOutStyle);
+        note->setWordWrap(true);
+        note->setVisible(usersLeftOut > 0);
+        note->setText(ServicesTexts::UsersLeftOutNote.arg(usersLeftOut));
+        QBoxLayout *stack = StackOf(userList, 0);
+        stack->addWidget(view, 1);
+        stack->addWidget(note);
+        userView = view;
+        usersLeftOutNote = note;
+    }
+    if (conversationPanel && !conversationView) {
+        auto *view = new ConversationView(conversationPanel);
+        StackOf(conversationPanel, 10)->addWidget(view, 1);
+        conversationView = view;
+    }
 }
 
 ChatControls RealtimeClient::Controls() const
@@ -124,7 +206,8 @@ QList<platform::DeploymentKey> RealtimeClient::DeploymentKeys()
 {
     return { { ServicesTexts::RealtimeFirstHostSetting },
              { ServicesTexts::RealtimeSecondHostSetting },
-             { ServicesTexts::RealtimeConnectTimeoutSetting } };
+             { ServicesTexts::RealtimeConnectTimeoutSetting },
+             { ServicesTexts::RealtimeMaxMessageBytesSetting } };
 }
 
 void RealtimeClient::CheckDeployment(const platform::Deployment &deployment)
@@ -132,6 +215,7 @@ void RealtimeClient::CheckDeployment(const platform::Deployment &deployment)
     ChatServerAddress(deployment, ServicesTexts::RealtimeFirstHostSetting);
     ChatServerAddress(deployment, ServicesTexts::RealtimeSecondHostSetting);
     ConnectTimeoutMs(deployment);
+    MaxMessageBytes(deployment);
 }
 
 QCoro::Task<QString> RealtimeClient::ConnectAsync()
@@ -148,9 +232,11 @@ QCoro::Task<QString> RealtimeClient::ConnectAsync()
 
     QUrl address;
     int timeoutMs = ServicesTexts::RealtimeDefaultConnectTimeoutMs;
+    int maxMessageBytes = ServicesTexts::RealtimeDefaultMaxMessageBytes;
     try {
         address = ServerAddress();
         timeoutMs = ConnectTimeoutMs(platform::Deployment::Instance());
+        maxMessageBytes = MaxMessageBytes(platform::Deployment::Instance());
     } catch (const std::exception &error) {
         co_return Failed(QString::fromUtf8(error.what()));
     }
@@ -163,6 +249,7 @@ QCoro::Task<QString> RealtimeClient::ConnectAsync()
         connection->deleteLater();
     }
     auto *fresh = new RealtimeConnection(this);
+    fresh->SetIncomingLimit(maxMessageBytes);
     connection = fresh;
     connect(fresh, &RealtimeConnection::Closed, this, [this, fresh] { OnConnectionClosed(fresh); });
     connect(fresh, &RealtimeConnection::Written, this, [this, fresh] {
@@ -220,12 +307,10 @@ void RealtimeClient::Send(const QString &message)
         const qint64 written = connection->Socket().sendTextMessage(message);
         entry.Delivered = written >= message.toUtf8().size();
     }
-    const QString key = realtime::ConversationKey(*sent->To);
-    QList<ChatEntry> &log = conversations[key];
-    log.append(entry);
-    ChatBubble *bubble = IsOpenConversation(key) ? AddBubble(entry) : nullptr;
+    ConversationModel *log = LogFor(realtime::ConversationKey(*sent->To));
+    const qint64 sequence = log->Append(entry);
     if (entry.Delivered) {
-        pendingSends.append({ key, static_cast<int>(log.size() - 1), bubble });
+        pendingSends.append({ log, sequence });
     }
 }
 
@@ -242,11 +327,19 @@ QCoro::Task<> RealtimeClient::ReceiveLoop(QPointer<RealtimeConnection> source)
     QPointer self(this);
     source->Receiving = true;
     // What arrived before the socket closed is still handled.
+    int handled = 0;
     while (self && source && (source->HasMessage() || source->IsOpen())) {
         if (!source->HasMessage()) {
+            handled = 0;
             co_await source->WaitForActivity();
             continue;
         }
+        if (handled == ReceiveSliceSize) {
+            handled = 0;
+            co_await platform::Delay(0);
+            continue;
+        }
+        ++handled;
         HandleReceived(source->TakeMessage());
     }
     if (source) {
@@ -287,17 +380,17 @@ void RealtimeClient::OnConnectionClosed(RealtimeConnection *closed)
     }
     // An own message still in the buffer when the socket closed never reached the server.
     for (const PendingSend &pending : std::exchange(pendingSends, {})) {
-        auto found = conversations.find(pending.Key);
-        if (found != conversations.end() && pending.Index < found->size()) {
-            (*found)[pending.Index].Delivered = false;
-        }
-        if (pending.Bubble) {
-            pending.Bubble->SetDelivered(false);
+        if (pending.Log) {
+            pending.Log->SetDelivered(pending.Sequence, false);
         }
     }
     if (closed && lastFailure.isEmpty()) {
-        lastFailure = ServicesTexts::ChatOfflineText;
+        lastFailure = closed->ClosedAsTooBig()
+            ? ServicesTexts::ChatMessageTooLargeText.arg(closed->IncomingLimit())
+            : ServicesTexts::ChatConnectionDroppedText;
     }
+    // Without a connection nobody can be reached: an old list would only offer them.
+    ShowUsers({}, 0);
     SetState(ConnectionState::Offline);
 }
 
@@ -317,7 +410,7 @@ void RealtimeClient::HandleReceived(const QString &raw)
     }
     switch (message.MessageKind) {
     case realtime::ReceivedMessage::Kind::UserList:
-        BuildUserLabels(message.Users);
+        ShowUsers(message.Users, message.UsersLeftOut);
         Q_EMIT UserListReceived(message.Users);
         break;
     case realtime::ReceivedMessage::Kind::ServerNotice:
@@ -337,60 +430,38 @@ bool RealtimeClient::ShowUserList(const QString &text)
         if (message.MessageKind != realtime::ReceivedMessage::Kind::UserList) {
             return false;
         }
-        BuildUserLabels(message.Users);
+        ShowUsers(message.Users, message.UsersLeftOut);
         return true;
     } catch (const realtime::MessageFormatError &) {
         return false;
     }
 }
 
-void RealtimeClient::BuildUserLabels(const QStringList &users)
+void RealtimeClient::ShowUsers(const QStringList &users, qsizetype leftOut)
 {
-    userLabels.clear();
-    delete userStack.data();
-    if (!userList) {
-        return;
+    userModel->SetUsers(users);
+    usersLeftOut = leftOut;
+    if (usersLeftOutNote) {
+        usersLeftOutNote->setText(ServicesTexts::UsersLeftOutNote.arg(leftOut));
+        usersLeftOutNote->setVisible(leftOut > 0);
     }
-    auto *stack = new QWidget;
-    stack->setObjectName(QStringLiteral("UserStack"));
-    auto *layout = new QVBoxLayout(stack);
-    layout->setContentsMargins(10, 10, 10, 10);
-    for (const QString &user : users) {
-        auto *label = new QLabel(user, stack);
-        label->setObjectName(ServicesTexts::UserLabelName);
-        label->setTextFormat(Qt::PlainText);
-        label->setCursor(Qt::PointingHandCursor);
-        layout->addWidget(label);
-        QPointer<RealtimeClient> self(this);
-        QPointer<QLabel> tapped(label);
-        platform::OnTapped(label, label, [self, tapped] {
-            if (self && tapped) {
-                self->OpenConversation(tapped);
-            }
-        });
-        userLabels.append(label);
-    }
-    StackOf(userList, 0)->addWidget(stack);
-    userStack = stack;
 }
 
-void RealtimeClient::OpenConversation(QLabel *userLabel)
+void RealtimeClient::OpenConversation(const QString &userName)
 {
-    if (!userLabel) {
-        return;
-    }
-    const QString name = WithoutMarker(userLabel->text());
-    userLabel->setText(name);
-    LabelBlinker::Stop(userLabel, LabelBlinker::Mode::TextColour);
+    const QString name = WithoutMarker(userName);
+    userModel->MarkRead(name);
     if (partnerLabel) {
         partnerLabel->setText(name);
     }
-    ClearPanel();
     if (conversationPanel) {
         conversationPanel->show();
     }
-    for (const ChatEntry &entry : conversations.value(realtime::ConversationKey(name))) {
-        AddBubble(entry);
+    if (conversationView) {
+        ConversationModel *log = LogFor(realtime::ConversationKey(name));
+        if (conversationView->model() != log) {
+            conversationView->setModel(log);
+        }
     }
     if (userList) {
         userList->hide();
@@ -403,15 +474,18 @@ void RealtimeClient::OpenConversation(QLabel *userLabel)
     }
 }
 
+void RealtimeClient::CloseConversation()
+{
+    if (conversationView) {
+        conversationView->setModel(nullptr);
+    }
+}
+
 void RealtimeClient::HandleConversationMessage(const QString &sender, const QString &text)
 {
     const QString key = realtime::ConversationKey(sender);
-    const ChatEntry entry { text, false, true };
-    conversations[key].append(entry);
+    LogFor(key)->Append({ text, false, true });
     const bool open = IsOpenConversation(key);
-    if (open) {
-        AddBubble(entry);
-    }
     Q_EMIT ConversationMessageReceived(sender, text);
     DrawAttention(sender, open);
 }
@@ -422,12 +496,7 @@ void RealtimeClient::DrawAttention(const QString &sender, bool conversationOpen)
         platform::Fire(this, &RealtimeClient::FlashWindows);
     }
     if (!conversationOpen) {
-        for (const QPointer<QLabel> &label : std::as_const(userLabels)) {
-            if (label && WithoutMarker(label->text()) == sender) {
-                label->setText(sender + ServicesTexts::UnreadMarker);
-                LabelBlinker::Start(label, LabelBlinker::Mode::TextColour);
-            }
-        }
+        userModel->MarkUnread(sender, realtime::LabelBlinkSteps);
     }
     LabelBlinker::Start(newMessageIndicator, LabelBlinker::Mode::FontSize);
     LabelBlinker::Start(chatTitleLabel, LabelBlinker::Mode::TextColour);
@@ -450,25 +519,33 @@ bool RealtimeClient::IsOpenConversation(const QString &key) const
         && realtime::ConversationKey(partnerLabel->text()) == key;
 }
 
-ChatBubble *RealtimeClient::AddBubble(const ChatEntry &entry)
+ConversationModel *RealtimeClient::LogFor(const QString &key)
 {
-    if (!conversationPanel) {
-        return nullptr;
+    auto found = conversations.find(key);
+    if (found == conversations.end()) {
+        if (conversations.size() >= ConversationLimit) {
+            DropQuietestConversation();
+        }
+        found = conversations.insert(
+            key, { new ConversationModel(realtime::ConversationHistoryLimit, this) });
     }
-    auto *bubble = new ChatBubble(entry.Text, entry.Own);
-    bubble->SetDelivered(entry.Delivered);
-    StackOf(conversationPanel, 10)->addWidget(bubble);
-    return bubble;
+    found->LastActive = ++activityClock;
+    return found->Model;
 }
 
-void RealtimeClient::ClearPanel()
+void RealtimeClient::DropQuietestConversation()
 {
-    if (!conversationPanel) {
-        return;
+    const QAbstractItemModel *shown = conversationView ? conversationView->model() : nullptr;
+    auto quietest = conversations.end();
+    for (auto it = conversations.begin(); it != conversations.end(); ++it) {
+        if (it->Model != shown
+            && (quietest == conversations.end() || it->LastActive < quietest->LastActive)) {
+            quietest = it;
+        }
     }
-    const auto bubbles = conversationPanel->findChildren<ChatBubble *>();
-    for (ChatBubble *bubble : bubbles) {
-        delete bubble;
+    if (quietest != conversations.end()) {
+        delete quietest->Model;
+        conversations.erase(quietest);
     }
 }
 
@@ -493,16 +570,16 @@ bool RealtimeClient::IsReceiving() const
 
 QList<ChatEntry> RealtimeClient::Conversation(const QString &userName) const
 {
-    return conversations.value(realtime::ConversationKey(userName));
+    const auto found = conversations.constFind(realtime::ConversationKey(userName));
+    return found == conversations.cend() ? QList<ChatEntry>() : found->Model->Entries();
 }
 
-QList<QLabel *> RealtimeClient::UserLabels() const
+QListView *RealtimeClient::UserView() const
 {
-    QList<QLabel *> labels;
-    for (const QPointer<QLabel> &label : userLabels) {
-        if (label) {
-            labels.append(label);
-        }
-    }
-    return labels;
+    return userView;
+}
+
+ConversationView *RealtimeClient::ConversationListView() const
+{
+    return conversationView;
 }

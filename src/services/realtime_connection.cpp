@@ -2,6 +2,8 @@
 
 #include "services_texts.h"
 
+#include <algorithm>
+
 namespace realtime {
 
 namespace {
@@ -23,7 +25,7 @@ RealtimeConnection::RealtimeConnection(QObject *parent)
         inbox.enqueue(text);
         Wake();
     });
-    // The Part's loop does not look at the message type, so binary messages are read as UTF-8.
+    // The receive loop does not look at the message type, so binary messages are read as UTF-8.
     connect(&socket, &QWebSocket::binaryMessageReceived, this, [this](const QByteArray &bytes) {
         inbox.enqueue(QString::fromUtf8(bytes));
         Wake();
@@ -51,6 +53,23 @@ RealtimeConnection::~RealtimeConnection()
     FinishOpen(ServicesTexts::ChatConnectionLostText);
     WakeCloseWaiters();
     Wake();
+}
+
+void RealtimeConnection::SetIncomingLimit(qint64 bytes)
+{
+    const auto limit = static_cast<quint64>(std::max<qint64>(1, bytes));
+    socket.setMaxAllowedIncomingMessageSize(limit);
+    socket.setMaxAllowedIncomingFrameSize(limit);
+}
+
+qint64 RealtimeConnection::IncomingLimit() const
+{
+    return static_cast<qint64>(socket.maxAllowedIncomingMessageSize());
+}
+
+bool RealtimeConnection::ClosedAsTooBig() const
+{
+    return socket.closeCode() == QWebSocketProtocol::CloseCodeTooMuchData;
 }
 
 QCoro::Task<QString> RealtimeConnection::Open(QUrl address, int timeoutMs)

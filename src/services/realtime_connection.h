@@ -14,7 +14,7 @@
 namespace realtime {
 
 /// Largest frame the client sends; longer messages go out in several frames. What arrives is
-/// assembled from any number of frames into one text, however long.
+/// assembled from any number of frames into one text, up to the connection's incoming limit.
 inline constexpr int FrameSize = 8192;
 
 /// One WebSocket connection of the realtime client and the texts it has received but the receive
@@ -30,6 +30,13 @@ public:
     ~RealtimeConnection() override;
 
     QWebSocket &Socket() { return socket; }
+    /// The largest message, and frame, the socket takes in; a larger one is refused as its
+    /// header arrives (frame) or as it grows past the limit (message), before it is assembled,
+    /// and the socket closes with code 1009. Set before Open.
+    void SetIncomingLimit(qint64 bytes);
+    qint64 IncomingLimit() const;
+    /// Whether the socket closed with code 1009 (a message was too big).
+    bool ClosedAsTooBig() const;
     bool IsOpen() const { return socket.state() == QAbstractSocket::ConnectedState; }
     bool IsConnecting() const { return opening; }
 

@@ -2,6 +2,7 @@
 
 #include "services_texts.h"
 
+#include <algorithm>
 #include <nlohmann/json.hpp>
 #include <string>
 
@@ -46,7 +47,8 @@ QString TextMember(const Json &object, const QString &key, const char *what)
     return FromUtf8(found->get<std::string>());
 }
 
-QStringList UserNames(const Json &listElement)
+// The first MaxListedUsers names of a user list into `received`, and how many more it holds.
+void ReadUserNames(const Json &listElement, ReceivedMessage &received)
 {
     if (!listElement.is_object()) {
         throw MessageFormatError("the user list has no list of users");
@@ -61,13 +63,17 @@ QStringList UserNames(const Json &listElement)
         throw MessageFormatError("the list of users is not an array");
     }
     QStringList users;
+    users.reserve(static_cast<qsizetype>(std::min<std::size_t>(names.size(), MaxListedUsers)));
     for (const Json &name : names) {
         if (!name.is_string()) {
             throw MessageFormatError("the list of users holds something other than names");
         }
-        users.append(FromUtf8(name.get<std::string>()));
+        if (users.size() < MaxListedUsers) {
+            users.append(FromUtf8(name.get<std::string>()));
+        }
     }
-    return users;
+    received.UsersLeftOut = static_cast<qsizetype>(names.size()) - users.size();
+    received.Users = std::move(users);
 }
 
 } // namespace
@@ -144,7 +150,7 @@ ReceivedMessage ReadReceived(const QString &text)
             throw MessageFormatError("the user list has no list of users");
         }
         received.MessageKind = ReceivedMessage::Kind::UserList;
-        received.Users = UserNames(message[1]);
+        ReadUserNames(message[1], received);
     } else if (command == ServicesTexts::ServerNoticeText) {
         received.MessageKind = ReceivedMessage::Kind::ServerNotice;
     } else {

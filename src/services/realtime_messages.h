@@ -45,6 +45,9 @@ struct SentMessage
 /// its TextKey is not text.
 std::optional<SentMessage> ReadSent(const QString &json);
 
+/// The most names a received user list keeps; the rest are only counted.
+inline constexpr int MaxListedUsers = 1000;
+
 /// A received message.
 struct ReceivedMessage
 {
@@ -55,14 +58,17 @@ struct ReceivedMessage
     QString Text;
     /// The sender's name (Conversation only).
     QString Sender;
-    /// The user names in the server's order (UserList only).
+    /// The first MaxListedUsers user names in the server's order (UserList only).
     QStringList Users;
+    /// How many names of the user list came after those (UserList only).
+    qsizetype UsersLeftOut = 0;
 };
 
 /// Parses a received text (after StripText has been removed). Throws MessageFormatError when it
 /// is not a JSON array whose element 0 is an object with a text TextKey, when a conversation
 /// message lacks a text SenderKey, or when a user list's element 1 has no UsersKey holding an
-/// array of names (as JSON or as a string of JSON text).
+/// array of names (as JSON or as a string of JSON text). Every name of a user list is checked;
+/// only the first MaxListedUsers are kept.
 ReceivedMessage ReadReceived(const QString &text);
 
 } // namespace realtime

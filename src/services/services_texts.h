@@ -12,6 +12,11 @@ inline const QString RealtimeSecondHostSetting = QStringLiteral("Realtime/Second
 // How long a connection attempt may take before it counts as failed, in milliseconds.
 inline const QString RealtimeConnectTimeoutSetting = QStringLiteral("Realtime/ConnectTimeoutMs");
 inline constexpr int RealtimeDefaultConnectTimeoutMs = 10000;
+// The largest message (and frame) the client takes from the chat server, in bytes; the socket
+// refuses a larger one before assembling it and closes with code 1009.
+inline const QString RealtimeMaxMessageBytesSetting = QStringLiteral("Realtime/MaxMessageBytes");
+inline constexpr int RealtimeDefaultMaxMessageBytes = 1 << 20;
+inline constexpr int RealtimeMinMaxMessageBytes = 1024;
 
 // Keys of the chat messages. A sent message is an object {TextKey, FromKey[, ToKey]} in that
 // order; a received one is an array whose element 0 carries TextKey (and SenderKey for a
@@ -31,10 +36,11 @@ inline const QString PresenceText = QStringLiteral("presence");
 // JSON tokens (inside strings they are escaped), so removing them never changes a message.
 inline const QString StripText = QStringLiteral("\r\n\r\n");
 
-// Object names of the chat's labels that repeat, one per user or per bubble, so that tests and
-// tools find them.
-inline const QString UserLabelName = QStringLiteral("UserLabel");
-inline const QString NotDeliveredLabelName = QStringLiteral("ChatBubbleNotDelivered");
+// Object names of the views and the note the client puts into the chat controls, so that tests
+// and tools find them.
+inline const QString UserListViewName = QStringLiteral("UserListView");
+inline const QString UserListNoteName = QStringLiteral("UserListNote");
+inline const QString ConversationViewName = QStringLiteral("ConversationView");
 
 // User names become conversation keys with this character replaced.
 inline const QString JoinText = QStringLiteral(" ");
@@ -55,5 +61,13 @@ inline const QString ChatConnectTimeoutText =
     QStringLiteral("The chat server did not answer in time.");
 inline const QString ChatConnectionLostText =
     QStringLiteral("The connection to the chat server closed while connecting.");
+inline const QString ChatConnectionDroppedText =
+    QStringLiteral("The connection to the chat server was lost.");
+// %1: the largest message the client takes, in bytes.
+inline const QString ChatMessageTooLargeText = QStringLiteral(
+    "The chat server sent a message larger than the client takes (%L1 bytes); the connection "
+    "was closed.");
+// Under a user list that was cut short; %1: how many users it leaves out.
+inline const QString UsersLeftOutNote = QStringLiteral("%L1 more users are not listed.");
 
 } // namespace ServicesTexts

@@ -4,5 +4,6 @@ set(SERVICES_SOURCES
   realtime_client.cpp realtime_client.h
   realtime_connection.cpp realtime_connection.h
   realtime_messages.cpp realtime_messages.h
+  realtime_models.cpp realtime_models.h
   services_texts.h
 )

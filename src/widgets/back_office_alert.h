@@ -27,14 +27,16 @@ struct FailureAlert
 
 /// Where ExecuteOrAlert runs the request.
 enum class RunOn {
-    /// On the calling thread, as Execute() does: for quick requests.
+    /// On the calling thread, as Execute() does: the window waits until it ends, as long as the
+    /// connection timeout when the server does not answer.
     CallingThread,
-    /// On a back-office worker thread (brenlow::ExecuteAsync): for searches and lists that may
-    /// be slow on a remote server.
+    /// On a back-office worker thread (brenlow::ExecuteAsync), while the window goes on: the
+    /// default, since any request may wait on the network.
     WorkerThread,
 };
 
-/// Runs `request` and returns its table. When the back office fails, shows `alert` on `page`
+/// Runs `request` (on a worker thread unless `where` says otherwise) and returns its table,
+/// resuming on the caller's thread. When the back office fails, shows `alert` on `page`
 /// (after the failure is caught, and waits until it is dismissed) and returns nothing; when
 /// `page` is gone by then, returns nothing without an alert. Other failures are not caught: the
 /// handler helper reports them.
@@ -48,6 +50,6 @@ enum class RunOn {
 QCoro::Task<std::optional<brenlow::ResultTable>> ExecuteOrAlert(platform::Page *page,
                                                                 brenlow::BackOfficeRequest request,
                                                                 FailureAlert alert = {},
-                                                                RunOn where = RunOn::CallingThread);
+                                                                RunOn where = RunOn::WorkerThread);
 
 } // namespace widgets

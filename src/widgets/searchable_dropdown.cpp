@@ -8,6 +8,7 @@
 #include <QAbstractListModel>
 #include <QEvent>
 #include <QFontMetrics>
+#include <QKeyEvent>
 #include <QListView>
 #include <QScrollBar>
 #include <QStyle>
@@ -105,8 +106,34 @@ bool DropdownOverlay::IsOpen() const
     return list && !list->isHidden();
 }
 
+QString DropdownOverlay::HighlightedText() const
+{
+    if (!list || !list->selectionModel()) {
+        return {};
+    }
+    const QModelIndexList selected = list->selectionModel()->selectedIndexes();
+    if (selected.size() != 1 || selected.first().row() >= model->rowCount()) {
+        return {};
+    }
+    return model->Texts().at(selected.first().row());
+}
+
 bool DropdownOverlay::eventFilter(QObject *watched, QEvent *event)
 {
+    const bool escape = watched == entry.data()
+        && (event->type() == QEvent::KeyPress || event->type() == QEvent::ShortcutOverride)
+        && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape
+        && static_cast<QKeyEvent *>(event)->modifiers() == Qt::NoModifier;
+    if (escape && IsOpen()) {
+        // Escape closes the open list and goes no further (not to a dialog or window that
+        // would close on it); with the list closed it goes on as usual. Claiming the shortcut
+        // brings the key press here.
+        event->accept();
+        if (event->type() == QEvent::KeyPress) {
+            Hide();
+        }
+        return true;
+    }
     switch (event->type()) {
     case QEvent::Move:
     case QEvent::Resize:

@@ -55,7 +55,7 @@ struct DropdownOptions
 ///
 /// The list becomes a child of the overlay host, outside any layout, and is drawn just below
 /// its entry and above everything else in the host. It never takes the keyboard focus, so a
-/// click on a row leaves the focus in the entry.
+/// click on a row leaves the focus in the entry. Escape in the entry closes an open list.
 class DropdownOverlay : public QObject
 {
     Q_OBJECT
@@ -104,6 +104,9 @@ protected:
     /// The shown item at `row` as a binding context.
     virtual QVariant ShownContext(int row) const = 0;
 
+    /// The text of the row the list highlights, or a null string when it highlights none.
+    QString HighlightedText() const;
+
     QPointer<platform::Entry> entry;
 
 private:
@@ -143,29 +146,33 @@ public:
     {
     }
 
-    /// When the list is open and the source exists, completes the entry's text to the text of
-    /// the first source item that starts with it (ignoring case). Returns whether it changed
-    /// the text.
-    bool CompleteFromPrefix()
+    /// When the list is open and the entry holds text, completes the entry's text to the row
+    /// the list highlights, the one the user sees; with no row highlighted, to the text of the
+    /// first source item that starts with it (ignoring case). Returns whether it changed the
+    /// text.
+    bool CompleteOpenList()
     {
-        if (!IsOpen() || !entry || !Source()) {
+        if (!IsOpen() || !entry) {
             return false;
         }
         const QString text = entry->text();
         if (text.isEmpty()) {
             return false;
         }
-        for (const Item &item : *Source()) {
-            const QString &itemText = item.Text;
-            if (itemText.startsWith(text, Qt::CaseInsensitive)) {
-                if (itemText == text) {
-                    return false;
+        QString completed = HighlightedText();
+        if (completed.isNull() && Source()) {
+            for (const Item &item : *Source()) {
+                if (item.Text.startsWith(text, Qt::CaseInsensitive)) {
+                    completed = item.Text;
+                    break;
                 }
-                entry->setText(itemText);
-                return true;
             }
         }
-        return false;
+        if (completed.isNull() || completed == text) {
+            return false;
+        }
+        entry->setText(completed);
+        return true;
     }
 
     /// The items the list shows, in its order.

@@ -1,9 +1,13 @@
 #include "app/login_page.h"
 #include "app/login_texts.h"
+#include "brenlow/back_office_connections.h"
 #include "brenlow/back_office_request.h"
 #include "brenlow/back_office_settings.h"
+#include "brenlow/back_office_url.h"
 #include "home/home_page.h"
 #include "peers/http_peer.h"
+#include "peers/silent_peer.h"
+#include "platform/activity_indicator.h"
 #include "platform/application.h"
 #include "platform/delay.h"
 #include "platform/preferences.h"
@@ -36,8 +40,11 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QSignalSpy>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QUuid>
 
 #include <chrono>
@@ -53,6 +60,7 @@ namespace S = SessionTexts;
 namespace L = LoginTexts;
 using namespace testing_support;
 using testing_peers::HttpPeer;
+using testing_peers::SilentPeer;
 
 // demo's password (Demo.2026) as the demo back office holds it.
 const QString DemoStored = QStringLiteral("c6VCwagEkQtqA1H74pKgtw==");
@@ -125,6 +133,89 @@ std::unique_ptr<QSignalSpy> WatchContentColor(LoginPage *page)
     return std::make_unique<QSignalSpy>(view, color.notifySignal());
 }
 
+// The longest wait between two ticks of a 10 ms timer on this thread: the longest time the window
+// could not respond, from now until it is read.
+class TickGaps
+{
+public:
+    TickGaps()
+    {
+        timer.setTimerType(Qt::PreciseTimer);
+        QObject::connect(&timer, &QTimer::timeout, &timer, [this] {
+            const qint64 now = clock.elapsed();
+            longest = std::max(longest, now - last);
+            last = now;
+        });
+        clock.start();
+        timer.start(10);
+    }
+    TickGaps(const TickGaps &) = delete;
+    TickGaps &operator=(const TickGaps &) = delete;
+
+    qint64 LongestMs() const { return std::max(longest, clock.elapsed() - last); }
+
+private:
+    QTimer timer;
+    QElapsedTimer clock;
+    qint64 last = 0;
+    qint64 longest = 0;
+};
+
+// Counts the times a widget is shown.
+class ShowCounter : public QObject
+{
+public:
+    explicit ShowCounter(QWidget *widget)
+        : QObject(widget)
+    {
+        widget->installEventFilter(this);
+    }
+
+    int Count() const { return count; }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show) {
+            ++count;
+        }
+        return false;
+    }
+
+private:
+    int count = 0;
+};
+
+// Holds the write lock of an SQLite back office while it lives, on a connection of its own: a
+// request that writes waits for it (up to the busy timeout of 5 s), one that only reads does not.
+class WriteLock
+{
+public:
+    explicit WriteLock(const QString &url)
+    {
+        QSqlDatabase database = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), Name);
+        database.setDatabaseName(brenlow::BackOfficeUrl::Parse(url).FilePath);
+        held = database.open() && QSqlQuery(database).exec(QStringLiteral("BEGIN IMMEDIATE"));
+    }
+    ~WriteLock()
+    {
+        {
+            QSqlDatabase database = QSqlDatabase::database(Name);
+            QSqlQuery(database).exec(QStringLiteral("ROLLBACK"));
+            database.close();
+        }
+        QSqlDatabase::removeDatabase(Name);
+    }
+    WriteLock(const WriteLock &) = delete;
+    WriteLock &operator=(const WriteLock &) = delete;
+
+    bool IsHeld() const { return held; }
+
+private:
+    inline static const QString Name = QStringLiteral("login-test-write-lock");
+    bool held = false;
+};
+
 // A fresh world for every test: the session that screen tests start from (its own back office,
 // SQLite or PostgreSQL, settings, preferences, the demo cipher and a new application object),
 // with a keychain service of its own and a notice served by a local peer; nobody is signed in.
@@ -196,6 +287,21 @@ protected:
     }
 
     static void Click(QWidget *widget) { QTest::mouseClick(widget, Qt::LeftButton); }
+
+    // Makes the page's window the active one again, as closing an alert does on a desktop (the
+    // offscreen platform leaves no window active): focus changes happen only in the active one.
+    static bool Activate(LoginPage *page)
+    {
+        page->window()->activateWindow();
+        return QTest::qWaitForWindowActive(page->window());
+    }
+
+    // Waits until the page asks the back office nothing more: the options that a focus change
+    // asked for have arrived (or failed).
+    static bool Settled(LoginPage *page)
+    {
+        return WaitUntil([page] { return !page->BusyIndicator->IsRunning(); });
+    }
 
     // The widget that has the keyboard focus in the page's window (also while the window is not
     // the active one).
@@ -280,6 +386,7 @@ TEST_P(LoginPageTest, CorrectSignIn_ReachesHomeWithOneTextRowAndSavesTheSession)
 
     Fill(page, QStringLiteral("demo"), QStringLiteral("Demo.2026"), QStringLiteral("HQ"));
     // Leaving the password entry loaded demo's options, which allow both connection switches.
+    ASSERT_TRUE(Settled(page));
     ASSERT_TRUE(page->EndpointSetSwitch->isVisible());
     ASSERT_TRUE(page->SocketHostSwitch->isVisible());
     Click(page->EndpointSetSwitch);
@@ -333,6 +440,7 @@ TEST_P(LoginPageTest, UserOptions_ShownForDemo_HiddenAndTurnedOffForClerk)
     Type(page->UserEntry, QStringLiteral("demo"));
     Type(page->PasswordEntry, QStringLiteral("Demo.2026"));
     Click(page->ScopeEntry);
+    ASSERT_TRUE(Settled(page));
     ASSERT_TRUE(endpoint->isVisible());
     ASSERT_TRUE(socket->isVisible());
     EXPECT_TRUE(page->EndpointSetLabel->isVisible());
@@ -344,6 +452,7 @@ TEST_P(LoginPageTest, UserOptions_ShownForDemo_HiddenAndTurnedOffForClerk)
     Type(page->UserEntry, QStringLiteral("clerk"));
     Type(page->PasswordEntry, QStringLiteral("Clerk.2026"));
     Click(page->ScopeEntry);
+    ASSERT_TRUE(Settled(page));
     EXPECT_FALSE(endpoint->isVisible());
     EXPECT_FALSE(socket->isVisible());
     EXPECT_FALSE(page->EndpointSetLabel->isVisible());
@@ -402,6 +511,7 @@ TEST_P(FailedSignInTest, SaysWhyAndKeepsTheConnectionSwitches)
     Type(page->UserEntry, QStringLiteral("demo"));
     Type(page->PasswordEntry, QStringLiteral("Demo.2026"));
     Click(page->ScopeEntry);
+    ASSERT_TRUE(Settled(page));
     Click(page->EndpointSetSwitch);
     Click(page->SocketHostSwitch);
     Fill(page, c.User, c.Password, c.Scope);
@@ -664,6 +774,7 @@ TEST_P(UserOptionsFlagsTest, ShowsPairsWhoseFlagIsOn_HidesAndTurnsOffTheOthers)
     platform::Switch *socket = page->SocketHostSwitch;
     Type(page->UserEntry, QStringLiteral("demo"));
     Click(page->PasswordEntry);
+    ASSERT_TRUE(Settled(page));
     Click(endpoint);
     Click(socket);
     ASSERT_TRUE(endpoint->isToggled() && socket->isToggled());
@@ -671,6 +782,7 @@ TEST_P(UserOptionsFlagsTest, ShowsPairsWhoseFlagIsOn_HidesAndTurnsOffTheOthers)
     BackOffice().AddOperation(S::UserOptionsOperation, options(c.Endpoint, c.Socket));
     Click(page->PasswordEntry);
     Click(page->UserEntry);
+    ASSERT_TRUE(Settled(page));
     EXPECT_EQ(endpoint->isVisible(), c.EndpointShown);
     EXPECT_EQ(page->EndpointSetLabel->isVisible(), c.EndpointShown);
     EXPECT_EQ(endpoint->isToggled(), c.EndpointShown);
@@ -725,6 +837,142 @@ TEST_P(LoginPageLocalTest, OptionsRequestFails_ReportedOncePerPage)
     Fill(page, QStringLiteral("demo"), QStringLiteral("Demo.2026"), QStringLiteral("HQ"));
     Click(page->SignInButton);
     EXPECT_NE(WaitForHome(), nullptr);
+}
+
+// Options asked for again while an earlier request still waits: only the newest answer applies,
+// so an older user's options never show after a newer user's.
+TEST_P(LoginPageLocalTest, OptionsAskedAgainWhileARequestWaits_OnlyTheNewestAnswerApplies)
+{
+    // The operation as db/ has it, after a statement that makes it take the write lock first.
+    BackOffice().AddOperation(
+        S::UserOptionsOperation,
+        QStringLiteral("UPDATE bo_user SET login_name = login_name WHERE 1 = 0; "
+                       "SELECT endpoint_set, socket_host, password FROM bo_user "
+                       "WHERE login_name = :user AND password = :password ORDER BY row_id"));
+    LoginPage *page = ShowPage();
+    const auto *endpointShown = new ShowCounter(page->EndpointSetSwitch);
+    Type(page->UserEntry, QStringLiteral("demo"));
+    Type(page->PasswordEntry, QStringLiteral("Demo.2026"));
+    ASSERT_TRUE(Settled(page));
+    ASSERT_FALSE(page->EndpointSetSwitch->isVisible());
+    {
+        const WriteLock lock(BackOffice().Url());
+        ASSERT_TRUE(lock.IsHeld());
+        // demo's options, which show both switches, wait for the lock ...
+        Click(page->ScopeEntry);
+        // ... while the user moves on to clerk, whose options hide them.
+        Type(page->UserEntry, QStringLiteral("clerk"));
+        Type(page->PasswordEntry, QStringLiteral("Clerk.2026"));
+        Click(page->ScopeEntry);
+        EXPECT_TRUE(page->BusyIndicator->IsRunning());
+        EXPECT_TRUE(page->BusyIndicator->isVisible());
+    }
+    ASSERT_TRUE(Settled(page));
+    EXPECT_FALSE(page->EndpointSetSwitch->isVisible());
+    EXPECT_FALSE(page->SocketHostSwitch->isVisible());
+    EXPECT_EQ(endpointShown->Count(), 0) << "demo's late answer was applied";
+    EXPECT_TRUE(VisibleDialogs().isEmpty());
+}
+
+// A back office that takes connections and never answers: every request waits the whole connection
+// timeout (2 s here) and fails. Meanwhile the window goes on, what the user types stays and the
+// page shows that it is busy; the failures reach the user.
+TEST_P(LoginPageLocalTest, SilentServer_WindowKeepsRespondingAndTypedTextStays)
+{
+    const SilentPeer server;
+    brenlow::BackOfficeConnections::Configure(
+        QStringLiteral("postgresql://clerk@127.0.0.1:%1/office?connect_timeout=2")
+            .arg(server.Port()));
+    LoginPage *page = ShowPage();
+    const TickGaps gaps;
+
+    // Leaving the user entry asks for the options; the password is typed while they are asked
+    // for, and leaving it asks again.
+    Type(page->UserEntry, QStringLiteral("demo"));
+    Click(page->PasswordEntry);
+    EXPECT_TRUE(page->BusyIndicator->IsRunning());
+    QTest::keyClicks(page->PasswordEntry, QStringLiteral("Demo.2026"));
+    Type(page->ScopeEntry, QStringLiteral("HQ"));
+
+    QElapsedTimer waited;
+    waited.start();
+    Click(page->SignInButton);
+    EXPECT_FALSE(page->SignInButton->isEnabled());
+    EXPECT_EQ(page->SignInButton->text(), L::SigningInButtonText);
+    EXPECT_TRUE(page->BusyIndicator->IsRunning());
+    // Typing goes on while the sign-in waits.
+    Type(page->ScopeEntry, QStringLiteral("BRANCH"));
+
+    // Both the options and the sign-in fail, each said in its own alert.
+    QStringList messages;
+    for (int alert = 0; alert < 2; ++alert) {
+        const Answered failure = AnswerAlert(S::AlertOkText, 15000);
+        ASSERT_TRUE(failure.Shown) << "alert " << alert;
+        EXPECT_EQ(failure.Title, L::SignInAlertTitle);
+        EXPECT_TRUE(failure.Message.contains(QStringLiteral("cannot connect")))
+            << failure.Message.toStdString();
+        messages.append(failure.Message);
+    }
+    // libpq counts whole seconds, so its 2 s can end a little after 1 s.
+    EXPECT_GE(waited.elapsed(), 900) << "the server answered after all";
+    const QString both = messages.join(u'\n');
+    EXPECT_TRUE(both.contains(u'\'' + S::SignInOperation + u'\'')) << both.toStdString();
+    EXPECT_TRUE(both.contains(u'\'' + S::UserOptionsOperation + u'\'')) << both.toStdString();
+    ASSERT_TRUE(Settled(page));
+
+    EXPECT_LT(gaps.LongestMs(), 100);
+    EXPECT_GE(server.ConnectionCount(), 2);
+    EXPECT_EQ(page->UserEntry->text(), QStringLiteral("demo"));
+    EXPECT_EQ(page->PasswordEntry->text(), QStringLiteral("Demo.2026"));
+    EXPECT_EQ(page->ScopeEntry->text(), QStringLiteral("BRANCH"));
+    EXPECT_TRUE(page->SignInButton->isEnabled());
+    EXPECT_EQ(page->SignInButton->text(), L::SignInButtonText);
+    EXPECT_EQ(application->MainPage(), page);
+}
+
+// After a failed options request the back office is left alone for a while (5 s at full time
+// scale); signing in asks all the same, and once the pause is over a focus change asks again.
+TEST_P(LoginPageLocalTest, SilentServer_OptionsPauseAfterAFailure_SignInStillAsks)
+{
+    platform::SetTimeScale(0.5);
+    const SilentPeer server;
+    brenlow::BackOfficeConnections::Configure(
+        QStringLiteral("postgresql://clerk@127.0.0.1:%1/office?connect_timeout=2")
+            .arg(server.Port()));
+    LoginPage *page = ShowPage();
+    Fill(page, QStringLiteral("demo"), QStringLiteral("Demo.2026"), QStringLiteral("HQ"));
+    const Answered optionsFailure = AnswerAlert(S::AlertOkText, 15000);
+    ASSERT_TRUE(optionsFailure.Shown);
+    EXPECT_TRUE(optionsFailure.Message.contains(S::UserOptionsOperation))
+        << optionsFailure.Message.toStdString();
+    ASSERT_TRUE(Settled(page));
+    // The request that waited behind the failed one was not sent either.
+    EXPECT_EQ(server.ConnectionCount(), 1);
+
+    ASSERT_TRUE(Activate(page));
+    Click(page->UserEntry);
+    Click(page->PasswordEntry);
+    Click(page->ScopeEntry);
+    ASSERT_EQ(QApplication::focusWidget(), page->ScopeEntry);
+    EXPECT_FALSE(page->BusyIndicator->IsRunning());
+
+    Click(page->SignInButton);
+    const Answered signInFailure = AnswerAlert(S::AlertOkText, 15000);
+    ASSERT_TRUE(signInFailure.Shown);
+    EXPECT_TRUE(signInFailure.Message.contains(S::SignInOperation))
+        << signInFailure.Message.toStdString();
+    EXPECT_EQ(server.ConnectionCount(), 2);
+    ASSERT_TRUE(Activate(page));
+
+    EXPECT_TRUE(WaitUntil(
+        [&] {
+            Click(page->UserEntry);
+            Click(page->ScopeEntry);
+            return server.ConnectionCount() > 2;
+        },
+        10000));
+    EXPECT_TRUE(Settled(page));
+    EXPECT_EQ(WaitForAlert(300), nullptr) << "the options failure is told once per page";
 }
 
 TEST_P(LoginPageLocalTest, AutoSignIn_TurningRememberOffDuringTheWaitCancelsIt)

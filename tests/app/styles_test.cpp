@@ -1,5 +1,6 @@
 #include "app/app_color_resources.h"
 #include "app/app_style_resources.h"
+#include "platform/image_button.h"
 #include "platform/page.h"
 #include "platform/rounded_border.h"
 #include "platform/switch.h"
@@ -20,6 +21,7 @@
 #include <QSet>
 #include <QTextEdit>
 #include <QTimeEdit>
+#include <QToolButton>
 
 #include <functional>
 #include <gtest/gtest.h>
@@ -182,10 +184,9 @@ TEST_P(PropertyColourTest, PolishedWidget_HoldsTheThemesColourInItsProperty)
 {
     const auto &[colour, theme] = GetParam();
     const std::unique_ptr<QWidget> widget(colour.make());
-    if (widget->metaObject()->indexOfProperty(colour.property) < 0) {
-        GTEST_SKIP() << widget->metaObject()->className() << " has no property " << colour.property
-                     << " to take its style colour from yet";
-    }
+    // A renamed property would leave the sheet's colour with nowhere to go: that is a failure.
+    ASSERT_GE(widget->metaObject()->indexOfProperty(colour.property), 0)
+        << widget->metaObject()->className() << " has no property " << colour.property;
     UseSheet(theme);
     widget->ensurePolished();
     EXPECT_EQ(widget->property(colour.property).value<QColor>(),
@@ -196,9 +197,10 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, PropertyColourTest,
     ::testing::Combine(
         ::testing::Values(
-            // On, a switch shows the pale track and the accent thumb; off, the grey thumb.
+            // On, a switch shows an accent track and a thumb that stands out on it; off, the
+            // grey thumb.
             PropertyColour { "SwitchOnTrack", Make<platform::Switch>(), "onColor",
-                             Colors::AccentPaleColor, Colors::GreyC8Color },
+                             Colors::AccentPaleColor, Colors::AccentMutedColor },
             PropertyColour { "SwitchOnThumb", Make<platform::Switch>(), "onThumbColor",
                              Colors::AccentColor, Colors::WhiteColor },
             PropertyColour { "SwitchOffThumb", Make<platform::Switch>(), "offThumbColor",
@@ -379,6 +381,56 @@ TEST(AppStyleResourcesTest, Apply_FollowsThePaletteBetweenLightAndDark)
 
     qApp->setStyleSheet(QString());
     QApplication::setFont(originalFont);
+}
+
+// Image buttons are tool buttons marked by platform::UseImageButtonStyle: the sheet gives them
+// the touch minimum, or leaves the size their code gave them, through a switch of theme too.
+TEST_F(StyledTest, ImageButton_TakesTheTouchMinimumOrKeepsItsOwnSize)
+{
+    UseSheet(Theme::Light);
+    QToolButton touch;
+    touch.setIconSize(QSize(20, 20));
+    touch.ensurePolished();
+    platform::UseImageButtonStyle(&touch);
+    EXPECT_EQ(touch.minimumSize(), QSize(44, 44));
+
+    QToolButton own;
+    own.setFixedHeight(150);
+    own.setMinimumWidth(150);
+    platform::UseImageButtonStyle(&own, platform::ImageButtonSize::Own);
+    own.ensurePolished();
+    EXPECT_EQ(own.minimumSize(), QSize(150, 150));
+
+    UseSheet(Theme::Dark);
+    touch.ensurePolished();
+    own.ensurePolished();
+    EXPECT_EQ(touch.minimumSize(), QSize(44, 44));
+    EXPECT_EQ(own.minimumSize(), QSize(150, 150));
+    EXPECT_EQ(own.maximumHeight(), 150);
+}
+
+// A disabled image button paints no button background or border: only its icon shows.
+TEST_F(StyledTest, DisabledImageButton_PaintsNoBackground)
+{
+    UseSheet(Theme::Light);
+    QWidget backdrop;
+    QPalette palette = backdrop.palette();
+    palette.setColor(QPalette::Window, Qt::magenta);
+    backdrop.setPalette(palette);
+    backdrop.setAutoFillBackground(true);
+    auto *layout = new QHBoxLayout(&backdrop);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto *button = new QToolButton(&backdrop);
+    platform::UseImageButtonStyle(button);
+    button->setEnabled(false);
+    layout->addWidget(button);
+    backdrop.adjustSize();
+    const QImage image = backdrop.grab().toImage();
+    ASSERT_GE(image.width(), 44);
+    for (const QPoint point : { QPoint(0, 0), QPoint(image.width() / 2, image.height() / 2),
+                                QPoint(image.width() - 1, image.height() - 1) }) {
+        EXPECT_EQ(image.pixelColor(point), QColor(Qt::magenta)) << point.x() << "," << point.y();
+    }
 }
 
 } // namespace

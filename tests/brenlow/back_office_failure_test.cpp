@@ -1,6 +1,7 @@
 #include "brenlow/back_office_connections.h"
 #include "brenlow/back_office_error.h"
 #include "brenlow/back_office_request.h"
+#include "peers/silent_peer.h"
 #include "support/files.h"
 #include "support/ports.h"
 
@@ -56,6 +57,24 @@ TEST_F(BackOfficeReachTest, UnreachableServer_FailsFastWithoutPassword)
     EXPECT_EQ(std::string(error.what()).find("hunter2"), std::string::npos) << error.what();
     // It stays a failure, and a quick one, on the next try.
     EXPECT_TRUE(PingFails().Message().startsWith(u"cannot connect"));
+}
+
+// A server that takes the connection and never answers holds the request only as long as the
+// address's connect_timeout, not for as long as the network would wait.
+TEST_F(BackOfficeReachTest, SilentServer_FailsAfterTheConnectTimeout)
+{
+    const testing_peers::SilentPeer server;
+    BackOfficeConnections::Configure(
+        u"postgresql://clerk:hunter2@127.0.0.1:%1/office?connect_timeout=2"_s.arg(server.Port()));
+    QElapsedTimer timer;
+    timer.start();
+    const BackOfficeError error = PingFails();
+    // libpq counts whole seconds, so its 2 s can end a little after 1 s.
+    EXPECT_GE(timer.elapsed(), 900);
+    EXPECT_LT(timer.elapsed(), 4000);
+    EXPECT_EQ(server.ConnectionCount(), 1);
+    EXPECT_TRUE(error.Message().startsWith(u"cannot connect")) << error.what();
+    EXPECT_EQ(std::string(error.what()).find("hunter2"), std::string::npos) << error.what();
 }
 
 TEST_F(BackOfficeReachTest, FileThatIsNotADatabase_FailsAndStaysUntouched)

@@ -46,6 +46,36 @@ TEST(BackOfficeUrlTest, PostgreSql_Defaults)
     EXPECT_TRUE(url.Options.isEmpty());
 }
 
+// How long a connection may wait for its server: as the address says, but never above the bound.
+struct TimeoutCase
+{
+    const char *Name;
+    const char *Value;
+    int Seconds;
+};
+
+class BackOfficeUrlTimeoutTest : public ::testing::TestWithParam<TimeoutCase>
+{
+};
+
+TEST_P(BackOfficeUrlTimeoutTest, KeptUpToTheBound_CappedAboveIt)
+{
+    const BackOfficeUrl url = BackOfficeUrl::Parse(
+        u"postgresql://clerk@db.example.org/office?connect_timeout="_s + GetParam().Value);
+    EXPECT_EQ(url.ConnectTimeoutSeconds, GetParam().Seconds);
+    EXPECT_TRUE(url.Options.isEmpty()) << "the timeout is not passed on a second time";
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, BackOfficeUrlTimeoutTest,
+                         ::testing::Values(TimeoutCase { "one", "1", 1 },
+                                           TimeoutCase { "at_the_bound", "30", 30 },
+                                           TimeoutCase { "just_above", "31", 30 },
+                                           TimeoutCase { "ten_minutes", "600", 30 },
+                                           TimeoutCase { "a_day", "86400", 30 }),
+                         [](const ::testing::TestParamInfo<TimeoutCase> &info) {
+                             return info.param.Name;
+                         });
+
 class BackOfficeUrlRejectTest : public ::testing::TestWithParam<const char *>
 {
 };
@@ -67,6 +97,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, BackOfficeUrlRejectTest,
                                            "postgresql://u:hunter2@/db",
                                            "postgresql://u:hunter2@host/db?connect_timeout=0",
                                            "postgresql://u:hunter2@host/db?connect_timeout=x",
+                                           "postgresql://u:hunter2@host/db?connect_timeout=-5",
                                            "postgresql://u:hunter2@host/db?sslmode=a%20b",
                                            "postgresql://u:hunter2@host/db/extra", "sqlite://"));
 

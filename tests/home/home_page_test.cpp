@@ -39,6 +39,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QLayout>
+#include <QListView>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollArea>
@@ -536,6 +537,36 @@ TEST_P(HomePageTest, Reconnect_AfterTheServerCameUp_SendsPresence)
     EXPECT_TRUE(home->MessageEntry->toPlainText().isEmpty());
 }
 
+TEST_P(HomePageTest, ChatDropAfterConnect_SaysOfflineEmptiesTheUsersAndClosesTheConversation)
+{
+    testing_peers::ChatPeer peer(ChatProtocol());
+    UseChatServer(peer.Url());
+    HomePage *home = ShowHome();
+    ASSERT_TRUE(WaitUntil([&] { return peer.Users().contains(u"demo"); }));
+    peer.SendUserList({ u"demo"_qs, u"clerk"_qs }, testing_peers::ChatPeer::UserListForm::Array);
+    ASSERT_TRUE(WaitUntil([&] { return home->Realtime->UserRows().size() == 2; }));
+    home->Realtime->OpenConversation(QStringLiteral("clerk"));
+    ASSERT_FALSE(home->MessageEntry->isHidden());
+    EXPECT_TRUE(home->ChatStatusLabel->isHidden());
+
+    peer.DropAll();
+
+    ASSERT_TRUE(WaitUntil([&] { return home->ChatStatusLabel->isVisibleTo(home->ChatPanel); }));
+    EXPECT_TRUE(home->ChatStatusLabel->text().startsWith(u"Chat is offline"));
+    EXPECT_TRUE(home->ChatStatusLabel->text().contains(H::ReconnectGlyph));
+    EXPECT_TRUE(home->Realtime->UserRows().isEmpty());
+    EXPECT_TRUE(home->ConversationPanel->isHidden());
+    EXPECT_TRUE(home->MessageEntry->isHidden());
+    EXPECT_TRUE(home->SendLabel->isHidden());
+    EXPECT_TRUE(home->UserList->isVisibleTo(home->ChatPanel));
+
+    // The reconnect glyph brings the chat back.
+    peer.Restart();
+    QTest::mouseClick(home->ReconnectLabel, Qt::LeftButton);
+    EXPECT_TRUE(WaitUntil([&] { return home->ChatStatusLabel->isHidden(); }));
+    EXPECT_TRUE(WaitUntil([&] { return !home->Realtime->UserRows().isEmpty(); }));
+}
+
 TEST_P(HomePageTest, ChatPanel_CloseAndIndicatorSwapAndBackToUsersResets)
 {
     HomePage *home = ShowHome();
@@ -546,13 +577,16 @@ TEST_P(HomePageTest, ChatPanel_CloseAndIndicatorSwapAndBackToUsersResets)
     EXPECT_TRUE(home->ChatPanel->isVisible());
     EXPECT_FALSE(home->NewMessageIndicator->isVisible());
 
-    home->PartnerLabel->setText(QStringLiteral("clerk"));
-    home->ConversationPanel->layout()->addWidget(new QLabel(QStringLiteral("old")));
-    home->ConversationPanel->show();
-    home->MessageEntry->show();
+    home->Realtime->OpenConversation(QStringLiteral("clerk"));
+    home->Realtime->Send(realtime::ConversationMessage(u"old"_qs, u"demo"_qs, u"clerk"_qs));
+    QListView *conversation = home->Realtime->ConversationListView();
+    ASSERT_NE(conversation, nullptr);
+    EXPECT_TRUE(home->ConversationPanel->isAncestorOf(conversation));
+    ASSERT_EQ(conversation->model()->rowCount(), 1);
+    EXPECT_FALSE(home->MessageEntry->isHidden());
     QTest::mouseClick(home->BackToUsersLabel, Qt::LeftButton);
     EXPECT_TRUE(home->PartnerLabel->text().isEmpty());
-    EXPECT_EQ(home->ConversationPanel->layout()->count(), 0);
+    EXPECT_TRUE(conversation->model() == nullptr || conversation->model()->rowCount() == 0);
     EXPECT_TRUE(home->ConversationPanel->isHidden());
     EXPECT_TRUE(home->MessageEntry->isHidden());
     EXPECT_TRUE(home->UserList->isVisibleTo(home->ChatPanel));
@@ -561,13 +595,16 @@ TEST_P(HomePageTest, ChatPanel_CloseAndIndicatorSwapAndBackToUsersResets)
 TEST_P(HomePageTest, ChatList_FollowsNewBubblesUnlessScrolledUp)
 {
     HomePage *home = ShowHome();
-    home->UserList->hide();
-    home->ConversationPanel->show();
-    QScrollBar *bar = home->findChild<QScrollArea *>(H::ChatScrollName)->verticalScrollBar();
+    home->Realtime->OpenConversation(QStringLiteral("clerk"));
+    QListView *conversation = home->Realtime->ConversationListView();
+    ASSERT_NE(conversation, nullptr);
+    ASSERT_TRUE(conversation->isVisible());
+    QScrollBar *bar = conversation->verticalScrollBar();
+    int sent = 0;
     auto add = [&](int count) {
-        for (int index = 0; index < count; ++index) {
-            home->ConversationPanel->layout()->addWidget(
-                new ChatBubble(u"message %1"_qs.arg(index), index % 2 == 0));
+        for (int index = 0; index < count; ++index, ++sent) {
+            home->Realtime->Send(
+                realtime::ConversationMessage(u"message %1"_qs.arg(sent), u"demo"_qs, u"clerk"_qs));
         }
     };
 

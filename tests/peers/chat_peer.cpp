@@ -180,6 +180,13 @@ void ChatPeer::SendConversation(const QString &sender, const QString &text,
     }
 }
 
+void ChatPeer::SendConversationBurst(const QString &sender, int count, const QString &recipient)
+{
+    for (int index = 0; index < count; ++index) {
+        SendConversation(sender, QStringLiteral("message %1").arg(index), recipient);
+    }
+}
+
 void ChatPeer::SendRaw(const QString &text, int frameSize)
 {
     for (const Client &client : std::as_const(clients)) {

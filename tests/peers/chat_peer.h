@@ -91,8 +91,11 @@ public:
     /// to every client when `recipient` is empty.
     void SendConversation(const QString &sender, const QString &text,
                           const QString &recipient = {});
+    /// Sends `count` conversation messages from `sender` at once, as SendConversation does, with
+    /// the texts "message 0", "message 1", ...: a server flooding the client.
+    void SendConversationBurst(const QString &sender, int count, const QString &recipient = {});
     /// Sends `text` as it is to every client, in frames of at most `frameSize` bytes (0: the
-    /// socket's default).
+    /// socket's default; a frame may be larger than the client takes).
     void SendRaw(const QString &text, int frameSize = 0);
 
     /// The server going away: stops listening and cuts every client off without a close

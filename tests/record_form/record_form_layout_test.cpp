@@ -11,6 +11,7 @@
 #include "record_form/record_form_texts.h"
 #include "support/wait.h"
 #include "widgets/named_member.h"
+#include "widgets/result_table_model.h"
 
 #include <QApplication>
 #include <QDateEdit>
@@ -18,6 +19,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLayout>
+#include <QLineEdit>
 #include <QListView>
 #include <QPixmap>
 #include <QPushButton>
@@ -29,8 +31,24 @@
 #include <QTimeEdit>
 #include <QToolButton>
 
+#include <algorithm>
+#include <cmath>
 #include <gtest/gtest.h>
+#include <map>
 #include <memory>
+
+// Reaches the page load's step that applies the colour of the form's settings.
+class RecordFormPageTestAccess
+{
+public:
+    static void UseSettingsColor(RecordFormPage *page, const QString &color)
+    {
+        page->SettingsRow =
+            brenlow::ResultTable::FromText({ RecordFormTexts::SettingsColorColumn }, { { color } });
+        page->ApplySettingsBackground();
+    }
+    static bool TonePending(const RecordFormPage *page) { return page->formTonePending; }
+};
 
 namespace {
 
@@ -204,6 +222,9 @@ TEST_F(RecordFormLayoutTest, RightAfterBuilding_HasTheInitialStatesOfTheForm)
         EXPECT_EQ(toggle->isToggled(), on.contains(toggle)) << toggle->objectName().toStdString();
     }
     EXPECT_EQ(page->Sec13Label1->text(), RecordFormCaptions::Sec13CaptionOn);
+    // Nothing deletes archived records yet: the archive switch says so and cannot be turned off.
+    EXPECT_FALSE(page->Sec18Switch1->isEnabled());
+    EXPECT_EQ(page->Sec18Switch1->toolTip(), RecordFormCaptions::Sec18Switch1LaterToolTip);
 
     // A hidden web view starts no web engine: the form opens quickly.
     EXPECT_FALSE(page->FormWebView->HasEngine());
@@ -364,5 +385,414 @@ TEST_F(RecordFormOnScreenTest, UnderTheApplicationStyle_InputsKeepTheirSizes_And
     EXPECT_EQ(OnContent(page->Sec7Entry1), before);
     EXPECT_GT(OnContent(page->Sec7Entry2).top(), OnContent(page->Sec7Entry1).bottom());
 }
+
+// --- Keyboard ---------------------------------------------------------------------------------
+
+// The rectangle of `widget` on the form's content, clipped by each of its containers: empty for a
+// control that nobody sees, such as one inside a container of no size.
+QRect VisibleOnContent(const QWidget *widget, const QWidget *content)
+{
+    QRect visible(widget->mapTo(content, QPoint(0, 0)), widget->size());
+    for (const QWidget *parent = widget->parentWidget(); parent && parent != content;
+         parent = parent->parentWidget()) {
+        visible &= QRect(parent->mapTo(content, QPoint(0, 0)), parent->size());
+    }
+    return visible;
+}
+
+// Whether Tab stops at `widget`, as Qt decides when it moves the focus on.
+bool IsTabStop(const QWidget *widget)
+{
+    return (widget->focusPolicy() & Qt::TabFocus) == Qt::TabFocus && widget->isVisible()
+        && widget->isEnabled() && !widget->focusProxy();
+}
+
+// Orders widgets as a reader goes over them: rows top to bottom, each row left to right. A widget
+// whose middle lies within the height of the topmost widget of a row belongs to that row.
+QList<QWidget *> InReadingOrder(QList<QWidget *> widgets, const QWidget *content)
+{
+    const auto rect = [content](const QWidget *widget) {
+        return QRect(widget->mapTo(content, QPoint(0, 0)), widget->size());
+    };
+    std::sort(widgets.begin(), widgets.end(), [&](const QWidget *a, const QWidget *b) {
+        return std::pair(rect(a).top(), rect(a).left()) < std::pair(rect(b).top(), rect(b).left());
+    });
+    std::map<const QWidget *, int> rowOf;
+    int row = -1;
+    QRect rowFirst;
+    for (const QWidget *widget : widgets) {
+        if (row < 0 || rect(widget).center().y() > rowFirst.bottom()) {
+            ++row;
+            rowFirst = rect(widget);
+        }
+        rowOf[widget] = row;
+    }
+    std::stable_sort(widgets.begin(), widgets.end(), [&](const QWidget *a, const QWidget *b) {
+        return std::pair(rowOf[a], rect(a).left()) < std::pair(rowOf[b], rect(b).left());
+    });
+    return widgets;
+}
+
+// The Tab stops of the form in the order the eye takes them: the sections as they lie in the
+// wrapping panel, and in each section its controls row by row.
+QList<QWidget *> TabStopsInVisualOrder(const RecordFormPage &page)
+{
+    QList<QWidget *> sections;
+    for (QWidget *section :
+         page.SectionsPanel->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (section->isVisible()) {
+            sections.append(section);
+        }
+    }
+    QList<QWidget *> stops;
+    for (QWidget *section : InReadingOrder(sections, page.FormContent)) {
+        QList<QWidget *> controls;
+        for (QWidget *widget : section->findChildren<QWidget *>()) {
+            if (IsTabStop(widget)) {
+                controls.append(widget);
+            }
+        }
+        stops += InReadingOrder(controls, page.FormContent);
+    }
+    return stops;
+}
+
+QStringList Names(const QList<QWidget *> &widgets)
+{
+    QStringList names;
+    for (const QWidget *widget : widgets) {
+        if (!widget) {
+            names.append(u"(none)"_s);
+            continue;
+        }
+        names.append(widget->objectName().isEmpty()
+                         ? QString::fromLatin1(widget->metaObject()->className())
+                         : widget->objectName());
+    }
+    return names;
+}
+
+TEST_F(RecordFormOnScreenTest, TabOrder_FollowsTheLayout_WithoutInvisibleStops)
+{
+    // Tab goes down the focus chain; the containers and labels on it are passed over.
+    QList<QWidget *> chain;
+    for (QWidget *widget = page->nextInFocusChain(); widget && widget != page;
+         widget = widget->nextInFocusChain()) {
+        if (page->isAncestorOf(widget) && IsTabStop(widget)) {
+            chain.append(widget);
+        }
+    }
+    for (const QWidget *stop : chain) {
+        SCOPED_TRACE(stop->objectName().toStdString());
+        if (!page->SectionsPanel->isAncestorOf(stop)) {
+            ADD_FAILURE() << "a stop outside the sections";
+            continue;
+        }
+        EXPECT_FALSE(VisibleOnContent(stop, page->FormContent).isEmpty()) << "an invisible stop";
+    }
+    const QList<QWidget *> visual = TabStopsInVisualOrder(*page);
+    ASSERT_GT(visual.size(), 40);
+    EXPECT_EQ(Names(chain), Names(visual));
+}
+
+// Tab moves on from the controls that take other keys for themselves: the history grids (their
+// cells) and the remarks (tab characters).
+TEST_F(RecordFormOnScreenTest, Tab_LeavesTheGridsAndTheRemarksForTheNextStop)
+{
+    QApplication::setActiveWindow(window.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    const QList<QWidget *> stops = TabStopsInVisualOrder(*page);
+    for (QWidget *control : std::initializer_list<QWidget *> { page->HistoryGridA, page->FormEditor,
+                                                               page->HistoryGridB }) {
+        SCOPED_TRACE(control->objectName().toStdString());
+        const qsizetype at = stops.indexOf(control);
+        ASSERT_GE(at, 0);
+        control->setFocus(Qt::TabFocusReason);
+        ASSERT_TRUE(WaitUntil([control] { return control->hasFocus(); }));
+        QTest::keyClick(control, Qt::Key_Tab);
+        QWidget *next = stops.value((at + 1) % stops.size());
+        EXPECT_EQ(QApplication::focusWidget(), next)
+            << "focus on " << Names({ QApplication::focusWidget() }).join(QString()).toStdString();
+    }
+    EXPECT_TRUE(page->FormEditor->Text().isEmpty()) << "no tab character typed";
+}
+
+// --- Colours ----------------------------------------------------------------------------------
+
+// WCAG's relative luminance and contrast ratio of two opaque colours.
+double RelativeLuminance(const QColor &color)
+{
+    const auto linear = [](double channel) {
+        return channel <= 0.04045 ? channel / 12.92 : std::pow((channel + 0.055) / 1.055, 2.4);
+    };
+    const QColor rgb = color.toRgb();
+    return 0.2126 * linear(rgb.redF()) + 0.7152 * linear(rgb.greenF())
+        + 0.0722 * linear(rgb.blueF());
+}
+
+double ContrastRatio(const QColor &one, const QColor &other)
+{
+    const double a = RelativeLuminance(one);
+    const double b = RelativeLuminance(other);
+    return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05);
+}
+
+// A translucent colour as it shows over `background`.
+QColor Over(const QColor &color, const QColor &background)
+{
+    const QColor top = color.toRgb();
+    const QColor below = background.toRgb();
+    const double alpha = top.alphaF();
+    const auto mix = [alpha](double front, double back) {
+        return front * alpha + back * (1 - alpha);
+    };
+    return QColor::fromRgbF(float(mix(top.redF(), below.redF())),
+                            float(mix(top.greenF(), below.greenF())),
+                            float(mix(top.blueF(), below.blueF())));
+}
+
+// A dark desktop's palette (the colours of a common dark theme).
+QPalette DarkDesktopPalette()
+{
+    QPalette palette(QColor(49, 54, 59), QColor(42, 46, 50));
+    palette.setColor(QPalette::Base, QColor(27, 30, 32));
+    palette.setColor(QPalette::AlternateBase, QColor(35, 38, 41));
+    for (const auto role : { QPalette::WindowText, QPalette::Text, QPalette::ButtonText,
+                             QPalette::HighlightedText }) {
+        palette.setColor(role, QColor(252, 252, 252));
+    }
+    palette.setColor(QPalette::Highlight, QColor(61, 174, 233));
+    return palette;
+}
+
+// One text colour and what it is drawn on, as a control of the form shows them.
+struct TextOnBackground
+{
+    std::string what;
+    QColor text;
+    QColor background;
+};
+
+std::string NameOf(const QWidget *widget)
+{
+    return Names({ const_cast<QWidget *>(widget) }).join(QString()).toStdString();
+}
+
+// Every text of the form and what it lies on, read from the polished controls: the captions on
+// the form's background, the inputs' texts and placeholders on their own, the buttons', the rows
+// of the dropdown lists (plain and highlighted) and of the history grids.
+QList<TextOnBackground> FormTexts(RecordFormPage &page)
+{
+    QList<TextOnBackground> texts;
+    const QColor formBackground = page.BackgroundColor().isValid()
+        ? page.BackgroundColor()
+        : page.palette().color(QPalette::Window);
+    const auto group = [](const QWidget *widget) {
+        return widget->isEnabled() ? QPalette::Active : QPalette::Disabled;
+    };
+    const auto add = [&texts](const std::string &what, const QColor &text,
+                              const QColor &background) {
+        texts.append({ what, Over(text, background), background });
+    };
+    for (QLabel *label : page.SectionsPanel->findChildren<QLabel *>()) {
+        if (label->isVisible() && !label->text().isEmpty()) {
+            add(label->text().toStdString(),
+                label->palette().color(group(label), QPalette::WindowText), formBackground);
+        }
+    }
+    for (platform::Entry *entry : page.SectionsPanel->findChildren<platform::Entry *>()) {
+        if (!entry->isVisible()) {
+            continue;
+        }
+        const QPalette palette = entry->palette();
+        const QColor base = palette.color(group(entry), QPalette::Base);
+        add(NameOf(entry), palette.color(group(entry), QPalette::Text), base);
+        if (!entry->placeholderText().isEmpty()) {
+            add(NameOf(entry) + " placeholder",
+                palette.color(group(entry), QPalette::PlaceholderText), base);
+        }
+    }
+    for (platform::Picker *picker : page.SectionsPanel->findChildren<platform::Picker *>()) {
+        const QPalette palette = picker->palette();
+        const QColor button = palette.color(group(picker), QPalette::Button);
+        add(NameOf(picker), palette.color(group(picker), QPalette::ButtonText), button);
+        if (!picker->placeholderText().isEmpty()) {
+            add(NameOf(picker) + " placeholder",
+                palette.color(group(picker), QPalette::PlaceholderText), button);
+        }
+    }
+    for (QDateEdit *date : page.SectionsPanel->findChildren<QDateEdit *>()) {
+        const QLineEdit *inner = date->findChild<QLineEdit *>();
+        add(NameOf(date), inner->palette().color(group(date), QPalette::Text),
+            date->palette().color(group(date), QPalette::Base));
+    }
+    add(NameOf(page.FormEditor), page.FormEditor->palette().color(QPalette::Text),
+        page.FormEditor->palette().color(QPalette::Base));
+    for (QPushButton *button : page.SectionsPanel->findChildren<QPushButton *>()) {
+        if (button->isVisible()) {
+            add(NameOf(button), button->palette().color(group(button), QPalette::ButtonText),
+                button->palette().color(group(button), QPalette::Button));
+        }
+    }
+    for (QListView *list :
+         page.FormContent->findChildren<QListView *>(QString(), Qt::FindDirectChildrenOnly)) {
+        list->ensurePolished();
+        const QPalette palette = list->palette();
+        for (const auto rowGroup : { QPalette::Active, QPalette::Inactive }) {
+            add(NameOf(list) + " row", palette.color(rowGroup, QPalette::Text),
+                palette.color(rowGroup, QPalette::Base));
+            add(NameOf(list) + " highlighted row",
+                palette.color(rowGroup, QPalette::HighlightedText),
+                palette.color(rowGroup, QPalette::Highlight));
+        }
+    }
+    for (QTableView *grid : { page.HistoryGridA, page.HistoryGridB }) {
+        auto *model = static_cast<widgets::ResultTableModel *>(grid->model());
+        model->SetTable(brenlow::ResultTable::FromText({ u"Time"_s }, { { u"10:00"_s } }));
+        for (const int row : { 0, 1 }) {
+            const QModelIndex cell = model->index(row, 0);
+            add(NameOf(grid) + (row == 0 ? " header row" : " row"),
+                cell.data(Qt::ForegroundRole).value<QBrush>().color(),
+                cell.data(Qt::BackgroundRole).value<QBrush>().color());
+        }
+    }
+    return texts;
+}
+
+using Theme = AppStyleResources::Theme;
+
+struct FormBackground
+{
+    const char *name;
+    QString color; // as the settings give it; empty: none, the theme's background shows
+};
+
+void PrintTo(const FormBackground &background, std::ostream *out)
+{
+    *out << background.name;
+}
+
+class RecordFormColourTest : public ::testing::TestWithParam<std::tuple<FormBackground, Theme>>
+{
+protected:
+    void SetUp() override
+    {
+        const auto &[background, theme] = GetParam();
+        // Opened in the other theme; then the desktop switches and the form follows.
+        UseTheme(theme == Theme::Light ? Theme::Dark : Theme::Light);
+        page = new RecordFormPage;
+        page->FirstLoad = false;
+        if (!background.color.isEmpty()) {
+            RecordFormPageTestAccess::UseSettingsColor(page, background.color);
+            ASSERT_TRUE(page->BackgroundColor().isValid());
+        }
+        // As a user whose level may not change the catalogue item and its variant sees them.
+        page->Dropdown4Entry->setEnabled(false);
+        page->Dropdown5Entry->setEnabled(false);
+        window = std::make_unique<platform::Window>(page);
+        window->Resize(1280, 800);
+        window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        UseTheme(theme);
+        ASSERT_TRUE(WaitUntil([this, theme] {
+            return qApp->styleSheet() == AppStyleResources::StyleSheet(theme, QString())
+                && !RecordFormPageTestAccess::TonePending(page);
+        }));
+    }
+
+    void TearDown() override
+    {
+        window.reset();
+        QApplication::setPalette(lightPalette);
+        qApp->setStyleSheet(QString());
+    }
+
+    void UseTheme(Theme theme)
+    {
+        QApplication::setPalette(theme == Theme::Light ? lightPalette : DarkDesktopPalette());
+        AppStyleResources::Apply(*qApp, QString());
+    }
+
+    QColor FormBackgroundShown() const
+    {
+        return page->BackgroundColor().isValid() ? page->BackgroundColor()
+                                                 : page->palette().color(QPalette::Window);
+    }
+
+    const QPalette lightPalette = QGuiApplication::palette();
+    RecordFormPage *page = nullptr;
+    std::unique_ptr<platform::Window> window;
+};
+
+TEST_P(RecordFormColourTest, EveryText_StandsOutOnWhatItIsDrawnOn)
+{
+    const QList<TextOnBackground> texts = FormTexts(*page);
+    ASSERT_FALSE(texts.isEmpty());
+    for (const TextOnBackground &pair : texts) {
+        EXPECT_GE(ContrastRatio(pair.text, pair.background), 4.5)
+            << pair.what << ": " << pair.text.name().toStdString() << " on "
+            << pair.background.name().toStdString();
+    }
+}
+
+// Not text, so WCAG asks 3:1 of these: the thumb of a switch that is on against its track, and
+// the focus ring against the form's background. A disabled switch still shows its thumb.
+TEST_P(RecordFormColourTest, SwitchesShowOnAndFocus_OnTheFormsBackground)
+{
+    for (platform::Switch *on : { page->Sec6Switch1, page->Sec13Switch4 }) {
+        SCOPED_TRACE(on->objectName().toStdString());
+        ASSERT_TRUE(on->isToggled());
+        EXPECT_GE(ContrastRatio(on->OnThumbColor(), on->OnColor()), 3.0);
+        EXPECT_GE(ContrastRatio(on->FocusColor(), FormBackgroundShown()), 3.0);
+    }
+    const platform::Switch *archive = page->Sec18Switch1;
+    ASSERT_FALSE(archive->isEnabled());
+    EXPECT_GE(ContrastRatio(archive->DisabledThumbColor(), archive->DisabledOnColor()), 1.5);
+}
+
+// A focused button wears a ring that stands out on the form's background; without the focus the
+// same place shows the button's own colour.
+TEST_P(RecordFormColourTest, FocusedButton_ShowsARingOnTheFormsBackground)
+{
+    QApplication::setActiveWindow(window.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    QPushButton *button = page->SaveButton;
+    // The middle of the left edge, clear of the rounded corners.
+    const auto edge = [button] {
+        const QImage image = button->grab().toImage();
+        return image.pixelColor(0, image.height() / 2);
+    };
+    page->NewRecordButton->setFocus();
+    ASSERT_TRUE(WaitUntil([&] { return page->NewRecordButton->hasFocus(); }));
+    const QColor unfocused = edge();
+    button->setFocus();
+    ASSERT_TRUE(WaitUntil([button] { return button->hasFocus(); }));
+    const QColor focused = edge();
+    EXPECT_NE(focused, unfocused);
+    EXPECT_GE(ContrastRatio(focused, FormBackgroundShown()), 3.0) << focused.name().toStdString();
+}
+
+// A control the user may not change is drawn otherwise than one they may.
+TEST_P(RecordFormColourTest, ControlsTheUserMayNotChange_LookDisabled)
+{
+    const auto middle = [](QWidget *control) {
+        const QImage image = control->grab().toImage();
+        return image.pixelColor(image.width() / 2, image.height() / 2);
+    };
+    ASSERT_TRUE(page->Dropdown3Entry->text().isEmpty());
+    EXPECT_NE(middle(page->Dropdown4Entry), middle(page->Dropdown3Entry));
+    EXPECT_NE(middle(page->Dropdown5Entry), middle(page->Dropdown3Entry));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RecordFormColourTest,
+    ::testing::Combine(::testing::Values(FormBackground { "ThemeBackground", QString() },
+                                         FormBackground { "AliceBlue", u"AliceBlue"_s },
+                                         FormBackground { "DarkBlue", u"0xFF336699"_s }),
+                       ::testing::Values(Theme::Light, Theme::Dark)),
+    [](const auto &info) {
+        return std::string(std::get<0>(info.param).name)
+            + (std::get<1>(info.param) == Theme::Light ? "Light" : "Dark");
+    });
 
 } // namespace

@@ -23,6 +23,7 @@
 #include <QListView>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTableView>
 #include <QTest>
 #include <QTimeEdit>
@@ -314,6 +315,14 @@ TEST_P(RecordFormPageTest, DisplaySizesFollowThePreferences)
     qApp->setStyleSheet(QString());
 }
 
+TEST_P(RecordFormPageTest, OpenedForm_TakesTypingInTheKeyEntry)
+{
+    RecordFormPage *page = Open(T::FormCodeA1);
+    QApplication::setActiveWindow(window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    EXPECT_EQ(QApplication::focusWidget(), page->SearchEntry);
+}
+
 TEST_P(RecordFormPageTest, HistoryGridHasAGreyHeaderRowAboveTheResult)
 {
     BackOffice().AddOperation(
@@ -330,6 +339,37 @@ TEST_P(RecordFormPageTest, HistoryGridHasAGreyHeaderRowAboveTheResult)
     EXPECT_EQ(model->index(2, 2).data().toString(), QStringLiteral("f"));
     EXPECT_EQ(model->index(2, 2).data(Qt::BackgroundRole).value<QBrush>().color(),
               QColor(Qt::white));
+}
+
+// The grid's columns fit their content and fill the grid's width, the header row with them; wider
+// content keeps its width and scrolls sideways.
+TEST_P(RecordFormPageTest, HistoryGridColumnsFillTheGridOrScrollWhenWider)
+{
+    for (const auto &[cell, fits] :
+         { std::pair { QStringLiteral("x"), true }, std::pair { QString(60, u'W'), false } }) {
+        SCOPED_TRACE(fits ? "narrow" : "wide");
+        BackOffice().AddOperation(T::HistoryAOperation,
+                                  QStringLiteral("SELECT '%1' AS one, 'b' AS two, '%1' AS three "
+                                                 "WHERE :record_id = -1")
+                                      .arg(cell));
+        RecordFormPage *page = Open(T::FormCodeA1);
+        QTableView *grid = page->HistoryGridA;
+        ASSERT_EQ(grid->model()->columnCount(), 3);
+        QCoreApplication::processEvents();
+        int columns = 0;
+        for (int column = 0; column < 3; ++column) {
+            const QAbstractItemView *view = grid;
+            EXPECT_GE(grid->columnWidth(column), view->sizeHintForColumn(column)) << column;
+            columns += grid->columnWidth(column);
+        }
+        if (fits) {
+            EXPECT_EQ(columns, grid->viewport()->width());
+        } else {
+            EXPECT_GT(columns, grid->viewport()->width());
+            EXPECT_GT(grid->horizontalScrollBar()->maximum(), 0);
+        }
+        window->close();
+    }
 }
 
 TEST_P(RecordFormPageTest, ClosingReleasesOnlyALoadedRecord)

@@ -14,6 +14,7 @@
 #include "support/session_fixture.h"
 #include "support/wait.h"
 
+#include <QDate>
 #include <QEnterEvent>
 #include <QLabel>
 #include <QLayout>
@@ -27,6 +28,7 @@ namespace {
 
 namespace R = ReportsTexts;
 using namespace testing_support;
+using namespace Qt::StringLiterals;
 
 // The view in a page of its own, hosted by a home page that is never shown: the view reads only
 // the home page's mode switch and adds its tab there. The demo user may see the tiles.
@@ -138,12 +140,34 @@ TEST_P(SummaryViewTest, Hover_HighlightsAndTheLookupRestores)
     DateRangeSummaryView *view = Show();
     platform::RoundedBorder *tile = Tiles(view)[1];
     const QColor own = tile->BackgroundColor();
+    // The back office now gives the tile's code another colour, so the colour after the pointer
+    // leaves tells the lookup's answer from the tile's own colour.
+    BackOffice().RunSql(QStringLiteral("UPDATE bo_summary_tile SET colour = '0xFF102030' "
+                                       "WHERE code = 'B'"));
+    ASSERT_NE(own, QColor(16, 32, 48));
     QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
+    QEvent leave(QEvent::Leave);
     QCoreApplication::sendEvent(tile, &enter);
     EXPECT_EQ(tile->BackgroundColor().rgb(), QColor(Qt::yellow).rgb());
-    QEvent leave(QEvent::Leave);
+    QCoreApplication::sendEvent(tile, &leave);
+    EXPECT_EQ(tile->BackgroundColor(), QColor(16, 32, 48));
+
+    // A code the back office no longer knows: the tile's own colour comes back.
+    BackOffice().RunSql(QStringLiteral("DELETE FROM bo_summary_tile WHERE code = 'B'"));
+    QCoreApplication::sendEvent(tile, &enter);
+    EXPECT_EQ(tile->BackgroundColor().rgb(), QColor(Qt::yellow).rgb());
     QCoreApplication::sendEvent(tile, &leave);
     EXPECT_EQ(tile->BackgroundColor(), own);
+}
+
+TEST_P(SummaryViewTest, MarkupInAName_ShowsAsPlainText)
+{
+    BackOffice().RunSql(
+        QStringLiteral("UPDATE bo_summary_tile SET name = '<b>x</b>' WHERE code = 'A'"));
+    DateRangeSummaryView *view = Show();
+    const QLabel *name = Tiles(view)[0]->findChild<QLabel *>(R::TileNameLabelName);
+    EXPECT_EQ(name->textFormat(), Qt::PlainText);
+    EXPECT_EQ(name->text(), u"<b>x</b>");
 }
 
 TEST_P(SummaryViewTest, TapOnPictureNameOrTile_OpensTheFormOfTheTile)
@@ -223,10 +247,11 @@ TEST_P(SummaryOperationsTest, TilesTotalsAndColourAnswerWithTheirColumns)
         EXPECT_TRUE(tiles.HasColumn(column)) << column.toStdString();
     }
 
+    // The demo's items count on every day, from 08:30 on; the hours before hold none.
     request = {};
     request.OperationName = R::RangeTotalsOperation;
     request.Parameters.Add(R::RangeStartParam, QStringLiteral("1900-01-01 00:00:00"))
-        .Add(R::RangeEndParam, QStringLiteral("1900-01-01 23:59:59"))
+        .Add(R::RangeEndParam, QStringLiteral("1900-01-01 07:59:59"))
         .Add(R::RangeModeParam, qint32(0));
     const brenlow::ResultTable totals = request.Execute();
     ASSERT_EQ(totals.RowCount(), 6);
@@ -238,6 +263,52 @@ TEST_P(SummaryOperationsTest, TilesTotalsAndColourAnswerWithTheirColumns)
     const brenlow::ResultTable colour = request.Execute();
     ASSERT_EQ(colour.RowCount(), 1);
     EXPECT_EQ(colour.Text(0, R::LookupColourColumn), u"#FFE699");
+}
+
+// The totals of the tiles A to F, in the tiles' order, for one range: "9 6 2 0 3 0".
+std::string RangeTotals(const QString &start, const QString &end)
+{
+    brenlow::BackOfficeRequest request;
+    request.OperationName = R::RangeTotalsOperation;
+    request.Parameters.Add(R::RangeStartParam, start)
+        .Add(R::RangeEndParam, end)
+        .Add(R::RangeModeParam, qint32(0));
+    const brenlow::ResultTable totals = request.Execute();
+    QStringList values;
+    for (int row = 0; row < totals.RowCount(); ++row) {
+        values.append(totals.Text(row, R::TotalValueColumn));
+    }
+    return values.join(u' ').toStdString();
+}
+
+// The demo's items have no date of their own, so the day the client runs on, today or any later
+// one, shows them; items with a date of their own count on that day only, beside the demo's.
+TEST_P(SummaryOperationsTest, DemoTotals_ShowOnTodayAndOnLaterDays_DatedItemsOnTheirDayOnly)
+{
+    BackOffice().RunSql(QStringLiteral("INSERT INTO bo_summary_entry (entry_id, tile_code, "
+                                       "entry_at, quantity) VALUES (100, 'F', "
+                                       "'2001-05-06 10:00:00', 7)"));
+    const QString today = QDate::currentDate().toString(u"yyyy-MM-dd");
+    const QString inAYear = QDate::currentDate().addYears(1).toString(u"yyyy-MM-dd");
+    struct
+    {
+        const char *name;
+        QString start;
+        QString end;
+        const char *expected;
+    } cases[] = {
+        { "today", today + u" 00:00:00", today + u" 23:59:59", "9 6 2 0 3 0" },
+        { "a year later", inAYear + u" 00:00:00", inAYear + u" 23:59:59", "9 6 2 0 3 0" },
+        { "the dated item's day", u"2001-05-06 00:00:00"_s, u"2001-05-06 23:59:59"_s,
+          "9 6 2 0 3 7" },
+        { "the day after it", u"2001-05-07 00:00:00"_s, u"2001-05-07 23:59:59"_s, "9 6 2 0 3 0" },
+        // Items from 09:00 to 12:00 only: A's 10:05, B's 09:10, C's 11:00 and E's 09:45.
+        { "part of a day", u"2001-05-06 09:00:00"_s, u"2001-05-06 12:00:00"_s, "2 5 2 0 1 7" },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(RangeTotals(c.start, c.end), c.expected);
+    }
 }
 
 BACKOFFICE_ENGINE_TEST_SUITE(SummaryOperationsTest);

@@ -9,6 +9,7 @@
 #include "services/realtime_bubble.h"
 #include "services/realtime_client.h"
 #include "services/realtime_messages.h"
+#include "services/realtime_models.h"
 #include "services/services_texts.h"
 #include "support/files.h"
 #include "support/platform_tasks.h"
@@ -16,11 +17,15 @@
 #include "support/wait.h"
 
 #include <QElapsedTimer>
+#include <QImage>
 #include <QLabel>
+#include <QListView>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
@@ -61,16 +66,45 @@ struct ChatPanel
         return { userList, conversation, partner, indicator, title, entry, send };
     }
 
-    QList<ChatBubble *> Bubbles() const { return conversation->findChildren<ChatBubble *>(); }
-
-    QLabel *UserLabel(RealtimeClient &client, const QString &name) const
+    // What the conversation view draws, row by row, read through its model.
+    struct Bubble
     {
-        for (QLabel *label : client.UserLabels()) {
-            if (label->text().startsWith(name)) {
-                return label;
+        QString Text;
+        bool Own = false;
+        bool Delivered = true;
+    };
+
+    realtime::ConversationView *ConversationView() const
+    {
+        return conversation->findChild<realtime::ConversationView *>(ConversationViewName);
+    }
+
+    QList<Bubble> Bubbles() const
+    {
+        QList<Bubble> bubbles;
+        const QAbstractItemModel *model =
+            ConversationView() ? ConversationView()->model() : nullptr;
+        for (int row = 0; model && row < model->rowCount(); ++row) {
+            const QModelIndex index = model->index(row, 0);
+            bubbles.append({ index.data().toString(),
+                             index.data(realtime::ConversationModel::OwnRole).toBool(),
+                             index.data(realtime::ConversationModel::DeliveredRole).toBool() });
+        }
+        return bubbles;
+    }
+
+    QListView *UserView() const { return userList->findChild<QListView *>(UserListViewName); }
+
+    // The first row of the user list whose shown text starts with `name`; -1 when none does.
+    static int UserRow(const RealtimeClient &client, const QString &name)
+    {
+        const QStringList rows = client.UserRows();
+        for (int row = 0; row < rows.size(); ++row) {
+            if (rows[row].startsWith(name)) {
+                return row;
             }
         }
-        return nullptr;
+        return -1;
     }
 
     std::unique_ptr<QWidget> root = std::make_unique<QWidget>();
@@ -108,11 +142,23 @@ struct ChatUser
         client.StartReceiving();
     }
 
+    // A click on the user's row, as a person taps it.
     void Tap(const QString &user)
     {
-        QLabel *label = panel.UserLabel(client, user);
-        ASSERT_NE(label, nullptr) << user.toStdString();
-        QTest::mouseClick(label, Qt::LeftButton);
+        const int row = ChatPanel::UserRow(client, user);
+        ASSERT_GE(row, 0) << user.toStdString();
+        QListView *view = panel.UserView();
+        ASSERT_NE(view, nullptr);
+        const QModelIndex index = view->model()->index(row, 0);
+        view->scrollTo(index);
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(index).center());
+    }
+
+    // The user's row as shown (with the unread marker where set).
+    QString UserText(const QString &user) const
+    {
+        const int row = ChatPanel::UserRow(client, user);
+        return row < 0 ? QString() : client.UserRows().at(row);
     }
 
     void SendTo(const QString &to, const QString &text)
@@ -128,8 +174,8 @@ struct ChatUser
 QStringList BubbleTexts(const ChatPanel &panel)
 {
     QStringList texts;
-    for (ChatBubble *bubble : panel.Bubbles()) {
-        texts.append((bubble->IsOwn() ? u"me: "_qs : u"them: "_qs) + bubble->Text());
+    for (const ChatPanel::Bubble &bubble : panel.Bubbles()) {
+        texts.append((bubble.Own ? u"me: "_qs : u"them: "_qs) + bubble.Text);
     }
     return texts;
 }
@@ -170,7 +216,7 @@ protected:
         EXPECT_EQ(user.Connect(), ConnectedText);
         user.Announce();
         EXPECT_TRUE(WaitUntil([&] { return peer->Users().contains(name); }));
-        EXPECT_TRUE(WaitUntil([&] { return !user.client.UserLabels().isEmpty(); }));
+        EXPECT_TRUE(WaitUntil([&] { return !user.client.UserRows().isEmpty(); }));
         return user;
     }
 
@@ -179,13 +225,7 @@ protected:
     {
         peer->SendUserList(names, ChatPeer::UserListForm::Array);
         for (const auto &user : users) {
-            ASSERT_TRUE(WaitUntil([&] {
-                QStringList shown;
-                for (QLabel *label : user->client.UserLabels()) {
-                    shown.append(label->text());
-                }
-                return shown == names;
-            }));
+            ASSERT_TRUE(WaitUntil([&] { return user->client.UserRows() == names; }));
         }
     }
 
@@ -351,23 +391,22 @@ class UserListFormTest : public RealtimeClientTest,
 {
 };
 
-TEST_P(UserListFormTest, BuildsOneLabelPerUserInOrder)
+TEST_P(UserListFormTest, ShowsOneRowPerUserInOrder)
 {
     ChatUser &ann = SignIn(u"ann"_qs);
     const QStringList names { u"ann"_qs, u"bob smith"_qs, u"<b>čeněk</b>"_qs };
 
     peer->SendUserList(names, GetParam());
 
-    ASSERT_TRUE(WaitUntil([&] { return ann.client.UserLabels().size() == 3; }));
-    QStringList shown;
-    for (QLabel *label : ann.client.UserLabels()) {
-        shown.append(label->text());
-        EXPECT_EQ(label->textFormat(), Qt::PlainText);
-        EXPECT_TRUE(ann.panel.userList->isAncestorOf(label));
-    }
-    EXPECT_EQ(shown, names);
-    // The labels of the earlier list are gone, not stacked under the new ones.
-    EXPECT_EQ(ann.panel.userList->findChildren<QLabel *>(UserLabelName).size(), 3);
+    ASSERT_TRUE(WaitUntil([&] { return ann.client.UserRows().size() == 3; }));
+    EXPECT_EQ(ann.client.UserRows(), names);
+    // One view in the panel shows them, the earlier list's rows replaced rather than stacked;
+    // the rows are the model's texts, painted as plain text.
+    const QList<QListView *> views = ann.panel.userList->findChildren<QListView *>();
+    ASSERT_EQ(views.size(), 1);
+    EXPECT_EQ(views.first()->model()->rowCount(), 3);
+    EXPECT_EQ(views.first()->model()->index(2, 0).data().toString(), u"<b>čeněk</b>"_qs);
+    EXPECT_TRUE(ann.panel.userList->findChild<QLabel *>(UserListNoteName)->isHidden());
 }
 
 INSTANTIATE_TEST_SUITE_P(Forms, UserListFormTest,
@@ -393,7 +432,7 @@ TEST_F(RealtimeClientTest, TwoClients_EachSeesTheOthersBubbleOnlyInTheirConversa
     ASSERT_TRUE(WaitUntil([&] { return !bob.client.Conversation(u"ann"_qs).isEmpty(); }));
     EXPECT_EQ(BubbleTexts(ann.panel), QStringList { u"me: hello bob"_qs });
     EXPECT_TRUE(BubbleTexts(bob.panel).isEmpty()) << "carol's conversation is open";
-    EXPECT_EQ(bob.panel.UserLabel(bob.client, u"ann"_qs)->text(), u"ann"_qs + UnreadMarker);
+    EXPECT_EQ(bob.UserText(u"ann"_qs), u"ann"_qs + UnreadMarker);
     EXPECT_EQ(peer->Received().last(),
               u"{\"message\":\"hello bob\",\"from\":\"ann\",\"dest\":\"bob\"}"_qs);
 
@@ -403,7 +442,7 @@ TEST_F(RealtimeClientTest, TwoClients_EachSeesTheOthersBubbleOnlyInTheirConversa
 
     ASSERT_TRUE(WaitUntil([&] { return ann.client.Conversation(u"bob"_qs).size() == 2; }));
     EXPECT_EQ(BubbleTexts(ann.panel), (QStringList { u"me: hello bob"_qs, u"them: hi ann"_qs }));
-    EXPECT_EQ(ann.panel.UserLabel(ann.client, u"bob"_qs)->text(), u"bob"_qs)
+    EXPECT_EQ(ann.UserText(u"bob"_qs), u"bob"_qs)
         << "the open conversation's partner is not marked unread";
     EXPECT_EQ(BubbleTexts(bob.panel), (QStringList { u"them: hello bob"_qs, u"me: hi ann"_qs }));
 }
@@ -425,7 +464,7 @@ TEST_F(RealtimeClientTest, OpeningAConversation_ClearsThePanelThenReplaysIt)
     ann.Tap(u"bob"_qs);
     EXPECT_EQ(BubbleTexts(ann.panel), (QStringList { u"them: b1"_qs, u"me: a1"_qs }));
     EXPECT_EQ(ann.panel.partner->text(), u"bob"_qs);
-    EXPECT_EQ(ann.panel.UserLabel(ann.client, u"bob"_qs)->text(), u"bob"_qs);
+    EXPECT_EQ(ann.UserText(u"bob"_qs), u"bob"_qs);
     EXPECT_TRUE(ann.panel.userList->isHidden());
     EXPECT_FALSE(ann.panel.conversation->isHidden());
     EXPECT_FALSE(ann.panel.entry->isHidden());
@@ -450,23 +489,33 @@ TEST_F(RealtimeClientTest, AnotherMessageFromAnUnreadSender_KeepsOneMarkerAndThe
     ChatUser &ann = SignIn(u"ann"_qs);
     ListUsers({ u"bob"_qs });
     ann.panel.indicator->setStyleSheet(u"color: black"_qs);
-    QLabel *bobLabel = ann.panel.UserLabel(ann.client, u"bob"_qs);
+    realtime::UserListModel *rows = ann.client.UserModel();
+    const int bobRow = ChatPanel::UserRow(ann.client, u"bob"_qs);
+    bool turnedRed = false;
+    QObject::connect(rows, &QAbstractItemModel::dataChanged, rows, [&] {
+        turnedRed =
+            turnedRed || rows->index(bobRow, 0).data(Qt::ForegroundRole).value<QColor>() == Qt::red;
+    });
 
     peer->SendConversation(u"bob"_qs, u"one"_qs);
     peer->SendConversation(u"bob"_qs, u"two"_qs);
 
     ASSERT_TRUE(WaitUntil([&] { return ann.client.Conversation(u"bob"_qs).size() == 2; }));
-    EXPECT_EQ(bobLabel->text(), u"bob"_qs + UnreadMarker);
+    EXPECT_EQ(ann.UserText(u"bob"_qs), u"bob"_qs + UnreadMarker);
     using realtime::LabelBlinker;
     EXPECT_TRUE(LabelBlinker::IsBlinking(ann.panel.indicator, LabelBlinker::Mode::FontSize));
+    EXPECT_TRUE(rows->IsBlinking(bobRow));
     ASSERT_TRUE(WaitUntil([&] {
-        return !LabelBlinker::IsBlinking(bobLabel, LabelBlinker::Mode::TextColour)
+        return !rows->IsBlinking(bobRow)
             && !LabelBlinker::IsBlinking(ann.panel.indicator, LabelBlinker::Mode::FontSize)
             && !LabelBlinker::IsBlinking(ann.panel.title, LabelBlinker::Mode::TextColour);
     }));
+    EXPECT_TRUE(turnedRed);
     EXPECT_EQ(ann.panel.indicator->styleSheet(), u"color: black"_qs);
     EXPECT_TRUE(ann.panel.title->styleSheet().isEmpty());
-    EXPECT_TRUE(bobLabel->styleSheet().isEmpty());
+    // The row's own colour is back, and the marker stays until the conversation opens.
+    EXPECT_FALSE(rows->index(bobRow, 0).data(Qt::ForegroundRole).isValid());
+    EXPECT_EQ(ann.UserText(u"bob"_qs), u"bob"_qs + UnreadMarker);
 }
 
 TEST_F(RealtimeClientTest, ConversationMessage_FlashesEveryOpenWindowAndRestoresIt)
@@ -498,7 +547,8 @@ TEST_F(RealtimeClientTest, ControlsThatGoWhileBlinking_StopTheBlinkAndLoseNoMess
     peer->SendConversation(u"bob"_qs, u"two"_qs);
 
     ASSERT_TRUE(WaitUntil([&] { return ann.client.Conversation(u"bob"_qs).size() == 2; }));
-    EXPECT_TRUE(ann.client.UserLabels().isEmpty());
+    EXPECT_EQ(ann.client.UserView(), nullptr);
+    EXPECT_EQ(ann.client.ConversationListView(), nullptr);
     EXPECT_TRUE(ann.client.IsReceiving());
 }
 
@@ -515,26 +565,26 @@ TEST_F(RealtimeClientTest, SendWhileOffline_ShowsNotDeliveredAndSendsNothing)
     ann.SendTo(u"bob"_qs, u"lost"_qs);
 
     ASSERT_EQ(ann.panel.Bubbles().size(), 1);
-    ChatBubble *bubble = ann.panel.Bubbles().first();
-    EXPECT_FALSE(bubble->IsDelivered());
-    EXPECT_FALSE(bubble->findChild<QLabel *>(NotDeliveredLabelName)->isHidden());
+    EXPECT_FALSE(ann.panel.Bubbles().first().Delivered);
     ASSERT_EQ(ann.client.Conversation(u"bob"_qs).size(), 1);
     EXPECT_FALSE(ann.client.Conversation(u"bob"_qs).first().Delivered);
 
     // Back online, a new message goes out and the lost one does not.
     peer->Restart();
     ASSERT_EQ(ann.Connect(), ConnectedText);
+    ann.Announce();
     ann.SendTo(u"bob"_qs, u"found"_qs);
     ASSERT_TRUE(WaitUntil([&] { return peer->Received().last().contains(u"found"_qs); }));
     for (const QString &received : peer->Received()) {
         EXPECT_FALSE(received.contains(u"lost"_qs));
     }
-    EXPECT_TRUE(ann.panel.Bubbles().last()->IsDelivered());
+    EXPECT_TRUE(ann.panel.Bubbles().last().Delivered);
     // Replaying keeps telling them apart.
+    ListUsers({ u"bob"_qs });
     ann.Tap(u"bob"_qs);
     ASSERT_EQ(ann.panel.Bubbles().size(), 2);
-    EXPECT_FALSE(ann.panel.Bubbles().first()->IsDelivered());
-    EXPECT_TRUE(ann.panel.Bubbles().last()->IsDelivered());
+    EXPECT_FALSE(ann.panel.Bubbles().first().Delivered);
+    EXPECT_TRUE(ann.panel.Bubbles().last().Delivered);
 }
 
 class EmptyMessageTest : public RealtimeClientTest, public ::testing::WithParamInterface<QString>
@@ -592,13 +642,7 @@ class MalformedFrameTest : public RealtimeClientTest,
 TEST_P(MalformedFrameTest, IsSkippedAndTheLoopGoesOn)
 {
     ChatUser &ann = SignIn(u"ann"_qs);
-    const QStringList labelsBefore = [&] {
-        QStringList texts;
-        for (QLabel *label : ann.client.UserLabels()) {
-            texts.append(label->text());
-        }
-        return texts;
-    }();
+    const QStringList rowsBefore = ann.client.UserRows();
 
     peer->SendRaw(GetParam().text);
     peer->SendConversation(u"bob"_qs, u"after"_qs);
@@ -606,7 +650,7 @@ TEST_P(MalformedFrameTest, IsSkippedAndTheLoopGoesOn)
     ASSERT_TRUE(WaitUntil([&] { return !ann.client.Conversation(u"bob"_qs).isEmpty(); }));
     EXPECT_EQ(ann.client.Conversation(u"bob"_qs).first().Text, u"after"_qs);
     EXPECT_TRUE(ann.client.IsReceiving());
-    EXPECT_EQ(ann.client.UserLabels().size(), labelsBefore.size());
+    EXPECT_EQ(ann.client.UserRows(), rowsBefore);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -641,6 +685,295 @@ TEST_F(RealtimeClientTest, MessageLongerThanAFrame_IsHandledAsOneText)
 
     ASSERT_TRUE(WaitUntil([&] { return !ann.client.Conversation(u"bob"_qs).isEmpty(); }));
     EXPECT_EQ(ann.client.Conversation(u"bob"_qs).first().Text, text);
+}
+
+// --- Bounds ---------------------------------------------------------------------------------
+
+// A message twice the default limit, sent in one frame (the frame limit refuses it as its header
+// arrives) or in many small ones (the message limit refuses it as it grows).
+struct OversizedCase
+{
+    const char *name;
+    int frameSize;
+};
+
+class OversizedMessageTest : public RealtimeClientTest,
+                             public ::testing::WithParamInterface<OversizedCase>
+{
+};
+
+TEST_P(OversizedMessageTest, IsRefusedByTheSocketAndTheChatGoesOfflineUntilReconnected)
+{
+    ChatUser &ann = SignIn(u"ann"_qs);
+    const QString text(2 * RealtimeDefaultMaxMessageBytes, u'x');
+    const QString message = u"[{\"message\":\""_qs + text + u"\",\"sender\":\"bob\"}]"_qs;
+    const int frameSize = GetParam().frameSize > 0 ? GetParam().frameSize : message.size() + 64;
+
+    peer->SendRaw(message, frameSize);
+
+    ASSERT_TRUE(WaitUntil([&] { return ann.client.State() == State::Offline; }, 15000));
+    EXPECT_EQ(ann.client.LastFailure(),
+              ChatMessageTooLargeText.arg(RealtimeDefaultMaxMessageBytes));
+    EXPECT_TRUE(ann.client.Conversation(u"bob"_qs).isEmpty());
+    EXPECT_TRUE(ann.client.UserRows().isEmpty());
+    ASSERT_TRUE(WaitUntil([&] { return !peer->Closes().isEmpty(); }));
+    EXPECT_EQ(peer->Closes().first().Code, 1009);
+
+    // The server is still there; the reconnect works and messages flow again.
+    ASSERT_EQ(ann.Connect(), ConnectedText);
+    ann.Announce();
+    peer->SendConversation(u"bob"_qs, u"small"_qs);
+    ASSERT_TRUE(WaitUntil([&] { return !ann.client.Conversation(u"bob"_qs).isEmpty(); }));
+    EXPECT_EQ(ann.client.Conversation(u"bob"_qs).first().Text, u"small"_qs);
+}
+
+INSTANTIATE_TEST_SUITE_P(Frames, OversizedMessageTest,
+                         ::testing::Values(OversizedCase { "one_frame", 0 },
+                                           OversizedCase { "many_frames", 64 * 1024 }),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(RealtimeClientTest, MessageLimitSetting_IsTheSocketsLimit)
+{
+    UseDeployment(u"[Realtime]\nFirstHost = "_qs + peer->Url().toString()
+                  + u"\nMaxMessageBytes = 2048\n"_qs);
+    ChatUser &ann = SignIn(u"ann"_qs);
+    peer->SendConversation(u"bob"_qs, QString(1500, u'x'));
+    ASSERT_TRUE(WaitUntil([&] { return !ann.client.Conversation(u"bob"_qs).isEmpty(); }));
+
+    peer->SendConversation(u"bob"_qs, QString(2100, u'x'));
+
+    ASSERT_TRUE(WaitUntil([&] { return ann.client.State() == State::Offline; }));
+    EXPECT_EQ(ann.client.LastFailure(), ChatMessageTooLargeText.arg(2048));
+    EXPECT_EQ(ann.client.Conversation(u"bob"_qs).size(), 1);
+}
+
+struct LimitCase
+{
+    const char *name;
+    QString value;
+    bool accepted;
+};
+
+class MessageLimitCheckTest : public RealtimeClientTest,
+                              public ::testing::WithParamInterface<LimitCase>
+{
+};
+
+TEST_P(MessageLimitCheckTest, IsCheckedWithTheOtherChatSettings)
+{
+    UseDeployment(u"[Realtime]\nMaxMessageBytes = "_qs + GetParam().value + u"\n"_qs);
+    const platform::Deployment &deployment = platform::Deployment::Instance();
+    EXPECT_NO_THROW(deployment.RefuseUnknownKeys(RealtimeClient::DeploymentKeys()));
+    try {
+        RealtimeClient::CheckDeployment(deployment);
+        EXPECT_TRUE(GetParam().accepted);
+    } catch (const platform::DeploymentError &error) {
+        EXPECT_FALSE(GetParam().accepted) << error.what();
+        EXPECT_TRUE(QString::fromUtf8(error.what()).contains(RealtimeMaxMessageBytesSetting))
+            << error.what();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Values, MessageLimitCheckTest,
+                         ::testing::Values(LimitCase { "one_mebibyte", u"1048576"_qs, true },
+                                           LimitCase { "smallest", u"1024"_qs, true },
+                                           LimitCase { "too_small", u"1023"_qs, false },
+                                           LimitCase { "zero", u"0"_qs, false },
+                                           LimitCase { "a_word", u"large"_qs, false },
+                                           LimitCase { "beyond_an_int", u"4294967296"_qs, false }),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(RealtimeClientTest, BurstIntoTheOpenConversation_KeepsTheNewestAndTheWindowAnswering)
+{
+    ChatUser &ann = SignIn(u"ann"_qs);
+    ListUsers({ u"bob"_qs });
+    // The worst case: every message lands in the conversation on screen.
+    ann.Tap(u"bob"_qs);
+    constexpr int Burst = 10000;
+    QElapsedTimer sinceTick;
+    qint64 longestGap = 0;
+    QTimer ticker;
+    ticker.setInterval(10);
+    QObject::connect(&ticker, &QTimer::timeout, &ticker,
+                     [&] { longestGap = std::max(longestGap, sinceTick.restart()); });
+    sinceTick.start();
+    ticker.start();
+
+    peer->SendConversationBurst(u"bob"_qs, Burst);
+
+    // Loosely: a burst once took minutes.
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            const QList<ChatEntry> log = ann.client.Conversation(u"bob"_qs);
+            return !log.isEmpty() && log.last().Text == u"message %1"_qs.arg(Burst - 1);
+        },
+        30000));
+    ticker.stop();
+    const QList<ChatEntry> log = ann.client.Conversation(u"bob"_qs);
+    ASSERT_EQ(log.size(), realtime::ConversationHistoryLimit);
+    EXPECT_EQ(log.first().Text, u"message %1"_qs.arg(Burst - realtime::ConversationHistoryLimit));
+    EXPECT_EQ(ann.panel.Bubbles().size(), realtime::ConversationHistoryLimit);
+    // One view draws them: no widget per message.
+    EXPECT_LT(ann.panel.conversation->findChildren<QWidget *>().size(), 20);
+    EXPECT_LT(longestGap, 2000) << "the window stopped answering for " << longestGap << " ms";
+}
+
+TEST_F(RealtimeClientTest, HugeUserList_ShowsTheFirstNamesAndSaysHowManyMore)
+{
+    // 100,000 names are more than the default message limit takes.
+    UseDeployment(u"[Realtime]\nFirstHost = "_qs + peer->Url().toString()
+                  + u"\nMaxMessageBytes = 4194304\n"_qs);
+    ChatUser &ann = SignIn(u"ann"_qs);
+    constexpr int Users = 100000;
+    QStringList names;
+    for (int index = 0; index < Users; ++index) {
+        names.append(u"user %1"_qs.arg(index));
+    }
+
+    peer->SendUserList(names, ChatPeer::UserListForm::String);
+
+    ASSERT_TRUE(WaitUntil([&] { return ann.client.UsersLeftOut() > 0; }, 15000));
+    EXPECT_EQ(ann.client.UserRows(), names.first(realtime::MaxListedUsers));
+    EXPECT_EQ(ann.client.UsersLeftOut(), Users - realtime::MaxListedUsers);
+    const QLabel *note = ann.panel.userList->findChild<QLabel *>(UserListNoteName);
+    ASSERT_NE(note, nullptr);
+    EXPECT_FALSE(note->isHidden());
+    EXPECT_EQ(note->text(), UsersLeftOutNote.arg(Users - realtime::MaxListedUsers));
+    EXPECT_LT(ann.panel.userList->findChildren<QWidget *>().size(), 20);
+
+    // A shorter list takes the note away again.
+    ListUsers({ u"bob"_qs });
+    EXPECT_TRUE(note->isHidden());
+    EXPECT_EQ(ann.client.UsersLeftOut(), 0);
+}
+
+TEST_F(RealtimeClientTest, MoreSendersThanTheLimit_DropTheQuietestConversationsButNotTheOpenOne)
+{
+    ChatUser &ann = SignIn(u"ann"_qs);
+    ListUsers({ u"bob"_qs });
+    ann.Tap(u"bob"_qs);
+    constexpr int Extra = 5;
+    for (int index = 0; index < RealtimeClient::ConversationLimit + Extra; ++index) {
+        peer->SendConversation(u"sender %1"_qs.arg(index), u"hi"_qs);
+    }
+
+    const QString last = u"sender %1"_qs.arg(RealtimeClient::ConversationLimit + Extra - 1);
+    ASSERT_TRUE(WaitUntil([&] { return !ann.client.Conversation(last).isEmpty(); }, 15000));
+    EXPECT_EQ(ann.client.ConversationCount(), RealtimeClient::ConversationLimit);
+    // The open conversation was the quietest, and stays; the oldest senders' went.
+    EXPECT_TRUE(ann.client.Conversation(u"sender 0"_qs).isEmpty());
+    EXPECT_FALSE(ann.client.Conversation(u"sender %1"_qs.arg(Extra + 1)).isEmpty());
+    ann.SendTo(u"bob"_qs, u"still here"_qs);
+    EXPECT_EQ(BubbleTexts(ann.panel), QStringList { u"me: still here"_qs });
+}
+
+TEST_F(RealtimeClientTest, UserRow_OpensItsConversationByReturnToo)
+{
+    ChatUser &ann = SignIn(u"ann"_qs);
+    ListUsers({ u"bob"_qs, u"carol"_qs });
+    QListView *view = ann.panel.UserView();
+    ASSERT_NE(view, nullptr);
+    view->setFocus();
+    view->setCurrentIndex(view->model()->index(1, 0));
+
+    QTest::keyClick(view, Qt::Key_Return);
+
+    EXPECT_EQ(ann.panel.partner->text(), u"carol"_qs);
+    EXPECT_FALSE(ann.panel.conversation->isHidden());
+    EXPECT_TRUE(ann.panel.userList->isHidden());
+}
+
+// --- Bubbles --------------------------------------------------------------------------------
+
+// A conversation view of one entry, drawn as it is on screen.
+struct DrawnBubble
+{
+    explicit DrawnBubble(const ChatEntry &entry)
+    {
+        view.setModel(&model);
+        model.Append(entry);
+        view.resize(300, 120);
+        view.show();
+    }
+
+    QImage Image()
+    {
+        view.doItemsLayout();
+        return view.viewport()->grab().toImage();
+    }
+
+    // Pixels of `image` inside `area` of `colour`, give or take the smoothing of edges (close
+    // enough to tell light yellow from the view's light blue).
+    static int Count(const QImage &image, const QRect &area, const QColor &colour)
+    {
+        constexpr int Tolerance = 12;
+        int found = 0;
+        for (int y = area.top(); y <= area.bottom() && y < image.height(); ++y) {
+            for (int x = area.left(); x <= area.right() && x < image.width(); ++x) {
+                const QColor pixel = image.pixelColor(x, y);
+                found += std::abs(pixel.red() - colour.red()) < Tolerance
+                        && std::abs(pixel.green() - colour.green()) < Tolerance
+                        && std::abs(pixel.blue() - colour.blue()) < Tolerance
+                    ? 1
+                    : 0;
+            }
+        }
+        return found;
+    }
+
+    realtime::ConversationModel model;
+    realtime::ConversationView view;
+};
+
+struct BubbleCase
+{
+    const char *name;
+    ChatEntry entry;
+    QColor fill;
+    bool setInFromTheLeft;
+};
+
+class BubbleDrawingTest : public UiTest, public ::testing::WithParamInterface<BubbleCase>
+{
+};
+
+TEST_P(BubbleDrawingTest, FillsItsSideAndMarksWhatDidNotGoOut)
+{
+    DrawnBubble drawn(GetParam().entry);
+    const QImage image = drawn.Image();
+    const QRect row = drawn.view.visualRect(drawn.model.index(0));
+    ASSERT_GT(row.height(), 10);
+    const QRect left(0, row.top(), 30, row.height());
+    const QRect right(row.width() - 30, row.top(), 30, row.height());
+
+    const bool fromLeft = GetParam().setInFromTheLeft;
+    EXPECT_EQ(DrawnBubble::Count(image, left, GetParam().fill) > 0, !fromLeft);
+    EXPECT_EQ(DrawnBubble::Count(image, right, GetParam().fill) > 0, fromLeft);
+    const int red = DrawnBubble::Count(image, row, Qt::red);
+    EXPECT_EQ(red > 0, !GetParam().entry.Delivered) << red;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Entries, BubbleDrawingTest,
+    ::testing::Values(
+        BubbleCase { "own", { u"sent"_qs, true, true }, QColor(144, 238, 144), false },
+        BubbleCase {
+            "own_not_delivered", { u"lost"_qs, true, false }, QColor(144, 238, 144), false },
+        BubbleCase { "received", { u"hello"_qs, false, true }, QColor(255, 255, 224), true }),
+    [](const auto &info) { return std::string(info.param.name); });
+
+class BubbleTest : public UiTest
+{
+};
+
+TEST_F(BubbleTest, LongWord_WrapsInsideItsBubble)
+{
+    DrawnBubble one(ChatEntry { QString(10, u'x'), false, true });
+    DrawnBubble many(ChatEntry { QString(400, u'x'), false, true });
+    const QRect shortRow = one.view.visualRect(one.model.index(0));
+    const QRect longRow = many.view.visualRect(many.model.index(0));
+    EXPECT_EQ(longRow.width(), many.view.viewport()->width());
+    EXPECT_GT(longRow.height(), 4 * shortRow.height());
 }
 
 // --- Connection lifecycle -------------------------------------------------------------------

@@ -12,6 +12,7 @@
 #include <QListView>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QShortcut>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -257,7 +258,7 @@ TEST_F(SearchableDropdownTest, UnfilledSource_CountsAsEmpty_AndIsReadAgainOnEach
     QTest::keyClicks(entry, u"BOLT"_s);
     EXPECT_FALSE(dropdown->IsOpen());
     EXPECT_EQ(exactMatches, 0);
-    EXPECT_FALSE(dropdown->CompleteFromPrefix());
+    EXPECT_FALSE(dropdown->CompleteOpenList());
 
     // A loader fills the list later; the next keystroke sees it.
     source = QList<CodedItem> { { u"BOLT M10"_s, u"B3"_s } };
@@ -479,7 +480,7 @@ TEST_P(DropdownFocusMove, OpenListCanBeCompletedByTheNextField)
     QObject watch; // ends the watching with the test body
     platform::OnFocused(other, &watch, [&] {
         openOnFocus = dropdown->IsOpen();
-        completed = dropdown->CompleteFromPrefix();
+        completed = dropdown->CompleteOpenList();
     });
 
     QTest::keyClicks(entry, u"GREEN A"_s);
@@ -493,6 +494,72 @@ TEST_P(DropdownFocusMove, OpenListCanBeCompletedByTheNextField)
 
 INSTANTIATE_TEST_SUITE_P(SettleDelay, DropdownFocusMove, ::testing::Values(0, 300));
 
+struct CompleteCase
+{
+    const char *name;
+    const char *typed;
+    int highlight; // the row to highlight after typing; -1 keeps the filter's, -2 clears it
+    QString completed; // a null string: the text stays as typed
+};
+
+class DropdownComplete : public SearchableDropdownTest,
+                         public ::testing::WithParamInterface<CompleteCase>
+{
+};
+
+// The open list completes to the row it highlights, the one the user sees, not to another item
+// that merely starts with the text; with none highlighted, to the first such item.
+TEST_P(DropdownComplete, CompletesToTheHighlightedRow)
+{
+    const CompleteCase &test = GetParam();
+    source = QList<CodedItem> { { u"PINEAPPLE JUICE"_s, u"PJ"_s },
+                                { u"APPLE PIE"_s, u"AP"_s },
+                                { u"APPLE TART"_s, u"AT"_s } };
+    Make({});
+    QTest::keyClicks(entry, QString::fromUtf8(test.typed));
+    ASSERT_TRUE(dropdown->IsOpen());
+    if (test.highlight == -2) {
+        list->selectionModel()->clearSelection();
+    } else if (test.highlight >= 0) {
+        list->selectionModel()->setCurrentIndex(list->model()->index(test.highlight, 0),
+                                                QItemSelectionModel::ClearAndSelect);
+    }
+
+    const QString typed = entry->text();
+    EXPECT_EQ(dropdown->CompleteOpenList(), !test.completed.isNull());
+    EXPECT_EQ(entry->text(), test.completed.isNull() ? typed : test.completed);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DropdownComplete,
+    ::testing::Values(CompleteCase { "first_row_though_another_starts_with_the_text", "APPLE", -1,
+                                     u"PINEAPPLE JUICE"_s },
+                      CompleteCase { "row_highlighted_later", "APPLE", 2, u"APPLE TART"_s },
+                      CompleteCase { "no_highlight_first_that_starts_with_it", "APPLE", -2,
+                                     u"APPLE PIE"_s },
+                      CompleteCase { "highlight_already_typed", "APPLE PIE", -1, QString() }),
+    [](const auto &info) { return std::string(info.param.name); });
+
+// Escape closes an open list and goes no further; with the list closed it reaches the window.
+TEST_F(SearchableDropdownTest, Escape_ClosesTheOpenList_ThenReachesTheWindow)
+{
+    Make({});
+    int windowEscapes = 0;
+    QShortcut escape(QKeySequence(Qt::Key_Escape), &window);
+    QObject::connect(&escape, &QShortcut::activated, &window, [&] { ++windowEscapes; });
+
+    QTest::keyClicks(entry, u"ITEM"_s);
+    ASSERT_TRUE(dropdown->IsOpen());
+    QTest::keyClick(entry, Qt::Key_Escape);
+    EXPECT_FALSE(dropdown->IsOpen());
+    EXPECT_EQ(windowEscapes, 0);
+    EXPECT_TRUE(entry->hasFocus());
+    EXPECT_EQ(entry->text(), u"ITEM"_s);
+
+    QTest::keyClick(entry, Qt::Key_Escape);
+    EXPECT_EQ(windowEscapes, 1);
+}
+
 // Tidying must neither drop the tapped choice nor open the list for the next field to complete.
 TEST_F(SearchableDropdownTest, Leaving_KeepsATappedChoiceThroughTidying)
 {
@@ -504,7 +571,7 @@ TEST_F(SearchableDropdownTest, Leaving_KeepsATappedChoiceThroughTidying)
     Make(options);
     bool completed = false;
     QObject watch; // ends the watching with the test body
-    platform::OnFocused(other, &watch, [&] { completed = dropdown->CompleteFromPrefix(); });
+    platform::OnFocused(other, &watch, [&] { completed = dropdown->CompleteOpenList(); });
 
     QTest::keyClicks(entry, u"NEW  "_s);
     Tap(0);

@@ -8,6 +8,7 @@
 #include <QSqlField>
 #include <QSqlRecord>
 
+#include <algorithm>
 #include <atomic>
 
 namespace brenlow::detail {
@@ -161,8 +162,10 @@ Connection::Connection(const BackOfficeUrl &address, OpenMode mode)
         database.setUserName(url.User);
         database.setPassword(url.Password);
         QStringList options = url.Options;
-        options.prepend(QStringLiteral("connect_timeout=")
-                        + QString::number(url.ConnectTimeoutSeconds));
+        // The bound holds for an address built in code too, not only for a parsed one.
+        const int timeout =
+            std::clamp(url.ConnectTimeoutSeconds, 1, BackOfficeUrl::MaxConnectTimeoutSeconds);
+        options.prepend(QStringLiteral("connect_timeout=") + QString::number(timeout));
         database.setConnectOptions(options.join(u';'));
     }
     if (!database.open()) {
