@@ -398,7 +398,7 @@ void WebSocketWirePeer::TakeFrames(QByteArray &buffer)
             close = ChatPeer::Close { code, QString::fromUtf8(payload.mid(2)) };
             changed.wakeAll();
         } else if (opcode <= 0x2) {
-            // 0: a continuation, 1 and 2: the first frame of a text or binary message.
+            // Opcode 0 continues a message; opcodes 1 and 2 begin a text or a binary one.
             messageSoFar = (opcode == 0 ? messageSoFar : 0) + payload.size();
             if (last) {
                 longestMessage = qMax(longestMessage, messageSoFar);
