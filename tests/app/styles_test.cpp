@@ -216,8 +216,9 @@ INSTANTIATE_TEST_SUITE_P(
         return std::string(std::get<0>(info.param).name) + ThemeName(std::get<1>(info.param));
     });
 
-// Renders a button inside a plain magenta backdrop, so that the rounded corners show.
-QImage RenderButton(bool enabled)
+// Renders `widget` alone inside a plain magenta backdrop, so that what it does not paint (its
+// rounded corners, a missing background) shows magenta.
+QImage RenderOnMagenta(QWidget *widget)
 {
     QWidget backdrop;
     QPalette palette = backdrop.palette();
@@ -226,11 +227,16 @@ QImage RenderButton(bool enabled)
     backdrop.setAutoFillBackground(true);
     auto *layout = new QHBoxLayout(&backdrop);
     layout->setContentsMargins(0, 0, 0, 0);
-    auto *button = new QPushButton(QStringLiteral("OK"), &backdrop);
-    button->setEnabled(enabled);
-    layout->addWidget(button);
+    layout->addWidget(widget);
     backdrop.adjustSize();
     return backdrop.grab().toImage();
+}
+
+QImage RenderButton(bool enabled)
+{
+    auto *button = new QPushButton(QStringLiteral("OK"));
+    button->setEnabled(enabled);
+    return RenderOnMagenta(button);
 }
 
 class ButtonLookTest : public StyledTest, public ::testing::WithParamInterface<Theme>
@@ -413,19 +419,10 @@ TEST_F(StyledTest, ImageButton_TakesTheTouchMinimumOrKeepsItsOwnSize)
 TEST_F(StyledTest, DisabledImageButton_PaintsNoBackground)
 {
     UseSheet(Theme::Light);
-    QWidget backdrop;
-    QPalette palette = backdrop.palette();
-    palette.setColor(QPalette::Window, Qt::magenta);
-    backdrop.setPalette(palette);
-    backdrop.setAutoFillBackground(true);
-    auto *layout = new QHBoxLayout(&backdrop);
-    layout->setContentsMargins(0, 0, 0, 0);
-    auto *button = new QToolButton(&backdrop);
+    auto *button = new QToolButton;
     platform::UseImageButtonStyle(button);
     button->setEnabled(false);
-    layout->addWidget(button);
-    backdrop.adjustSize();
-    const QImage image = backdrop.grab().toImage();
+    const QImage image = RenderOnMagenta(button);
     ASSERT_GE(image.width(), 44);
     for (const QPoint point : { QPoint(0, 0), QPoint(image.width() / 2, image.height() / 2),
                                 QPoint(image.width() - 1, image.height() - 1) }) {

@@ -1,5 +1,7 @@
 #include "postgres_password_peer.h"
 
+#include "serving_thread.h"
+
 #include <QDeadlineTimer>
 #include <QHostAddress>
 #include <QTcpServer>
@@ -93,14 +95,9 @@ void Refuse(QTcpSocket &socket)
 
 PostgresPasswordPeer::PostgresPasswordPeer()
 {
-    std::promise<quint16> listening;
-    std::future<quint16> listeningPort = listening.get_future();
-    thread = std::thread([this, &listening] { Serve(listening); });
-    port = listeningPort.get();
-    if (port == 0) {
-        thread.join();
-        throw std::runtime_error("the PostgreSQL password peer found no port to listen on");
-    }
+    port = StartServingThread(
+        thread, [this](std::promise<quint16> &listening) { Serve(listening); },
+        "the PostgreSQL password peer");
 }
 
 PostgresPasswordPeer::~PostgresPasswordPeer()

@@ -1,5 +1,7 @@
 #include "silent_peer.h"
 
+#include "serving_thread.h"
+
 #include <QHostAddress>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -19,14 +21,8 @@ constexpr int AcceptWaitMs = 20;
 
 SilentPeer::SilentPeer()
 {
-    std::promise<quint16> listening;
-    std::future<quint16> listeningPort = listening.get_future();
-    thread = std::thread([this, &listening] { Serve(listening); });
-    port = listeningPort.get();
-    if (port == 0) {
-        thread.join();
-        throw std::runtime_error("the silent peer found no port to listen on");
-    }
+    port = StartServingThread(
+        thread, [this](std::promise<quint16> &listening) { Serve(listening); }, "the silent peer");
 }
 
 SilentPeer::~SilentPeer()
