@@ -248,9 +248,76 @@ CREATE TABLE IF NOT EXISTS bo_record (
     pickup_unit_code TEXT NOT NULL DEFAULT '',
     dropoff_site_kind_code TEXT NOT NULL DEFAULT '',
     dropoff_site_code TEXT NOT NULL DEFAULT '',
-    dropoff_unit_code TEXT NOT NULL DEFAULT ''
+    dropoff_unit_code TEXT NOT NULL DEFAULT '',
+    -- What the form shows of the record beyond its catalogue codes: the caption, amounts (decimal
+    -- texts with a dot), names as the form shows them, stamps as ISO texts ('1900-01-01
+    -- 00:00:00' for none) and switches as 'Y' or 'N'. The search returns these columns under
+    -- these names, and each fills the form's control that carries the name as its load name.
+    caption TEXT NOT NULL DEFAULT '',
+    amount TEXT NOT NULL DEFAULT '',
+    note_amount TEXT NOT NULL DEFAULT '',
+    credit TEXT NOT NULL DEFAULT '',
+    debt TEXT NOT NULL DEFAULT '',
+    opened_at TEXT NOT NULL DEFAULT '1900-01-01 00:00:00',
+    recorded_at TEXT NOT NULL DEFAULT '1900-01-01 00:00:00',
+    surcharge TEXT NOT NULL DEFAULT '',
+    auto_recalculate TEXT NOT NULL DEFAULT 'N',
+    walk_in TEXT NOT NULL DEFAULT 'N',
+    reference TEXT NOT NULL DEFAULT '',
+    customer_name TEXT NOT NULL DEFAULT '',
+    deposit TEXT NOT NULL DEFAULT '',
+    deposit_method TEXT NOT NULL DEFAULT '',
+    paid TEXT NOT NULL DEFAULT '',
+    paid_channel TEXT NOT NULL DEFAULT '',
+    refund TEXT NOT NULL DEFAULT '',
+    settled TEXT NOT NULL DEFAULT 'N',
+    address TEXT NOT NULL DEFAULT '',
+    order_number TEXT NOT NULL DEFAULT '',
+    phone TEXT NOT NULL DEFAULT '',
+    email TEXT NOT NULL DEFAULT '',
+    express TEXT NOT NULL DEFAULT 'N',
+    insured TEXT NOT NULL DEFAULT 'N',
+    priority TEXT NOT NULL DEFAULT 'N',
+    item_checked_at TEXT NOT NULL DEFAULT '1900-01-01 00:00:00',
+    delivered_at TEXT NOT NULL DEFAULT '1900-01-01 00:00:00',
+    cancelled TEXT NOT NULL DEFAULT 'N',
+    disputed TEXT NOT NULL DEFAULT 'N',
+    pickup_site_kind_name TEXT NOT NULL DEFAULT '',
+    pickup_site_name TEXT NOT NULL DEFAULT '',
+    pickup_unit_name TEXT NOT NULL DEFAULT '',
+    pickup_number TEXT NOT NULL DEFAULT '',
+    pickup_contact TEXT NOT NULL DEFAULT '',
+    pickup_note TEXT NOT NULL DEFAULT '',
+    dropoff_site_kind_name TEXT NOT NULL DEFAULT '',
+    dropoff_site_name TEXT NOT NULL DEFAULT '',
+    dropoff_unit_name TEXT NOT NULL DEFAULT '',
+    dropoff_number TEXT NOT NULL DEFAULT '',
+    dropoff_contact TEXT NOT NULL DEFAULT '',
+    dropoff_note TEXT NOT NULL DEFAULT '',
+    started_at TEXT NOT NULL DEFAULT '1900-01-01 00:00:00',
+    arrived_at TEXT NOT NULL DEFAULT '1900-01-01 00:00:00',
+    distance TEXT NOT NULL DEFAULT '',
+    finished_at TEXT NOT NULL DEFAULT '1900-01-01 00:00:00',
+    vehicle TEXT NOT NULL DEFAULT '',
+    remarks TEXT NOT NULL DEFAULT ''
 );
 CREATE INDEX IF NOT EXISTS bo_record_key ON bo_record (form_code, record_key);
+
+-- Texts that lookup screens hand to a record form and that the form sends once the record is
+-- loaded, kept as they came with who sent them for which record.
+CREATE TABLE IF NOT EXISTS bo_record_extra (
+    entry_id INTEGER PRIMARY KEY,
+    record_id INTEGER NOT NULL,
+    form_code TEXT NOT NULL,
+    record_key TEXT NOT NULL,
+    user_code TEXT NOT NULL,
+    kind TEXT NOT NULL,
+    caption TEXT NOT NULL DEFAULT '',
+    text_a TEXT NOT NULL DEFAULT '',
+    text_b TEXT NOT NULL DEFAULT '',
+    setting TEXT NOT NULL DEFAULT '',
+    sent_at TIMESTAMP NOT NULL DEFAULT CURRENT_TIMESTAMP
+);
 
 -- The next number of each kind of row that operations number themselves (record, history
 -- entries). Neither engine numbers an INTEGER PRIMARY KEY the same way, so an operation takes
@@ -290,3 +357,41 @@ CREATE TABLE IF NOT EXISTS bo_record_change (
     new_value TEXT NOT NULL DEFAULT ''
 );
 CREATE INDEX IF NOT EXISTS bo_record_change_record ON bo_record_change (record_id, changed_at);
+
+-- Rights that the back office grants: to single users (unlocking records) and to user levels
+-- (changing a record's catalogue item and its variant). The operations that act check them.
+CREATE TABLE IF NOT EXISTS bo_user_right (
+    user_code TEXT NOT NULL,
+    right_name TEXT NOT NULL,
+    PRIMARY KEY (user_code, right_name)
+);
+
+CREATE TABLE IF NOT EXISTS bo_level_right (
+    user_level INTEGER NOT NULL,
+    right_name TEXT NOT NULL,
+    PRIMARY KEY (user_level, right_name)
+);
+
+-- What a category costs per kind of site (decimal texts with a dot), and its fee: the record
+-- form's recalculation and charge check read them.
+CREATE TABLE IF NOT EXISTS bo_charge_rate (
+    category_code TEXT NOT NULL,
+    site_kind_code TEXT NOT NULL,
+    amount TEXT NOT NULL,
+    PRIMARY KEY (category_code, site_kind_code)
+);
+
+CREATE TABLE IF NOT EXISTS bo_category_fee (
+    category_code TEXT PRIMARY KEY,
+    fee TEXT NOT NULL
+);
+
+-- The outcome of the save that runs: one row, written and read inside the save's own
+-- transaction. A save writes it first, so saves run one after the other and never see each
+-- other's outcome.
+CREATE TABLE IF NOT EXISTS bo_save_state (
+    slot INTEGER PRIMARY KEY,
+    status TEXT NOT NULL DEFAULT '',
+    record_id INTEGER NOT NULL DEFAULT 0
+);
+INSERT INTO bo_save_state (slot, status, record_id) VALUES (1, '', 0) ON CONFLICT (slot) DO NOTHING;

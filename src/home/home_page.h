@@ -64,7 +64,7 @@ public:
     /// name shows the "no screen" alert.
     void RunOperation(const QString &name);
     /// Opens a record form for `formCode` in a new window (a menu entry that names a form).
-    void OpenRecordForm(const QString &formCode);
+    void OpenRecordForm(const QString &formCode, const QString &formTitle = {});
 
     /// Adds the tab of `view` to `home`'s TabStrip: a title button that shows the view again and
     /// a close button that drops it; the home view's tab has no close button. Hosted views call

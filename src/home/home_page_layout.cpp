@@ -151,7 +151,9 @@ void HomePage::InitializeComponent()
     connect(menuTree, &MenuTreeView::OperationRequested, this,
             [this](const QString &name) { RunOperation(name); });
     connect(menuTree, &MenuTreeView::RecordFormRequested, this,
-            [this](const QString &formCode, const QString &) { OpenRecordForm(formCode); });
+            [this](const QString &formCode, const QString &formTitle) {
+                OpenRecordForm(formCode, formTitle);
+            });
     grid->addWidget(SideMenu, 1, 0, 1, 2, Qt::AlignLeft);
     SideMenu->raise();
 

@@ -294,9 +294,11 @@ void HomePage::RunOperation(const QString &name)
     });
 }
 
-void HomePage::OpenRecordForm(const QString &formCode)
+void HomePage::OpenRecordForm(const QString &formCode, const QString &formTitle)
 {
-    OpenScreen(ScreenNames::RecordForm, { { ScreenNames::FormCodeArgument, formCode } });
+    OpenScreen(ScreenNames::RecordForm,
+               { { ScreenNames::FormCodeArgument, formCode },
+                 { ScreenNames::FormTitleArgument, formTitle } });
 }
 
 // The registered screens

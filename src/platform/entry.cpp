@@ -1,6 +1,10 @@
 #include "entry.h"
 
+#include <QAction>
+#include <QContextMenuEvent>
 #include <QFocusEvent>
+#include <QMenu>
+#include <QPointer>
 #include <QValidator>
 
 namespace platform {
@@ -13,14 +17,19 @@ namespace {
 class UpperCaseValidator : public QValidator
 {
 public:
-    UpperCaseValidator(const QString *before, QObject *parent)
+    UpperCaseValidator(const QString *before, const bool *userEditing, QObject *parent)
         : QValidator(parent)
         , before(before)
+        , userEditing(userEditing)
     {
     }
 
     State validate(QString &input, int &) const override
     {
+        // QLineEdit validates text set by code too; only the user's edits change case.
+        if (!*userEditing) {
+            return Acceptable;
+        }
         const QString &old = *before;
         qsizetype prefix = 0;
         while (prefix < old.size() && prefix < input.size() && old[prefix] == input[prefix]) {
@@ -41,6 +50,7 @@ public:
 
 private:
     const QString *before;
+    const bool *userEditing;
 };
 
 } // namespace
@@ -51,7 +61,7 @@ Entry::Entry(QWidget *parent)
     // The text as it was before each edit, for the validator; kept before anything else hears
     // of a change.
     connect(this, &QLineEdit::textChanged, this, [this](const QString &text) { lastText = text; });
-    upperCaseValidator = new UpperCaseValidator(&lastText, this);
+    upperCaseValidator = new UpperCaseValidator(&lastText, &userEditing, this);
     setValidator(upperCaseValidator);
     connect(this, &QLineEdit::returnPressed, this, &Entry::Completed);
 }
@@ -65,13 +75,50 @@ void Entry::SetUpperCase(bool on)
     setValidator(on ? upperCaseValidator : nullptr);
 }
 
-void Entry::setText(const QString &text)
+template<typename Edit> void Entry::AsUserEdit(Edit edit)
 {
-    // Taking the validator away for the call keeps it from reworking text set by code.
-    const QValidator *current = validator();
-    setValidator(nullptr);
-    QLineEdit::setText(text);
-    setValidator(current);
+    // Edits may nest (a key press that pastes); the outermost one ends the user's edit.
+    const bool outer = !userEditing;
+    userEditing = true;
+    edit();
+    if (outer) {
+        userEditing = false;
+    }
+}
+
+void Entry::keyPressEvent(QKeyEvent *event)
+{
+    AsUserEdit([&] { QLineEdit::keyPressEvent(event); });
+}
+
+void Entry::inputMethodEvent(QInputMethodEvent *event)
+{
+    AsUserEdit([&] { QLineEdit::inputMethodEvent(event); });
+}
+
+void Entry::dropEvent(QDropEvent *event)
+{
+    AsUserEdit([&] { QLineEdit::dropEvent(event); });
+}
+
+void Entry::mouseReleaseEvent(QMouseEvent *event)
+{
+    // A middle click pastes the selection.
+    AsUserEdit([&] { QLineEdit::mouseReleaseEvent(event); });
+}
+
+void Entry::contextMenuEvent(QContextMenuEvent *event)
+{
+    // The menu runs after this returns, so its paste is made a user's edit of its own.
+    QMenu *menu = createStandardContextMenu();
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    for (QAction *action : menu->actions()) {
+        if (action->objectName() == QLatin1String("edit-paste")) {
+            disconnect(action, &QAction::triggered, this, nullptr);
+            connect(action, &QAction::triggered, this, [this] { AsUserEdit([this] { paste(); }); });
+        }
+    }
+    menu->popup(event->globalPos());
 }
 
 void Entry::focusInEvent(QFocusEvent *event)

@@ -18,15 +18,11 @@ class Entry : public QLineEdit
 public:
     explicit Entry(QWidget *parent = nullptr);
 
-    /// Whether what the user types or pastes is turned to upper case (on by default). Text set
-    /// by code, and the text around an edit, keep their case.
+    /// Whether what the user types, pastes or drops is turned to upper case (on by default).
+    /// Text set by code (setText, through an Entry or a QLineEdit pointer alike, or insert), and
+    /// the text around an edit, keep their case.
     bool IsUpperCase() const { return upperCase; }
     void SetUpperCase(bool on);
-
-    /// Sets the text as it is, untouched by the upper-case transform (which QLineEdit would
-    /// otherwise apply through its validator). Hides QLineEdit::setText on purpose: code that
-    /// fills an entry through an Entry pointer keeps the case of what it writes.
-    void setText(const QString &text);
 
     /// The object the entry stands for, or an invalid QVariant.
     const QVariant &BindingContext() const { return bindingContext; }
@@ -49,9 +45,19 @@ Q_SIGNALS:
 protected:
     void focusInEvent(QFocusEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
+    // The user's own edits: only while one of these runs is the text turned to upper case.
+    void keyPressEvent(QKeyEvent *event) override;
+    void inputMethodEvent(QInputMethodEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
 
 private:
+    // Runs `edit`, one of the user's edits, with the upper-case transform on.
+    template<typename Edit> void AsUserEdit(Edit edit);
+
     bool upperCase = true;
+    bool userEditing = false;
     QString lastText;
     QValidator *upperCaseValidator = nullptr;
     QVariant bindingContext;

@@ -1,6 +1,8 @@
 #include "events.h"
 
+#include <QApplication>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QWidget>
@@ -41,12 +43,24 @@ protected:
             return false;
         }
         switch (event->type()) {
+        // A control's own popup (a picker's list, a date picker's calendar) takes the focus
+        // for a moment without the user leaving the control: the choice made there is read
+        // when the control is really left, and coming back from it is no new arrival.
         case QEvent::FocusIn:
+            if (inOwnPopup) {
+                inOwnPopup = false;
+                break;
+            }
             if (kind == Kind::Focused) {
                 action();
             }
             break;
         case QEvent::FocusOut:
+            if (static_cast<QFocusEvent *>(event)->reason() == Qt::PopupFocusReason
+                || OwnPopupOpen()) {
+                inOwnPopup = true;
+                break;
+            }
             if (kind == Kind::Unfocused) {
                 action();
             }
@@ -73,8 +87,21 @@ protected:
     }
 
 private:
+    // Whether the popup that is open belongs to the watched widget.
+    bool OwnPopupOpen() const
+    {
+        for (QWidget *popup = QApplication::activePopupWidget(); popup;
+             popup = popup->parentWidget()) {
+            if (popup == widget) {
+                return true;
+            }
+        }
+        return false;
+    }
+
     QPointer<QWidget> widget;
     Kind kind;
+    bool inOwnPopup = false;
     std::function<void()> action;
     bool pressed = false;
 };

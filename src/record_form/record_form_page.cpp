@@ -44,6 +44,7 @@ RecordFormPage::RecordFormPage(QWidget *parent)
     // Compact desktop inputs: chosen before the controls exist, so each is styled once.
     widgets::UseDenseStyle(this);
     InitializeComponent();
+    AssignLoadNames();
     historyModelA = NewHistoryGridModel(this);
     historyModelB = NewHistoryGridModel(this);
     if (HistoryGridA) {
@@ -182,6 +183,7 @@ QCoro::Task<> RecordFormPage::OnPageLoaded()
         connect(window, &platform::Window::Closing, this, [this] {
             // The window goes whatever happens; a release the back office refuses is reported.
             platform::RunReported(this, [this] { ReleaseRecord(); });
+            Q_EMIT WindowClosing();
         });
     }
 
@@ -361,13 +363,30 @@ void RecordFormPage::changeEvent(QEvent *event)
 
 void RecordFormPage::ApplyDisplayHeights(bool)
 {
+    if (!heightsApplied) {
+        // What the layout gave, before the first pass changes anything.
+        for (const QWidget *control : DisplayControls(this)) {
+            if (const auto *editor = qobject_cast<const platform::Editor *>(control)) {
+                layoutHeights.insert(control, editor->HeightRequest());
+            } else if (control->minimumHeight() == control->maximumHeight()) {
+                layoutHeights.insert(control, control->minimumHeight());
+            }
+        }
+    }
     heightsApplied = true;
     const int defaultHeight = HeightRequest(SearchPicker);
     for (QWidget *control : DisplayControls(this)) {
         if (control == SearchPicker) {
             continue;
         }
-        control->setFixedHeight(int(PositivePreference(FormRowHeightPreference, defaultHeight)));
+        const int height = std::max(int(PositivePreference(FormRowHeightPreference, defaultHeight)),
+                                    layoutHeights.value(control, 0));
+        // The editor keeps growing with its text: the height is its least one.
+        if (auto *editor = qobject_cast<platform::Editor *>(control)) {
+            editor->SetHeightRequest(height);
+        } else {
+            control->setFixedHeight(height);
+        }
     }
 }
 

@@ -2,10 +2,12 @@
 
 #include "catalog_items.h"
 
+#include "brenlow/back_office_request.h"
 #include "brenlow/result_table.h"
 #include "platform/page.h"
 
 #include <QCoro/QCoroTask>
+#include <QHash>
 #include <QList>
 #include <QString>
 
@@ -92,13 +94,56 @@ public:
     const QStringList FixedCodesA;
 
     // --- Operations other screens use ------------------------------------------------------
+    /// Searches the record whose key SearchEntry holds (reserving it for the user) and, when
+    /// found, loads it; returns at once. A failure ends in the standard alert.
     void SearchRecord();
+    /// The search and load as one awaitable step: ends when the loaded record is shown (the
+    /// "held by" alert answered). Returns whether a record was found and loaded; a search the
+    /// back office fails is told to the user and gives false.
+    QCoro::Task<bool> SearchRecordAsync();
+    /// Starts loading row 0 of `record` (a search result) into the controls; returns at once.
     void LoadRecordAsync(const brenlow::ResultTable &record);
+    /// The load as an awaitable step.
+    QCoro::Task<> LoadRecord(brenlow::ResultTable record);
+    /// Sends the two texts handed over by lookup screens for the loaded record, then clears
+    /// them; only when both hold text.
+    void LoadRecordExtras();
     /// Hides the nine dropdown lists.
     void HideAllPanels();
     QCoro::Task<> NewRecordAsync();
+    /// How a save ended, for callers that start it from outside.
+    enum class SaveOutcome {
+        /// The back office saved the record (and the form reloaded it).
+        Saved,
+        /// The back office refused it; the message is its reason.
+        Refused,
+        /// The back office gave no row, or did not answer; nothing was saved.
+        NoAnswer,
+        /// A required field is empty or a text too long; the form says which.
+        Incomplete,
+        /// The record is locked or held by another user, so the form does not send it.
+        Locked,
+        /// Another save of the form was still running.
+        Busy,
+        /// The user declined one of the save flow's confirmations.
+        Declined,
+    };
+    Q_ENUM(SaveOutcome)
+
+    /// Saves the form (see SaveRecordAsync) and returns at once; SaveFinished tells the outcome.
     void SaveRecord();
+    /// The same as SaveRecord.
     void RequestSave();
+    /// The save as an awaitable step: the lock and required-field checks, the year and note
+    /// defaults, the charge check of a new record, the save request and, once saved, the
+    /// after-save request and the reload. One save runs at a time. Shows the outcome alert
+    /// unless ShowSaveAlerts is false (which it then sets back to true), emits SaveFinished and
+    /// returns the outcome.
+    QCoro::Task<SaveOutcome> SaveRecordAsync();
+    /// Whether a save is running.
+    bool IsSaving() const { return saving; }
+    /// The charge check of a new record: says what it would be charged, or what is missing.
+    void CheckAndAlert();
     void ApplyAmountA(const QString &amount);
     void ApplyAmountB(const QString &amount);
     void FillDropdownField(const QString &key, const QString &value);
@@ -109,6 +154,23 @@ public:
     QCoro::Task<> SaveSettingToServerAsync();
     /// Deletes the archived records of `key` unless the archive switch is on.
     void DeleteArchivedRecords(const QString &key);
+
+    // --- What other subsystems use of the form -----------------------------------------------
+    /// The loaded record's number, -1 while none is loaded.
+    int LoadedRecordNumber() const { return RecordId; }
+    /// The loaded record (the search result whose row 0 it is), or an empty table.
+    const brenlow::ResultTable &CurrentRow() const { return currentRow; }
+    /// The two texts sent with the extras request of the next load.
+    QString PendingExtraA() const { return ExtraTextA; }
+    void SetPendingExtraA(const QString &text) { ExtraTextA = text; }
+    QString PendingExtraB() const { return ExtraTextB; }
+    void SetPendingExtraB(const QString &text) { ExtraTextB = text; }
+    /// The object names of the fields F1 to F24 that the live data board fills, in order.
+    static const QStringList &LiveDataFields();
+    /// The switch the live data board reads to refresh the form's amounts, and the one it
+    /// reads to import a record.
+    platform::Switch *RefreshSwitch() const { return Sec6Switch1; }
+    platform::Switch *ImportSwitch() const { return Sec18Switch2; }
 
     // --- Named controls --------------------------------------------------------------------
     QScrollArea *FormScroll = nullptr;
@@ -254,6 +316,13 @@ public:
     // Section 19
     QTableView *HistoryGridB = nullptr;
 
+Q_SIGNALS:
+    /// The window that holds the form is closing.
+    void WindowClosing();
+    /// A save ended: how, and the message that explains it (the back office's reason, the
+    /// missing field, or the saved text).
+    void SaveFinished(RecordFormPage::SaveOutcome outcome, const QString &message);
+
 protected:
     void changeEvent(QEvent *event) override;
 
@@ -331,7 +400,8 @@ private:
     void OnStamp3TimePickerUnfocused();
     void OnStamp4PickerFocusChanged();
     void OnStamp5PickerFocusChanged();
-    QCoro::Task<> StartBlink();
+    // Blinks the time entry that was left, to show that its time was taken.
+    QCoro::Task<> StartBlink(platform::Entry *entry);
     void OnStamp1TimeCompleted();
     void OnStamp2TimeCompleted();
     void OnStamp3TimeCompleted();
@@ -396,9 +466,59 @@ private:
     // heights were applied, they come back after one.
     bool heightsApplied = false;
     bool heightsPending = false;
+    // The heights the layout gave (fixed heights, the editor's least height), taken before the
+    // first pass: the user's row height never makes those controls smaller.
+    QHash<const QWidget *, int> layoutHeights;
     // A change of theme changes the background of a form without a settings colour; its text
     // colours follow one turn later.
     bool formTonePending = false;
     widgets::ResultTableModel *historyModelA = nullptr;
     widgets::ResultTableModel *historyModelB = nullptr;
+
+    // The two input states of the form: every input open for a new record; the loaded-record
+    // state, which the load applies to a locked record (new record and form states).
+    void ApplyInputStateForNewRecord();
+    void ApplyInputStateForLoadedRecord();
+
+    // Search and load (record_form_search.cpp)
+    // Gives each control that a record column fills the column's name as its load name.
+    void AssignLoadNames();
+    void CleanKey();
+    void ApplyStatusBanners();
+    // The loaded record; its row 0 is the record.
+    brenlow::ResultTable currentRow;
+    // Whether the loaded record is held by another user: the form stays read-only.
+    bool heldByOther = false;
+
+    // Save (record_form_save.cpp)
+    // The unlock dialogue of a locked record, and the unlock request with the reload after it.
+    QCoro::Task<> RunUnlockDialogAsync();
+    QCoro::Task<> RunSearchFlowAsync();
+    // The save request's parameters, in their order, from the controls as they are now.
+    brenlow::BackOfficeParameters BuildSaveParameters() const;
+    // The first control whose text is longer than the back office takes, as an alert text.
+    QString TooLongProblem() const;
+    // The required-field checks of the save flow; shows the first problem and moves the focus.
+    QCoro::Task<bool> CheckRequiredFieldsAsync();
+    void ApplySaveDefaults();
+    QString ChargeCode() const;
+    void FinishSave(SaveOutcome outcome, const QString &message);
+    bool saving = false;
+    // The save button's flow is asking or waiting; a second click meanwhile starts nothing.
+    bool saveFlowRunning = false;
+
+    // New record and form states (record_form_states.cpp)
+    void RunFullReset();
+    void RunKeepFieldsReset();
+    void SetStampNow(int group);
+    void OnTimeCompleted(int group);
+    void TrimEntry(platform::Entry *entry);
+    void EditDropdown6Tag(const QString &tag, bool on);
+    // Above 0 while a reset writes the controls: the handlers its writes fire start no
+    // recalculation and no request.
+    int resetDepth = 0;
+
+    // Field filling (record_form_fields.cpp)
+    void FillDropdownMatches(const QString &key, const QString &value);
+    void FillDropdownFallback(const QString &key, const QString &value);
 };

@@ -1102,7 +1102,8 @@ void RecordFormPage::InitializeComponent()
     connect(LookupCEntry, &Entry::Focused, this, &RecordFormPage::OpenLookupListC);
 
     platform::OnUnfocused(Stamp1TimePicker, this, [this] { OnStamp1TimePickerUnfocused(); });
-    Connect(Stamp1TimeEntry, &Entry::Unfocused, this, &RecordFormPage::StartBlink);
+    connect(Stamp1TimeEntry, &Entry::Unfocused, this,
+            [this] { platform::Fire(this, &RecordFormPage::StartBlink, Stamp1TimeEntry); });
     connect(Stamp1TimeEntry, &Entry::Completed, this, &RecordFormPage::OnStamp1TimeCompleted);
     connect(LookupDEntry, &Entry::textChanged, this, &RecordFormPage::OnLookupEntryTextChanged);
     connect(LookupDEntry, &Entry::Focused, this, &RecordFormPage::OpenLookupListD);
@@ -1138,7 +1139,8 @@ void RecordFormPage::InitializeComponent()
 
     connect(Stamp2Switch, &Switch::Toggled, this, &RecordFormPage::OnStamp2Toggled);
     platform::OnUnfocused(Stamp2TimePicker, this, [this] { OnStamp2TimePickerUnfocused(); });
-    Connect(Stamp2TimeEntry, &Entry::Unfocused, this, &RecordFormPage::StartBlink);
+    connect(Stamp2TimeEntry, &Entry::Unfocused, this,
+            [this] { platform::Fire(this, &RecordFormPage::StartBlink, Stamp2TimeEntry); });
     connect(Stamp2TimeEntry, &Entry::Completed, this, &RecordFormPage::OnStamp2TimeCompleted);
 
     connect(Sec15Picker, &Picker::SelectedIndexChanged, this, &RecordFormPage::LoadDropdown6Items);
@@ -1159,17 +1161,20 @@ void RecordFormPage::InitializeComponent()
 
     connect(Stamp3Switch, &Switch::Toggled, this, &RecordFormPage::OnStamp3Toggled);
     platform::OnUnfocused(Stamp3TimePicker, this, [this] { OnStamp3TimePickerUnfocused(); });
-    Connect(Stamp3TimeEntry, &Entry::Unfocused, this, &RecordFormPage::StartBlink);
+    connect(Stamp3TimeEntry, &Entry::Unfocused, this,
+            [this] { platform::Fire(this, &RecordFormPage::StartBlink, Stamp3TimeEntry); });
     connect(Stamp3TimeEntry, &Entry::Completed, this, &RecordFormPage::OnStamp3TimeCompleted);
     connect(Stamp4Switch, &Switch::Toggled, this, &RecordFormPage::OnStamp4Toggled);
     platform::OnFocused(Stamp4DatePicker, this, [this] { OnStamp4PickerFocusChanged(); });
     platform::OnUnfocused(Stamp4TimePicker, this, [this] { OnStamp4PickerFocusChanged(); });
-    Connect(Stamp4TimeEntry, &Entry::Unfocused, this, &RecordFormPage::StartBlink);
+    connect(Stamp4TimeEntry, &Entry::Unfocused, this,
+            [this] { platform::Fire(this, &RecordFormPage::StartBlink, Stamp4TimeEntry); });
     connect(Stamp4TimeEntry, &Entry::Completed, this, &RecordFormPage::OnStamp4TimeCompleted);
     connect(Stamp5Switch, &Switch::Toggled, this, &RecordFormPage::OnStamp5Toggled);
     platform::OnFocused(Stamp5DatePicker, this, [this] { OnStamp5PickerFocusChanged(); });
     platform::OnUnfocused(Stamp5TimePicker, this, [this] { OnStamp5PickerFocusChanged(); });
-    Connect(Stamp5TimeEntry, &Entry::Unfocused, this, &RecordFormPage::StartBlink);
+    connect(Stamp5TimeEntry, &Entry::Unfocused, this,
+            [this] { platform::Fire(this, &RecordFormPage::StartBlink, Stamp5TimeEntry); });
     connect(Stamp5TimeEntry, &Entry::Completed, this, &RecordFormPage::OnStamp5TimeCompleted);
 
     Connect(QueryPopupButton, &QPushButton::clicked, this, &RecordFormPage::ShowQueryPopup);

@@ -12,6 +12,7 @@ void RegisterRecordFormScreens()
         [](const home::ScreenArguments &arguments) {
             auto *form = new RecordFormPage;
             form->FormCode = arguments.value(ScreenNames::FormCodeArgument).toString();
+            form->FormTitle = arguments.value(ScreenNames::FormTitleArgument).toString();
             form->OpenedFromBoard = arguments.value(ScreenNames::OpenedFromBoardArgument).toBool();
             return form;
         });

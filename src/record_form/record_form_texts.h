@@ -95,6 +95,99 @@ inline const QString SubItemsParam = QStringLiteral("site_code");
 inline const QString SubItemsSecondColumn = QStringLiteral("unit_name");
 inline const QString SubItemsFirstColumn = QStringLiteral("unit_code");
 
+// --- Record search and load ------------------------------------------------------------------
+inline const QString RecordSearchOperation = QStringLiteral("record_search");
+inline const QString SearchKeyParam = QStringLiteral("record_key");
+inline const QString SearchFormParam = QStringLiteral("form_code");
+inline const QString SearchExtraParam = QStringLiteral("extra");
+inline const QString RecordIdColumn = QStringLiteral("record_id");
+inline const QString RecordKeyColumn = QStringLiteral("record_key");
+inline const QString LoadCaptionColumn = QStringLiteral("caption");
+inline const QString LockedFlagColumn = QStringLiteral("locked_flag");
+inline const QString LockHolderColumn = QStringLiteral("lock_holder");
+
+inline const QString KeyCheckOperation = QStringLiteral("record_key_check");
+inline const QString KeyCheckParamA = QStringLiteral("record_key");
+inline const QString KeyCheckParamB = QStringLiteral("other_key");
+inline const QString KeyCheckParamC = QStringLiteral("check_c");
+inline const QString KeyCheckParamD = QStringLiteral("check_d");
+inline const QString KeyCheckParamE = QStringLiteral("check_e");
+inline const QString KeyCheckParamF = QStringLiteral("check_f");
+inline const QString KeyCheckParamG = QStringLiteral("check_g");
+inline const QString KeyCheckCountColumn = QStringLiteral("found");
+
+inline const QString LockHolderOperation = QStringLiteral("record_lock_holder");
+inline const QString HolderRecordParam = QStringLiteral("record_id");
+inline const QString FullNameColumn = QStringLiteral("full_name");
+
+inline const QString ExtrasOperation = QStringLiteral("record_extras");
+inline const QString ExtrasFormParam = QStringLiteral("form_code");
+inline const QString ExtrasEmptyParam = QStringLiteral("spare");
+inline const QString ExtrasSettingParam = QStringLiteral("setting");
+inline const QString ExtrasCaptionParam = QStringLiteral("caption");
+inline const QString ExtrasTextAParam = QStringLiteral("text_a");
+inline const QString ExtrasTextBParam = QStringLiteral("text_b");
+inline const QString ExtrasUserParam = QStringLiteral("user_code");
+inline const QString ExtrasKindParam = QStringLiteral("kind");
+inline const QString QueryRecordParam = QStringLiteral("query");
+inline const QString SettingsExtrasColumn = QStringLiteral("extras");
+inline const QString ExtrasKindTextValue = QStringLiteral("LINK");
+// Taken out of the second text before it is sent.
+inline const QString ExtrasStripA = QStringLiteral("#");
+inline const QString ListMarkText = QStringLiteral(";");
+
+// Typed keys: an optional prefix, and the characters a clean-up removes or turns into the join.
+inline const QString KeyPrefix = QStringLiteral("NR");
+inline const QString LongKeyPrefix = QStringLiteral("ORDER");
+inline const QString KeyCharA = QStringLiteral("/");
+inline const QString KeyCharB = QStringLiteral("\\");
+inline const QString KeyJoinChar = QStringLiteral("-");
+inline const QString KeyDoubleJoin = QStringLiteral("--");
+// Removed: blank, tab, dot, comma, colon, quote marks and the two that become the join.
+inline const QString KeyCleanChars = QStringLiteral(" \t.,:'\"/\\;");
+// The longest key the form sends; a longer one is refused with a message.
+inline constexpr int KeyMaxLength = 40;
+
+inline const QString TrueText = QStringLiteral("true");
+inline const QString StampFormat = QStringLiteral("dd.MM.yyyy HH:mm");
+
+// The columns of a record and the controls they fill: each control carries its column's name
+// as its load name (the load finds a column's control by it).
+inline const QString FormTypeLoadColumn = QStringLiteral("form_type_name");
+inline const QString Sec4DateColumn = QStringLiteral("recorded_at");
+inline const QString Sec11LoadColumn = QStringLiteral("phone");
+inline const QString Sec13SwitchColumn = QStringLiteral("insured");
+inline const QString Sec17LoadColumn = QStringLiteral("vehicle");
+inline const QString Dropdown4Column = QStringLiteral("item_code");
+inline const QString Dropdown5Column = QStringLiteral("variant_code");
+inline const QString AuxDateColumn = QStringLiteral("item_checked_at");
+inline const QString Stamp1Column = QStringLiteral("opened_at");
+inline const QString Stamp2Column = QStringLiteral("delivered_at");
+inline const QString Stamp3Column = QStringLiteral("started_at");
+inline const QString Stamp4Column = QStringLiteral("arrived_at");
+inline const QString Stamp5Column = QStringLiteral("finished_at");
+inline const QString ChoiceLoadColumn = QStringLiteral("choice_code");
+inline const QString Sec9LoadColumn = QStringLiteral("region_code");
+inline const QString Sec10LoadColumn = QStringLiteral("period_name");
+inline const QString Sec13LoadColumn = QStringLiteral("category_code");
+inline const QString Sec15LoadColumn = QStringLiteral("pickup_site_kind_name");
+inline const QString Sec16LoadColumn = QStringLiteral("dropoff_site_kind_name");
+inline const QString Dropdown6Column = QStringLiteral("pickup_site_name");
+inline const QString Dropdown7Column = QStringLiteral("pickup_unit_name");
+inline const QString Dropdown8Column = QStringLiteral("dropoff_site_name");
+inline const QString Dropdown9Column = QStringLiteral("dropoff_unit_name");
+
+// Captions of the save button: a record loaded, a record that may not be changed.
+inline const QString LoadedCaption = QStringLiteral("Save again");
+inline const QString LockedCaption = QStringLiteral("Locked");
+
+// --- Field filling --------------------------------------------------------------------------
+// Stands for one character that was lost on the way (U+FFFD in the text).
+inline const QString WildcardPattern = QStringLiteral("\\X");
+inline const QString EntryMarkerText = QStringLiteral("[UNIT");
+inline const QString PickerPrefixMarker = QStringLiteral("[KIND]");
+inline const QString PickerPrefixException = QStringLiteral("[KIND] ANY CONTAINED IN");
+
 // --- Form codes that openers hand over ------------------------------------------------------
 // Orders, payments, deliveries and returns, each with a short and a two-letter variant.
 inline const QString FormCodeA1 = QStringLiteral("A");
@@ -143,8 +236,187 @@ inline const QString Sec13PickerPlaceholder = QStringLiteral("Category");
 inline const QString Sec15PickerPlaceholder = QStringLiteral("Site kind");
 
 // --- Messages -------------------------------------------------------------------------------
+inline const QString NoticeAlertTitle = QStringLiteral("Notice");
+inline const QString ConfirmTitle = QStringLiteral("Record in use");
+inline const QString HeldByText = QStringLiteral("This record is open for editing by ");
+inline const QString KeyExistsText1 = QStringLiteral("The key ");
+inline const QString KeyExistsText2 = QStringLiteral(" is already taken. Open that record?");
+inline const QString YesText = QStringLiteral("Yes");
+inline const QString NoText = QStringLiteral("No");
+inline const QString SearchFailedTitle = QStringLiteral("Search failed");
+inline const QString SearchFailedMessage =
+    QStringLiteral("The back office could not search for the record: %1");
+inline const QString BadKeyTitle = QStringLiteral("Key not usable");
+inline const QString EmptyCleanKeyMessage =
+    QStringLiteral("The key holds only separators (blanks, dots, commas and the like). Type the "
+                   "record's key.");
+inline const QString LongKeyMessage =
+    QStringLiteral("The key has %1 characters; a key has at most %2. Check what was typed or "
+                   "pasted.");
+inline const QString UnreadableRecordTitle = QStringLiteral("Record not fully loaded");
+inline const QString UnreadableIdMessage =
+    QStringLiteral("The back office gave the record number \"%1\", which is not a number, so the "
+                   "record cannot be opened.");
+inline const QString UnreadableFieldsMessage =
+    QStringLiteral("These fields hold values the form cannot read and were left as they were: %1. "
+                   "The other fields are loaded.");
+inline const QString UnknownCodesMessage =
+    QStringLiteral("These codes of the record are not in the catalogue: %1. The other fields "
+                   "are loaded.");
 inline const QString NoSettingsTitle = QStringLiteral("Form not available");
 inline const QString NoSettingsMessage =
     QStringLiteral("The back office has no settings for the form \"%1\", so it cannot open.");
+
+// --- Record save, new record and form states ----------------------------------------------
+// Dates cross the back office as ISO text; a date in the year 1900 stands for "no date".
+inline const QString EmptyDateText = QStringLiteral("1900-01-01 00:00:00");
+inline const QString DateOnlyFormat = QStringLiteral("yyyy-MM-dd");
+inline const QString IsoStampFormat = QStringLiteral("yyyy-MM-dd HH:mm:ss");
+inline const QString IsoTimeFormat = QStringLiteral("HH:mm:ss");
+inline const QString FlagNo = QStringLiteral("N");
+inline const QString SwitchOnText = QStringLiteral("true");
+inline const QString SwitchOffText = QStringLiteral("false");
+// The save button's caption on a new record.
+inline const QString QuerySendText = QStringLiteral("Save");
+// Amounts are written with two decimals.
+inline constexpr int AmountDecimals = 2;
+
+inline const QString SaveOperation = QStringLiteral("record_save");
+inline const QString AfterSaveOperation = QStringLiteral("record_after_save");
+inline const QString SaveStatusColumn = QStringLiteral("status");
+// What the status cell of a save that went through holds.
+inline const QString SaveStatusSaved = QStringLiteral("OK");
+inline const QString SaveParam05 = QStringLiteral("subject");
+inline const QString SaveParam17 = QStringLiteral("phone");
+inline const QString SaveParam25 = QStringLiteral("finished_on");
+inline const QString SaveParam27 = QStringLiteral("delivered_on");
+inline const QString SaveParam30 = QStringLiteral("pickup_site_kind_code");
+inline const QString SaveParam31 = QStringLiteral("pickup_site_code");
+inline const QString SaveParam32 = QStringLiteral("pickup_unit_code");
+inline const QString SaveParam34 = QStringLiteral("pickup_spare");
+inline const QString SaveParam36 = QStringLiteral("dropoff_site_kind_code");
+inline const QString SaveParam37 = QStringLiteral("dropoff_site_code");
+inline const QString SaveParam38 = QStringLiteral("dropoff_unit_code");
+inline const QString SaveParam40 = QStringLiteral("dropoff_spare");
+inline const QString SaveParam46 = QStringLiteral("distance_copy");
+inline const QString SaveParam47 = QStringLiteral("spare_47");
+inline const QString SaveParam49 = QStringLiteral("spare_49");
+inline const QString SaveParam50 = QStringLiteral("spare_50");
+inline const QString SaveParam51 = QStringLiteral("spare_51");
+inline const QString SaveParam52 = QStringLiteral("spare_52");
+inline const QString SaveParam53 = QStringLiteral("spare_53");
+inline const QString SaveParam55 = QStringLiteral("finished_noted_at");
+inline const QString SaveParam57 = QStringLiteral("flag_a");
+inline const QString SaveParam58 = QStringLiteral("flag_b");
+inline const QString SaveParam71 = QStringLiteral("zero_71");
+inline const QString SaveParam73 = QStringLiteral("zero_73");
+inline const QString SaveParam76 = QStringLiteral("scope");
+inline const QString SaveParam77 = QStringLiteral("zero_77");
+inline const QString SaveParam78 = QStringLiteral("zero_78");
+inline const QString SaveParam82 = QStringLiteral("zero_82");
+inline const QString SaveParam86 = QStringLiteral("spare_86");
+// The longest text each of the catalogue entries may hold; a longer one is refused.
+inline constexpr int DropdownTextMaxLength = 50;
+
+inline const QString ChargeCheckOperation = QStringLiteral("charge_check");
+inline const QString ChargeParam1 = QStringLiteral("charge_code");
+inline const QString ChargeParam2 = QStringLiteral("form_code");
+inline const QString ChargeParam3 = QStringLiteral("category_code");
+inline const QString ChargeParam4 = QStringLiteral("zone_code");
+inline const QString ChargeParam5 = QStringLiteral("amount");
+inline const QString ChargeParam6 = QStringLiteral("auto_recalc");
+inline const QString ChargeParam7 = QStringLiteral("surcharge");
+
+inline const QString UnlockOperation = QStringLiteral("record_unlock");
+inline const QString UnlockRightOperation = QStringLiteral("record_unlock_right");
+inline const QString UnlockMessageColumn = QStringLiteral("message");
+inline const QString UnlockAllowedColumn = QStringLiteral("may_unlock");
+
+inline const QString RecalculateOperation = QStringLiteral("record_recalculate");
+inline const QString RecalcParam1 = QStringLiteral("category_code");
+inline const QString RecalcParam2 = QStringLiteral("form_code");
+inline const QString RecalcParam3 = QStringLiteral("pickup_site_kind_code");
+inline const QString RecalcParam4 = QStringLiteral("dropoff_site_kind_code");
+inline const QString RecalcParam5 = QStringLiteral("surcharge");
+inline const QString RecalcParam6 = QStringLiteral("auto_recalc");
+inline const QString RecalcColumnA = QStringLiteral("pickup");
+inline const QString RecalcColumnB = QStringLiteral("dropoff");
+inline const QString RecalcColumnC = QStringLiteral("fee");
+
+inline const QString ClipboardCodeOperation = QStringLiteral("record_clipboard_code");
+inline const QString ClipboardCodeColumn = QStringLiteral("code");
+
+// Tags that the two option switches keep in the pick-up site's text.
+inline const QString Dropdown6TagA = QStringLiteral("[INSURED]");
+inline const QString Dropdown6TagB = QStringLiteral("[EXPRESS]");
+// Reads the distance the location preview shows, in metres.
+inline const QString WebViewValueScript =
+    QStringLiteral("(function () { var e = document.querySelector('[data-distance]'); "
+                   "return e ? String(parseInt(e.getAttribute('data-distance'), 10)) : ''; })()");
+
+// Save flow and outcome.
+inline const QString SaveAlertButtonText = QStringLiteral("OK");
+inline const QString SaveConfirmTitle = QStringLiteral("Save the new record?");
+inline const QString SaveConfirmText =
+    QStringLiteral("The record is new. Send it to the back office now?");
+inline const QString SameValueTitleA = QStringLiteral("Same contact number twice");
+inline const QString SameValueTextA =
+    QStringLiteral("Pick-up and drop-off have the same contact number. Save anyway?");
+inline const QString SameValueTitleB = QStringLiteral("Same note twice");
+inline const QString SameValueTextB =
+    QStringLiteral("Pick-up and drop-off have the same note. Save anyway?");
+inline const QString MissingTitle = QStringLiteral("Something is missing");
+inline const QString MissingKeyText = QStringLiteral("Type the record's key.");
+inline const QString MissingDropdown1Text = QStringLiteral("Choose or type the subject.");
+inline const QString MissingChoiceText = QStringLiteral("Choose a mode.");
+inline const QString MissingDropdown2Text = QStringLiteral("Choose or type the contact.");
+inline const QString MissingSec15Text = QStringLiteral("Choose the kind of pick-up site.");
+inline const QString TooLongTitle = QStringLiteral("Text too long");
+inline const QString TooLongText = QStringLiteral(
+    "The %1 holds %2 characters; it may hold at most %3. Shorten it and save again.");
+inline const QString YearNoteText =
+    QStringLiteral("Quick entry: the year was set to the current year when saving.");
+inline const QString AutoNoteA = QStringLiteral("Entered at the desk.");
+inline const QString AutoNoteB = QStringLiteral("Entered through quick entry.");
+inline const QString AutoNoteSuffixA = QStringLiteral(" (entered at the desk)");
+inline const QString AutoNoteSuffixB = QStringLiteral(" (entered through quick entry)");
+inline const QString SaveNoAnswerText =
+    QStringLiteral("The back office gave no answer; the record may not have been saved.");
+inline const QString SaveFailedText =
+    QStringLiteral("The back office did not answer the save (%1). Nothing was saved; try again.");
+inline const QString SaveRunningText =
+    QStringLiteral("A save of this record is still running; wait for its outcome.");
+inline const QString SaveLockedText =
+    QStringLiteral("This record is locked and cannot be saved; unlock it first.");
+inline const QString SaveHeldText =
+    QStringLiteral("Another user has this record open; it stays read-only and cannot be saved.");
+inline const QString SavedNewText = QStringLiteral("The new record is saved.");
+inline const QString SavedOpenText = QStringLiteral("The record is saved and stays open.");
+inline const QString SavedClosedText = QStringLiteral("The record is saved and closed.");
+
+// Charge check.
+inline const QString ChargeNoChoiceText = QStringLiteral("Choose a category to check charges.");
+inline const QString ChargeNoCodeText = QStringLiteral("Choose a site kind first.");
+inline const QString ChargeNoAmountText = QStringLiteral("Enter an amount first.");
+inline const QString ChargeCheckClosedText =
+    QStringLiteral("Charges are not checked for quick entries.");
+inline const QString NotANumberText =
+    QStringLiteral("The %1 \"%2\" is not a number; correct it and try again.");
+
+// Unlock.
+inline const QString UnlockPromptText =
+    QStringLiteral("Type the save button's caption to unlock the record.");
+inline const QString UnlockCancelText = QStringLiteral("Cancel");
+inline const QString UnlockWrongText = QStringLiteral("That is not the caption; try again.");
+inline const QString UnlockDeniedText =
+    QStringLiteral("You may not unlock records; ask someone who may.");
+
+// New record and typed times.
+inline const QString NewRecordQuestionText =
+    QStringLiteral("Keep the fields you typed for the new record? No clears the whole form.");
+inline const QString BadTimeText =
+    QStringLiteral("\"%1\" is not a time of day; type it as hours and minutes, such as 14:30.");
+inline const QString ClipboardNoteA = QStringLiteral("The code of the item ");
+inline const QString ClipboardNoteB = QStringLiteral(" is on the clipboard.");
 
 } // namespace RecordFormTexts

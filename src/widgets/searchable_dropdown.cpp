@@ -101,6 +101,13 @@ void DropdownOverlay::Hide()
     }
 }
 
+void DropdownOverlay::ClearShownItems()
+{
+    ClearShown();
+    model->SetTexts({});
+    Hide();
+}
+
 bool DropdownOverlay::IsOpen() const
 {
     return list && !list->isHidden();

@@ -85,6 +85,8 @@ public:
 
     /// Hides the list.
     void Hide();
+    /// Forgets the items the list shows and hides it; the entry's text and chosen item stay.
+    void ClearShownItems();
     /// Whether the list is shown.
     bool IsOpen() const;
 
@@ -103,6 +105,8 @@ protected:
     virtual bool ChooseExactMatch(const QString &text) = 0;
     /// The shown item at `row` as a binding context.
     virtual QVariant ShownContext(int row) const = 0;
+    /// Forgets the typed shown items.
+    virtual void ClearShown() = 0;
 
     /// The text of the row the list highlights, or a null string when it highlights none.
     QString HighlightedText() const;
@@ -270,6 +274,8 @@ protected:
         entry->SetBindingContext(QVariant::fromValue(*match));
         return true;
     }
+
+    void ClearShown() override { shown.clear(); }
 
     QVariant ShownContext(int row) const override
     {
