@@ -169,11 +169,6 @@ QCoro::Task<> RecordFormPage::RunSaveFlowAsync()
 
 void RecordFormPage::OnSec18Button1Clicked() { }
 
-QCoro::Task<> RecordFormPage::RunFieldExtraction()
-{
-    co_return;
-}
-
 QCoro::Task<> RecordFormPage::OpenLiveDataPage()
 {
     co_return;
@@ -240,9 +235,4 @@ void RecordFormPage::FillPickerField(const QString &key, const QString &value)
 {
     Q_UNUSED(key)
     Q_UNUSED(value)
-}
-
-void RecordFormPage::DeleteArchivedRecords(const QString &key)
-{
-    Q_UNUSED(key)
 }
