@@ -395,3 +395,26 @@ CREATE TABLE IF NOT EXISTS bo_save_state (
     record_id INTEGER NOT NULL DEFAULT 0
 );
 INSERT INTO bo_save_state (slot, status, record_id) VALUES (1, '', 0) ON CONFLICT (slot) DO NOTHING;
+
+-- How the clipboard's fields are found: one row per field, read in sort_order (a field that
+-- several rows name takes the value of the first row that finds one). label_pattern is a
+-- regular expression for the field's label, value_pattern an optional one that takes a part of
+-- the found value, target the name of the control that receives it.
+CREATE TABLE IF NOT EXISTS bo_field_definition (
+    sort_order INTEGER PRIMARY KEY,
+    label_pattern TEXT NOT NULL,
+    value_pattern TEXT NOT NULL DEFAULT '',
+    target TEXT NOT NULL
+);
+
+-- Per user, the catalogue items that the record form ranks by their distance from an entered
+-- position: variant_name is what the position service's items are labelled with, item_name the
+-- catalogue item's name; rows with in_ranking other than 'Y' are listed without a distance.
+CREATE TABLE IF NOT EXISTS bo_soap_catalog (
+    user_code TEXT NOT NULL,
+    sort_order INTEGER NOT NULL,
+    in_ranking TEXT NOT NULL DEFAULT 'Y',
+    variant_name TEXT NOT NULL,
+    item_name TEXT NOT NULL,
+    PRIMARY KEY (user_code, sort_order)
+);

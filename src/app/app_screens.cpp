@@ -1,10 +1,12 @@
 #include "app_screens.h"
 
+#include "home/home_screens.h"
 #include "record_form/record_form_screens.h"
 #include "reports/reports_screens.h"
 
 void RegisterAllScreens()
 {
+    RegisterHomeScreens();
     RegisterRecordFormScreens();
     RegisterReportsScreens();
 }

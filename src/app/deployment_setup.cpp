@@ -3,7 +3,11 @@
 #include "back_office_setup.h"
 
 #include "home/home_texts.h"
+#include "home/tool_buttons_view.h"
 #include "platform/deployment.h"
+#include "services/archive_store.h"
+#include "services/external_api_client.h"
+#include "services/external_soap_client.h"
 #include "services/realtime_client.h"
 #include "session/session_config.h"
 
@@ -41,6 +45,11 @@ QList<platform::DeploymentKey> DeploymentSetup::KnownKeys()
     keys += { { HomeTexts::DesktopProgramSetting },
               { HomeTexts::DesktopProgramArgumentSetting, true } };
     keys += RealtimeClient::DeploymentKeys();
+    keys += ExternalApiClient::DeploymentKeys();
+    keys += ExternalSoapClient::DeploymentKeys();
+    keys += ArchiveStore::DeploymentKeys();
+    // The tool buttons view's page.
+    keys.append({ HomeTexts::ToolWebAddressSetting });
     return keys;
 }
 
@@ -57,6 +66,9 @@ void DeploymentSetup::Apply(const QString &path, bool pathGiven)
     // The chat reads its settings only when it connects, after sign-in; checked here so that a
     // malformed one stops the start as every other does.
     RealtimeClient::CheckDeployment(deployment);
+    ExternalApiClient::CheckDeployment(deployment);
+    ExternalSoapClient::CheckDeployment(deployment);
+    ToolButtonsView::WebAddress(deployment);
     SessionConfig config = SessionConfig::Load(deployment);
     BackOfficeSetup::Configure(deployment);
     Deployment::SetInstance(std::move(deployment));

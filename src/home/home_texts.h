@@ -93,4 +93,13 @@ inline const QString DesktopProgramFailedMessage =
 inline const QString ChatOfflineNote = QStringLiteral("Chat is offline: %1\nTap %2 to try again.");
 inline const QString AvatarUnreadableNote = QStringLiteral("Your picture could not be read.");
 
+// The tool buttons view: its web page (a deployment setting; blank when unset), the captions of
+// its three buttons, its notice and its binding-context marker.
+inline const QString ToolWebAddressSetting = QStringLiteral("Tools/WebAddress");
+inline const QString ToolReturnCaption = QStringLiteral("Return");
+inline const QString SaveButtonCaption = QStringLiteral("Save it");
+inline const QString ToolExtractCaption = QStringLiteral("Read page");
+inline const QString ToolNoticeMessage = QStringLiteral("The tools have no notice.");
+inline const QString ToolButtonsMarker = QStringLiteral("ToolButtonsMarker");
+
 } // namespace HomeTexts

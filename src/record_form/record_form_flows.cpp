@@ -55,11 +55,6 @@ QCoro::Task<> RecordFormPage::ShowQueryPopup()
     co_return;
 }
 
-QCoro::Task<> RecordFormPage::RunFieldExtraction()
-{
-    co_return;
-}
-
 QCoro::Task<> RecordFormPage::OpenLiveDataPage()
 {
     co_return;
@@ -82,10 +77,3 @@ QCoro::Task<> RecordFormPage::ShowQuickEntryPopup()
 void RecordFormPage::RunOnMainThreadA() { }
 
 void RecordFormPage::RunOnMainThreadB() { }
-
-// Operations that other screens call.
-
-void RecordFormPage::DeleteArchivedRecords(const QString &key)
-{
-    Q_UNUSED(key)
-}

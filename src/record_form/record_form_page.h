@@ -14,6 +14,7 @@
 #include <memory>
 #include <optional>
 
+class FieldExtractionService;
 class QDateEdit;
 class QLabel;
 class QListView;
@@ -92,6 +93,8 @@ public:
 
     /// Site kinds that two picker handlers look up.
     const QStringList FixedCodesA;
+    /// The clipboard field extraction that Paste data started last; none until then.
+    std::shared_ptr<FieldExtractionService> Extractor;
 
     // --- Operations other screens use ------------------------------------------------------
     /// Searches the record whose key SearchEntry holds (reserving it for the user) and, when
@@ -152,7 +155,8 @@ public:
     void ApplyDisplaySettings();
     /// Uploads the clipboard's text as a form setting; failures are ignored.
     QCoro::Task<> SaveSettingToServerAsync();
-    /// Deletes the archived records of `key` unless the archive switch is on.
+    /// Deletes the archived records of `key` unless Sec18Switch2 is on or the key is empty;
+    /// throws ArchiveError when the archive cannot be changed.
     void DeleteArchivedRecords(const QString &key);
 
     // --- What other subsystems use of the form -----------------------------------------------

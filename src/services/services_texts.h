@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 // Names that the services share with their servers and with the screens that call them. The chat
@@ -69,5 +70,193 @@ inline const QString ChatMessageTooLargeText = QStringLiteral(
     "was closed.");
 // Under a user list that was cut short; %1: how many users it leaves out.
 inline const QString UsersLeftOutNote = QStringLiteral("%L1 more users are not listed.");
+
+// --- Web API ---------------------------------------------------------------------------------
+// Deployment settings of the web API that completes damaged words: the base address (http or
+// https) that the percent-encoded word is appended to, and how long one query may take.
+inline const QString WebApiBaseSetting = QStringLiteral("WebApi/Base");
+inline const QString WebApiTimeoutSetting = QStringLiteral("WebApi/TimeoutMs");
+inline constexpr int WebApiDefaultTimeoutMs = 8000;
+// Members of the web API's reply: {ItemsKey: [{CandidatesKey: [{CandidateTextKey: "..."}]}]}.
+inline const QString ItemsKey = QStringLiteral("results");
+inline const QString CandidatesKey = QStringLiteral("alternatives");
+inline const QString CandidateTextKey = QStringLiteral("value");
+// Stands for each character that could not be read.
+inline constexpr QChar UnreadableChar = QChar(0xFFFD);
+
+inline const QString WebApiNoAddressText =
+    QStringLiteral("The web API's address (WebApi/Base) is not set in the deployment settings.");
+// %1: how long the client waited, in milliseconds.
+inline const QString WebApiTimeoutText =
+    QStringLiteral("The web API did not answer within %L1 ms.");
+// %1: the network failure's name.
+inline const QString WebApiUnreachableText =
+    QStringLiteral("The web API could not be reached (%1).");
+// %1: the HTTP status and its reason phrase.
+inline const QString WebApiStatusText = QStringLiteral("The web API answered with status %1.");
+// %1: what is wrong with the reply.
+inline const QString WebApiReplyText = QStringLiteral("The web API's reply cannot be read: %1.");
+
+// --- Field extraction ------------------------------------------------------------------------
+// The back office's field definitions: one row per field, in the order that decides which row
+// fills a control that several rows name.
+inline const QString FieldDefinitionsOperation = QStringLiteral("field_definitions");
+inline const QString PatternColumn = QStringLiteral("label_pattern");
+inline const QString InnerPatternColumn = QStringLiteral("value_pattern");
+inline const QString TargetColumn = QStringLiteral("target");
+// A row's first pattern is its label pattern followed by this: the rest of the label's line.
+inline const QString FirstStageSuffix = QStringLiteral(" *: *(.*)");
+// A row's second pattern, searched in the first one's value, is this followed by its value
+// pattern: the first place in the value where the value pattern matches.
+inline const QString SecondStagePrefix = QStringLiteral("(?s)\\A.*?");
+// Cleaning of the clipboard text: carriage returns go, tabs become blanks.
+inline const QString ReplaceFromChar = QStringLiteral("\r");
+inline const QString JoinChar = QStringLiteral("\t");
+// Inside an extracted value, underscores (a scanner's stand-in for blanks) become blanks.
+inline const QString ReplaceToChar = QStringLiteral("_");
+// Fill marks that scanners leave in damaged words; removed before the word is looked up.
+inline const QString QueryStripA = QStringLiteral("**");
+inline const QString QueryStripB = QStringLiteral("~~");
+// The combining marks that Unicode form D separates from their base letters.
+inline const QString AccentPattern = QStringLiteral("\\p{Mn}");
+// A text that holds the marker gets the prefix in front: a labelled line of its own, which a
+// field definition can read.
+inline const QString MarkerText = QStringLiteral("PLACED THROUGH THE WEB SHOP");
+inline const QString MarkerPrefix = QStringLiteral("REFERENCE: WEB SHOP\n");
+
+inline const QString ExtractionNoTextText =
+    QStringLiteral("The clipboard holds no text to take the fields from.");
+// %1: the back office's failure.
+inline const QString ExtractionDefinitionsFailedText =
+    QStringLiteral("The field definitions could not be read: %1");
+// %1: the target control's name; %2: which pattern; %3: the pattern; %4: the regular
+// expression engine's message.
+inline const QString ExtractionBadPatternText =
+    QStringLiteral("The %2 pattern for %1 is not a valid regular expression (%3): %4.");
+inline const QString ExtractionLabelPatternName = QStringLiteral("label");
+inline const QString ExtractionValuePatternName = QStringLiteral("value");
+
+// The archive store: one ZIP file of records, each an entry named by its normalised key and the
+// local time of writing as an 18-digit tick count, plus one index entry.
+inline const QString ArchiveFileSetting = QStringLiteral("Archive/File");
+// Under the user's data folder when the deployment names no file.
+inline const QString ArchiveDefaultFile = QStringLiteral("Archive/records.zip");
+inline const QString IndexEntryName = QStringLiteral("index");
+// Keys become entry names with JoinText and then this character replaced by JoinTextSubstitute,
+// so that no key makes a folder inside the archive.
+inline const QString ArchiveKeyChar = QStringLiteral("/");
+// After a key, like JoinText, in the texts that FindEntries substitutes into.
+inline const QString KeyTailText = QStringLiteral(", ");
+// The tick count that ends every record entry's name: exactly 18 digits, so a key's own digits
+// stay part of it.
+inline const QString EntrySuffixPattern = QStringLiteral("\\d{18}$");
+inline constexpr int ArchiveTickDigits = 18;
+// The text form of ArchiveStore::RecordKind::Kind1 in stored records.
+inline const QString RecordKind1Text = QStringLiteral("Kind1");
+
+// Failures of the archive store. %1: the archive file (or its folder).
+inline const QString ArchiveFolderFailedMessage =
+    QStringLiteral("The archive's folder %1 cannot be made.");
+inline const QString ArchiveNotZipMessage =
+    QStringLiteral("%1 is not a ZIP archive; it was left as it is.");
+// %2: what the ZIP library says.
+inline const QString ArchiveOpenFailedMessage =
+    QStringLiteral("The archive %1 cannot be opened: %2.");
+inline const QString ArchiveWriteFailedMessage =
+    QStringLiteral("The archive %1 cannot be written (%2); it was left as it was.");
+// %1: the largest entry name a ZIP archive holds, in bytes of UTF-8 text.
+inline const QString ArchiveKeyTooLongMessage =
+    QStringLiteral("The key is too long to name an archive entry (at most %L1 bytes).");
+inline const QString ArchiveIndexDamagedMessage =
+    QStringLiteral("The index of the archive %1 is not a list of texts; it was kept as it is and "
+                   "the text was not added.");
+
+// The archive store view.
+inline const QString ArchiveViewTitle = QStringLiteral("Archive of record");
+inline const QString KeyCaption = QStringLiteral("Key of the record:");
+inline const QString ValueCaption = QStringLiteral("Record value");
+inline const QString QuerySendText = QStringLiteral("Archive");
+inline const QString DeleteCaption = QStringLiteral("Delete");
+inline const QString BothMissingMessage =
+    QStringLiteral("Write a key and a value before saving a record.");
+inline const QString KeyMissingMessage = QStringLiteral("Write a key before saving the record");
+inline const QString ValueMissingMessage = QStringLiteral("Write a value before saving a record");
+inline const QString RecordExistsMessage =
+    QStringLiteral("A record of this key is already archived; it was not written again.");
+// %1: the store's failure.
+inline const QString ArchiveFailedMessage = QStringLiteral("Nothing was changed. %1");
+
+// --- SOAP position service -------------------------------------------------------------------
+// Deployment settings of the position service: its address (http or https), the fixed addend
+// that both requests carry (nine digits at most), and how long one request may take.
+inline const QString SoapAddressSetting = QStringLiteral("Soap/Address");
+inline const QString SoapRequestAddendSetting = QStringLiteral("Soap/RequestAddend");
+inline const QString SoapTimeoutSetting = QStringLiteral("Soap/TimeoutMs");
+inline constexpr int SoapDefaultTimeoutMs = 10000;
+inline constexpr int SoapMaxRequestAddend = 999999999;
+
+inline const QByteArray SoapActionHeaderName = QByteArrayLiteral("SOAPAction");
+inline const QByteArray SoapActionA = QByteArrayLiteral("\"urn:backdesk:positions/OpenSession\"");
+inline const QByteArray SoapActionB = QByteArrayLiteral("\"urn:backdesk:positions/ListPositions\"");
+inline const QByteArray SoapMediaType = QByteArrayLiteral("text/xml; charset=utf-8");
+
+// The two envelopes, cut where the numbers and the first reply's text go.
+inline const QString EnvelopeA1 =
+    QStringLiteral("<?xml version=\"1.0\" encoding=\"utf-8\"?>"
+                   "<soap:Envelope xmlns:soap=\"http://schemas.xmlsoap.org/soap/envelope/\">"
+                   "<soap:Body><OpenSession xmlns=\"urn:backdesk:positions\"><timeValue>");
+inline const QString EnvelopeMid = QStringLiteral("</timeValue><addend>");
+inline const QString EnvelopeA3 =
+    QStringLiteral("</addend></OpenSession></soap:Body></soap:Envelope>");
+inline const QString EnvelopeB1 =
+    QStringLiteral("<?xml version=\"1.0\" encoding=\"utf-8\"?>"
+                   "<soap:Envelope xmlns:soap=\"http://schemas.xmlsoap.org/soap/envelope/\">"
+                   "<soap:Body><ListPositions xmlns=\"urn:backdesk:positions\"><counter>");
+inline const QString EnvelopeB2 = QStringLiteral("</counter><timeValue>");
+inline const QString EnvelopeB3 = QStringLiteral("</addend><session>");
+inline const QString EnvelopeB4 =
+    QStringLiteral("</session></ListPositions></soap:Body></soap:Envelope>");
+
+// The entered position: two numbers with `.` as the decimal mark, separated by a comma (blanks
+// are removed first).
+inline const QString PairPattern = QStringLiteral("^(-?\\d+(?:\\.\\d+)?),(-?\\d+(?:\\.\\d+)?)$");
+// The record form's entry that holds the position.
+inline const QString PositionEntryName = QStringLiteral("Sec15Entry2");
+
+// The back office's rows to rank, by the signed-in user's code.
+inline const QString SoapCatalogOperation = QStringLiteral("soap_catalog");
+inline const QString SoapUserCodeParam = QStringLiteral("user_code");
+inline const QString SoapFlagColumn = QStringLiteral("in_ranking");
+inline const QString SoapVariantColumn = QStringLiteral("variant_name");
+inline const QString SoapItemNameColumn = QStringLiteral("item_name");
+// Added to the ranked table: the item's two values joined by ListMarkText, and the distance.
+inline const QString PositionColumn = QStringLiteral("position");
+inline const QString DistanceColumn = QStringLiteral("distance");
+inline const QString ListMarkText = QStringLiteral(";");
+inline const QString NoDistanceText = QStringLiteral("n/a");
+
+inline const QString SoapNoAddressText = QStringLiteral(
+    "The position service's address (Soap/Address) is not set in the deployment settings.");
+// %1: the waited milliseconds.
+inline const QString SoapTimeoutText =
+    QStringLiteral("The position service did not answer within %L1 ms.");
+// %1: the network failure's name.
+inline const QString SoapUnreachableText =
+    QStringLiteral("The position service could not be reached (%1).");
+// %1: the HTTP status and its reason phrase; %2: the fault's text.
+inline const QString SoapStatusText =
+    QStringLiteral("The position service answered with status %1: %2");
+// %1: the fault's text.
+inline const QString SoapFaultText = QStringLiteral("The position service reported a fault: %1");
+inline const QString SoapNoFaultText = QStringLiteral("(no fault text)");
+// %1: which reply; %2: what is wrong with it.
+inline const QString SoapReplyText =
+    QStringLiteral("The position service's %1 cannot be read: %2.");
+inline const QString SoapFirstReplyName = QStringLiteral("session reply");
+inline const QString SoapSecondReplyName = QStringLiteral("position list");
+// %1: the entry's name; %2: its text.
+inline const QString SoapBadPairText = QStringLiteral(
+    "The position in %1 (\"%2\") is not two numbers with a comma between them, such as "
+    "51.5072, -0.1276.");
 
 } // namespace ServicesTexts

@@ -2,6 +2,7 @@
 #include "app/app_style_resources.h"
 #include "platform/image_button.h"
 #include "platform/page.h"
+#include "platform/popup_card_view.h"
 #include "platform/rounded_border.h"
 #include "platform/switch.h"
 #include "support/wait.h"
@@ -215,6 +216,28 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto &info) {
         return std::string(std::get<0>(info.param).name) + ThemeName(std::get<1>(info.param));
     });
+
+// A popup's card takes the theme's border colour and keeps its own rounded corners, whatever the
+// theme's border style says.
+class PopupCardStyleTest : public StyledTest, public ::testing::WithParamInterface<Theme>
+{
+};
+
+TEST_P(PopupCardStyleTest, CardBorder_KeepsItsCornersAndTakesTheThemesStroke)
+{
+    UseSheet(GetParam());
+    platform::PopupCardView card;
+    card.CardBorder->ensurePolished();
+    EXPECT_EQ(card.CardBorder->CornerRadius(), platform::PopupCardView::CornerRadius);
+    EXPECT_EQ(card.CardBorder->DefaultStrokeColor(),
+              GetParam() == Theme::Light ? Colors::GreyC8Color : Colors::Grey6EColor);
+    const QImage image = card.grab().toImage();
+    EXPECT_NE(image.pixelColor(0, 0), image.pixelColor(image.width() / 2, 0))
+        << "the corner is not drawn as the edge is";
+}
+
+INSTANTIATE_TEST_SUITE_P(Themes, PopupCardStyleTest, ::testing::Values(Theme::Light, Theme::Dark),
+                         [](const auto &info) { return ThemeName(info.param); });
 
 // Renders `widget` alone inside a plain magenta backdrop, so that what it does not paint (its
 // rounded corners, a missing background) shows magenta.

@@ -21,7 +21,7 @@ struct HttpPeer::Pending
     Route Answer;
 };
 
-HttpPeer::HttpPeer(QObject *parent)
+HttpPeer::HttpPeer(QObject *parent, quint16 wantedPort)
     : QObject(parent)
     , server(std::make_unique<QHttpServer>())
 {
@@ -29,7 +29,7 @@ HttpPeer::HttpPeer(QObject *parent)
         [this](const QHttpServerRequest &request, QHttpServerResponder &&responder) {
             Handle(request, std::move(responder));
         });
-    port = server->listen(QHostAddress::LocalHost, 0);
+    port = server->listen(QHostAddress::LocalHost, wantedPort);
     if (port == 0) {
         throw std::runtime_error("the HTTP peer could not listen on 127.0.0.1");
     }
@@ -84,8 +84,9 @@ void HttpPeer::Handle(const QHttpServerRequest &request, QHttpServerResponder &&
         { QHttpServerRequest::Method::Connect, "CONNECT" },
         { QHttpServerRequest::Method::Trace, "TRACE" },
     };
-    requests.append(Request { methodNames.value(request.method(), "UNKNOWN"), path, request.query(),
-                              request.headers(), request.body() });
+    const QByteArray target = request.url().toEncoded(QUrl::RemoveScheme | QUrl::RemoveAuthority);
+    requests.append(Request { methodNames.value(request.method(), "UNKNOWN"), target, path,
+                              request.query(), request.headers(), request.body() });
 
     const auto found = routes.constFind(path);
     const Route route = found != routes.cend()

@@ -43,14 +43,17 @@ public:
     struct Request
     {
         QByteArray Method;
+        /// The request target as it was sent: path and query, percent-encodings kept.
+        QByteArray Target;
         QString Path;
         QUrlQuery Query;
         QList<QPair<QByteArray, QByteArray>> Headers;
         QByteArray Body;
     };
 
-    /// Starts listening; throws std::runtime_error when no port on 127.0.0.1 can be had.
-    explicit HttpPeer(QObject *parent = nullptr);
+    /// Starts listening on `port` of 127.0.0.1 (0: a free one); throws std::runtime_error when
+    /// that port cannot be had.
+    explicit HttpPeer(QObject *parent = nullptr, quint16 port = 0);
     ~HttpPeer() override;
 
     /// The port it listens on.

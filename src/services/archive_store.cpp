@@ -1,0 +1,432 @@
+#include "archive_store.h"
+
+#include "services_texts.h"
+
+#include "platform/deployment.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonParseError>
+#include <QList>
+#include <QRegularExpression>
+#include <QSaveFile>
+#include <QStandardPaths>
+
+#include <optional>
+#include <zip.h>
+
+using namespace ServicesTexts;
+
+namespace {
+
+// What the ZIP library says about an error code of zip_open.
+QString OpenErrorText(int code)
+{
+    zip_error_t error;
+    zip_error_init_with_code(&error, code);
+    const QString text = QString::fromUtf8(zip_error_strerror(&error));
+    zip_error_fini(&error);
+    return text;
+}
+
+QString Shown(const QString &path)
+{
+    return QDir::toNativeSeparators(path);
+}
+
+const QRegularExpression &EntrySuffix()
+{
+    static const QRegularExpression pattern(EntrySuffixPattern);
+    return pattern;
+}
+
+// The archive opened over its file for one operation. Closing writes the changes (to a new file
+// that replaces the old one); going out of scope without Close discards them.
+class OpenArchive
+{
+public:
+    OpenArchive(const QString &path, bool readOnly)
+        : path(path)
+    {
+        int code = 0;
+        archive = zip_open(QFile::encodeName(path).constData(), readOnly ? ZIP_RDONLY : 0, &code);
+        if (!archive) {
+            if (code == ZIP_ER_NOZIP || code == ZIP_ER_INCONS) {
+                throw ArchiveError(ArchiveNotZipMessage.arg(Shown(path)));
+            }
+            throw ArchiveError(ArchiveOpenFailedMessage.arg(Shown(path), OpenErrorText(code)));
+        }
+    }
+    ~OpenArchive()
+    {
+        if (archive) {
+            zip_discard(archive);
+        }
+    }
+    Q_DISABLE_COPY_MOVE(OpenArchive)
+
+    zip_t *Get() const { return archive; }
+
+    // The entries' names by index; a deleted entry's name is empty.
+    QStringList Names() const
+    {
+        QStringList names;
+        const zip_int64_t count = zip_get_num_entries(archive, 0);
+        names.reserve(count);
+        for (zip_int64_t index = 0; index < count; ++index) {
+            const char *name = zip_get_name(archive, zip_uint64_t(index), 0);
+            names.append(name ? QString::fromUtf8(name) : QString());
+        }
+        return names;
+    }
+
+    // The whole content of entry `index`.
+    QByteArray Read(zip_int64_t index) const
+    {
+        zip_stat_t stat;
+        if (zip_stat_index(archive, zip_uint64_t(index), 0, &stat) != 0
+            || !(stat.valid & ZIP_STAT_SIZE)) {
+            throw ArchiveError(ArchiveOpenFailedMessage.arg(Shown(path), ErrorText()));
+        }
+        zip_file_t *file = zip_fopen_index(archive, zip_uint64_t(index), 0);
+        if (!file) {
+            throw ArchiveError(ArchiveOpenFailedMessage.arg(Shown(path), ErrorText()));
+        }
+        QByteArray content(qsizetype(stat.size), Qt::Uninitialized);
+        const zip_int64_t read = zip_fread(file, content.data(), stat.size);
+        zip_fclose(file);
+        if (read < 0 || zip_uint64_t(read) != stat.size) {
+            throw ArchiveError(ArchiveOpenFailedMessage.arg(Shown(path), ErrorText()));
+        }
+        return content;
+    }
+
+    // A source over `content`, which must live until Close.
+    zip_source_t *Source(const QByteArray &content) const
+    {
+        zip_source_t *source =
+            zip_source_buffer(archive, content.constData(), zip_uint64_t(content.size()), 0);
+        if (!source) {
+            throw ArchiveError(ArchiveWriteFailedMessage.arg(Shown(path), ErrorText()));
+        }
+        return source;
+    }
+
+    void Add(const QString &name, const QByteArray &content) const
+    {
+        zip_source_t *source = Source(content);
+        if (zip_file_add(archive, name.toUtf8().constData(), source, ZIP_FL_ENC_UTF_8) < 0) {
+            zip_source_free(source);
+            throw ArchiveError(ArchiveWriteFailedMessage.arg(Shown(path), ErrorText()));
+        }
+    }
+
+    void Replace(zip_int64_t index, const QByteArray &content) const
+    {
+        zip_source_t *source = Source(content);
+        if (zip_file_replace(archive, zip_uint64_t(index), source, 0) < 0) {
+            zip_source_free(source);
+            throw ArchiveError(ArchiveWriteFailedMessage.arg(Shown(path), ErrorText()));
+        }
+    }
+
+    // Writes the changes. The library writes a new file beside the old one and renames it over
+    // the old one only when the whole archive is written.
+    void Close()
+    {
+        if (zip_close(archive) != 0) {
+            const QString text = ErrorText();
+            throw ArchiveError(ArchiveWriteFailedMessage.arg(Shown(path), text));
+        }
+        archive = nullptr;
+    }
+
+private:
+    QString ErrorText() const { return QString::fromUtf8(zip_strerror(archive)); }
+
+    QString path;
+    zip_t *archive = nullptr;
+};
+
+// A record entry's name without its tick count; empty for a name that is no record's.
+QString RecordKeyOf(const QString &name)
+{
+    if (name.isEmpty() || name == IndexEntryName) {
+        return {};
+    }
+    const QRegularExpressionMatch match = EntrySuffix().match(name);
+    if (!match.hasMatch()) {
+        return {};
+    }
+    return name.left(match.capturedStart());
+}
+
+// The entries' record keys by index; empty for the index and for entries that are no records.
+QStringList RecordKeys(const OpenArchive &archive)
+{
+    QStringList keys = archive.Names();
+    for (QString &name : keys) {
+        name = RecordKeyOf(name);
+    }
+    return keys;
+}
+
+QByteArray JsonText(const QStringList &texts)
+{
+    return QJsonDocument(QJsonArray::fromStringList(texts)).toJson(QJsonDocument::Compact);
+}
+
+// `content` as a JSON array of texts; nothing when it is anything else.
+std::optional<QStringList> TextList(const QByteArray &content)
+{
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(content, &error);
+    if (error.error != QJsonParseError::NoError || !document.isArray()) {
+        return std::nullopt;
+    }
+    QStringList texts;
+    for (const QJsonValue &value : document.array()) {
+        if (!value.isString()) {
+            return std::nullopt;
+        }
+        texts.append(value.toString());
+    }
+    return texts;
+}
+
+// The index of the first record whose key passes `test`, or -1.
+template<class Test> zip_int64_t FirstRecord(const QStringList &keys, Test test)
+{
+    for (qsizetype index = 0; index < keys.size(); ++index) {
+        if (!keys[index].isEmpty() && test(keys[index])) {
+            return zip_int64_t(index);
+        }
+    }
+    return -1;
+}
+
+// An archive with no entries: only the end-of-central-directory record.
+QByteArray EmptyArchive()
+{
+    QByteArray bytes(22, '\0');
+    bytes[0] = 'P';
+    bytes[1] = 'K';
+    bytes[2] = 5;
+    bytes[3] = 6;
+    return bytes;
+}
+
+} // namespace
+
+ArchiveStore &ArchiveStore::Instance()
+{
+    static ArchiveStore store(FilePathOf(platform::Deployment::Instance()));
+    store.SetFilePath(FilePathOf(platform::Deployment::Instance()));
+    return store;
+}
+
+QList<platform::DeploymentKey> ArchiveStore::DeploymentKeys()
+{
+    return { { ArchiveFileSetting } };
+}
+
+QString ArchiveStore::FilePathOf(const platform::Deployment &deployment)
+{
+    const QString dataFolder =
+        QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation);
+    return deployment.Path(ArchiveFileSetting,
+                           QDir::cleanPath(dataFolder + QLatin1Char('/') + ArchiveDefaultFile));
+}
+
+ArchiveStore::ArchiveStore(QString filePath)
+    : filePath(std::move(filePath))
+{
+}
+
+QString ArchiveStore::NormalisedKey(const QString &key)
+{
+    QString name = key;
+    name.replace(JoinText, JoinTextSubstitute);
+    name.replace(ArchiveKeyChar, JoinTextSubstitute);
+    return name;
+}
+
+qint64 ArchiveStore::LocalTicks(const QDateTime &time)
+{
+    // Milliseconds from 1 January of year 1 to 1 January 1970.
+    constexpr qint64 EpochMs = Q_INT64_C(62135596800000);
+    const qint64 localMs = time.toMSecsSinceEpoch() + qint64(time.offsetFromUtc()) * 1000;
+    return (EpochMs + localMs) * 10000;
+}
+
+QString ArchiveStore::KindText(RecordKind kind)
+{
+    switch (kind) {
+    case RecordKind::Kind1:
+        return RecordKind1Text;
+    }
+    return RecordKind1Text;
+}
+
+void ArchiveStore::EnsureArchive() const
+{
+    const QFileInfo file(filePath);
+    const QString folder = file.absolutePath();
+    if (!QFileInfo(folder).isDir() && !QDir().mkpath(folder)) {
+        throw ArchiveError(ArchiveFolderFailedMessage.arg(Shown(folder)));
+    }
+    if (file.exists() || file.isSymLink()) {
+        return;
+    }
+    QSaveFile empty(filePath);
+    if (!empty.open(QIODevice::WriteOnly) || empty.write(EmptyArchive()) != EmptyArchive().size()
+        || !empty.commit()) {
+        throw ArchiveError(ArchiveWriteFailedMessage.arg(Shown(filePath), empty.errorString()));
+    }
+}
+
+bool ArchiveStore::WriteRecord(const QString &key, const QString &value, RecordKind kind) const
+{
+    if (key.isEmpty() || value.isEmpty()) {
+        return false;
+    }
+    const QString normalised = NormalisedKey(key);
+    const QString name = normalised
+        + QStringLiteral("%1").arg(LocalTicks(QDateTime::currentDateTime()), ArchiveTickDigits, 10,
+                                   QLatin1Char('0'));
+    if (name.toUtf8().size() > MaxEntryNameBytes) {
+        throw ArchiveError(ArchiveKeyTooLongMessage.arg(MaxEntryNameBytes - ArchiveTickDigits));
+    }
+    EnsureArchive();
+    OpenArchive archive(filePath, false);
+    if (RecordKeys(archive).contains(normalised)) {
+        return false;
+    }
+    const QByteArray content = JsonText({ key, value, KindText(kind) });
+    archive.Add(name, content);
+    archive.Close();
+    return true;
+}
+
+bool ArchiveStore::AppendToIndex(const QString &value) const
+{
+    if (value.isEmpty()) {
+        return false;
+    }
+    EnsureArchive();
+    OpenArchive archive(filePath, false);
+    const zip_int64_t index =
+        zip_name_locate(archive.Get(), IndexEntryName.toUtf8().constData(), ZIP_FL_ENC_UTF_8);
+    QByteArray content;
+    if (index < 0) {
+        content = JsonText({ value });
+        archive.Add(IndexEntryName, content);
+    } else {
+        std::optional<QStringList> texts = TextList(archive.Read(index));
+        if (!texts) {
+            throw ArchiveError(ArchiveIndexDamagedMessage.arg(Shown(filePath)));
+        }
+        texts->append(value);
+        content = JsonText(*texts);
+        archive.Replace(index, content);
+    }
+    archive.Close();
+    return true;
+}
+
+int ArchiveStore::DeleteEntries(const QString &key) const
+{
+    if (key.isEmpty()) {
+        return 0;
+    }
+    EnsureArchive();
+    OpenArchive archive(filePath, false);
+    const QString normalised = NormalisedKey(key);
+    const QStringList keys = RecordKeys(archive);
+    int deleted = 0;
+    for (qsizetype index = 0; index < keys.size(); ++index) {
+        // A record that cannot be deleted is passed over; the others still go.
+        if (keys[index] == normalised && zip_delete(archive.Get(), zip_uint64_t(index)) == 0) {
+            ++deleted;
+        }
+    }
+    if (deleted == 0) {
+        return 0;
+    }
+    archive.Close();
+    // The library removes an archive that it leaves without entries; an empty one takes its
+    // place, so that the file is always there.
+    EnsureArchive();
+    return deleted;
+}
+
+QStringList ArchiveStore::FindEntries(const QString &search) const
+{
+    // The record is looked for in this order: the first record whose key begins with the
+    // normalised search text; when the text holds JoinText, records beginning with its first
+    // four, three, then two blank-separated terms joined by JoinTextSubstitute; a record whose
+    // key begins the normalised search text; a record whose key begins one of the text's terms
+    // of two characters or more, term by term.
+    if (search.isEmpty()) {
+        return {};
+    }
+    try {
+        if (!QFileInfo(filePath).isFile()) {
+            return {};
+        }
+        OpenArchive archive(filePath, true);
+        const QStringList keys = RecordKeys(archive);
+        const QString normalised = NormalisedKey(search);
+        zip_int64_t found = FirstRecord(
+            keys, [&normalised](const QString &key) { return key.startsWith(normalised); });
+        if (found < 0 && search.contains(JoinText)) {
+            const QStringList terms = search.split(QRegularExpression(QStringLiteral("\\s")));
+            QStringList first;
+            for (int index = 0; index < 4; ++index) {
+                first.append(index < terms.size() ? terms[index] : QString());
+            }
+            for (int count = 4; found < 0 && count >= 2; --count) {
+                const QString prefix = NormalisedKey(first.mid(0, count).join(JoinTextSubstitute));
+                found = FirstRecord(
+                    keys, [&prefix](const QString &key) { return key.startsWith(prefix); });
+            }
+        }
+        if (found < 0) {
+            found = FirstRecord(
+                keys, [&normalised](const QString &key) { return normalised.startsWith(key); });
+        }
+        if (found < 0) {
+            const QStringList terms = search.split(QRegularExpression(QStringLiteral("\\s")));
+            for (const QString &term : terms) {
+                if (term.size() < 2) {
+                    continue;
+                }
+                const QString name = NormalisedKey(term);
+                found =
+                    FirstRecord(keys, [&name](const QString &key) { return name.startsWith(key); });
+                if (found >= 0) {
+                    break;
+                }
+            }
+        }
+        if (found < 0) {
+            return {};
+        }
+        const std::optional<QStringList> record = TextList(archive.Read(found));
+        if (!record || record->size() != 3) {
+            return {};
+        }
+        const QString &key = record->at(0);
+        const QString &value = record->at(1);
+        QString substituted = search;
+        substituted.replace(key + JoinText, value + JoinText);
+        substituted.replace(key + KeyTailText, value + JoinText);
+        return { key, substituted, record->at(2) };
+    } catch (const ArchiveError &) {
+        // A search finds nothing in an archive that cannot be read.
+        return {};
+    }
+}
