@@ -5,6 +5,7 @@
 #include "home/home_texts.h"
 #include "platform/deployment.h"
 #include "services/realtime_client.h"
+#include "services/sip_call_answerer.h"
 #include "session/session_config.h"
 
 #include <QDir>
@@ -41,6 +42,7 @@ QList<platform::DeploymentKey> DeploymentSetup::KnownKeys()
     keys += { { HomeTexts::DesktopProgramSetting },
               { HomeTexts::DesktopProgramArgumentSetting, true } };
     keys += RealtimeClient::DeploymentKeys();
+    keys += SipCallAnswerer::DeploymentKeys();
     return keys;
 }
 
