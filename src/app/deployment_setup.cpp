@@ -9,6 +9,7 @@
 #include "services/external_api_client.h"
 #include "services/external_soap_client.h"
 #include "services/realtime_client.h"
+#include "services/sip_call_answerer.h"
 #include "session/session_config.h"
 
 #include <QDir>
@@ -50,6 +51,7 @@ QList<platform::DeploymentKey> DeploymentSetup::KnownKeys()
     keys += ArchiveStore::DeploymentKeys();
     // The tool buttons view's page.
     keys.append({ HomeTexts::ToolWebAddressSetting });
+    keys += SipCallAnswerer::DeploymentKeys();
     return keys;
 }
 

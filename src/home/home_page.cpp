@@ -14,6 +14,7 @@
 #include "brenlow/back_office_settings.h"
 #include "platform/application.h"
 #include "platform/delay.h"
+#include "platform/deployment.h"
 #include "platform/events.h"
 #include "platform/handler.h"
 #include "platform/preferences.h"
@@ -24,6 +25,7 @@
 #include "services/realtime_client.h"
 #include "services/realtime_messages.h"
 #include "services/services_texts.h"
+#include "services/sip_call_answerer.h"
 #include "session/change_password_page.h"
 #include "session/notice_file.h"
 #include "session/session_config.h"
@@ -33,6 +35,7 @@
 #include <QBuffer>
 #include <QComboBox>
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QEvent>
 #include <QEventLoopLocker>
 #include <QFile>
@@ -76,8 +79,21 @@ QCoro::Task<> CloseChatThenQuit(QPointer<RealtimeClient> client,
                                 QPointer<platform::Application> application)
 {
     const QEventLoopLocker keepRunning;
+    // Call answering (owned by the application) says its goodbyes, BYE and REGISTER with
+    // expiry 0, while the chat closes.
+    QPointer<SipCallAnswerer> answerer =
+        application ? application->findChild<SipCallAnswerer *>() : nullptr;
+    QElapsedTimer waited;
+    waited.start();
+    if (answerer) {
+        answerer->Stop();
+    }
     if (client) {
         co_await client->DisconnectAsync(ChatCloseWaitMs);
+    }
+    if (answerer && answerer->IsRunning()) {
+        co_await answerer->StopAsync(
+            static_cast<int>(std::max<qint64>(0, ChatCloseWaitMs - waited.elapsed())));
     }
     if (application) {
         application->Quit();
@@ -180,6 +196,7 @@ QCoro::Task<> HomePage::OnLoadedAsync()
 
     // The chat's controls and the background colours, with the remembered colour.
     ConnectChatControls();
+    StartCallAnswering();
     ColorChoices = BuildColorChoices();
     {
         const QSignalBlocker blocker(BackgroundColorPicker);
@@ -617,6 +634,32 @@ void HomePage::paintEvent(QPaintEvent *event)
     }
     QPainter painter(this);
     painter.drawPixmap(rect(), background);
+}
+
+// Call answering
+
+void HomePage::StartCallAnswering()
+{
+    const platform::Deployment &deployment = platform::Deployment::Instance();
+    if (callAnswerer || !SipCallAnswerer::IsConfigured(deployment)) {
+        return;
+    }
+    // Owned by the application, so that it outlives this page until the stop sequence.
+    QObject *owner = platform::Application::Current();
+    callAnswerer = new SipCallAnswerer(SipSettings::FromDeployment(deployment),
+                                       owner ? owner : static_cast<QObject *>(this));
+    connect(callAnswerer, &SipCallAnswerer::StatusChanged, this, &HomePage::ShowCallAnswering,
+            Qt::QueuedConnection);
+    callAnswerer->Start();
+}
+
+void HomePage::ShowCallAnswering(const SipAnswerStatus &status)
+{
+    CallAnsweringStatus->setText(status.Text());
+    // A longer text takes more lines: the open panel grows with it.
+    if (SettingsPanel->isVisible()) {
+        PlaceSettingsPanel();
+    }
 }
 
 // Stop sequence

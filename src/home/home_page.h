@@ -23,6 +23,8 @@ class QScrollArea;
 class QToolButton;
 class MenuTreeView;
 class RealtimeClient;
+class SipCallAnswerer;
+struct SipAnswerStatus;
 
 namespace platform {
 class RoundedBorder;
@@ -138,6 +140,7 @@ public:
     QComboBox *BackgroundColorPicker = nullptr;
     QWidget *EndpointSetRow = nullptr;
     platform::Switch *EndpointSetSwitch = nullptr;
+    QLabel *CallAnsweringStatus = nullptr;
     QProgressBar *BusyIndicator = nullptr;
     platform::RoundedBorder *TabStripBorder = nullptr;
     QWidget *TabStrip = nullptr;
@@ -205,6 +208,8 @@ private:
     void ShowChatOffline(const QString &reason);
     void OnChatConnectionEnded();
     QString UserValue(const QString &column) const;
+    void StartCallAnswering();
+    void ShowCallAnswering(const SipAnswerStatus &status);
 
     // Screens (home_page_screens.cpp).
     void OnTabClicked(QPushButton *sender);
@@ -220,6 +225,8 @@ private:
     // Holds views taken out of the content area while their tabs keep them; never shown.
     QWidget *parkedViews = nullptr;
     QPointer<platform::Window> watchedWindow;
+    // The call answering service; it outlives the page until the stop sequence ends it.
+    QPointer<SipCallAnswerer> callAnswerer;
     MenuTreeView *menuTree = nullptr;
     QPixmap background;
     bool backgroundImageCleared = false;

@@ -10,6 +10,7 @@
 #include "platform/image_button.h"
 #include "platform/rounded_border.h"
 #include "platform/switch.h"
+#include "services/services_texts.h"
 #include "widgets/eliding_label.h"
 #include "widgets/form_rows.h"
 #include "widgets/named_member.h"
@@ -261,6 +262,16 @@ platform::RoundedBorder *HomePage::BuildSettingsPanel()
     column->addWidget(EndpointSetRow);
     connect(EndpointSetSwitch, &platform::Switch::Toggled, this,
             [this](bool on) { OnEndpointSetToggled(on); });
+
+    // Call answering: what the service does, read-only.
+    auto *callRow = widgets::Row(RowSpacing);
+    callRow->addWidget(widgets::Caption(ServicesTexts::CallAnsweringCaption), 0, Qt::AlignTop);
+    BACKDESK_NAMED(CallAnsweringStatus) = new QLabel(ServicesTexts::CallAnsweringOffText);
+    CallAnsweringStatus->setTextFormat(Qt::PlainText);
+    CallAnsweringStatus->setWordWrap(true);
+    CallAnsweringStatus->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    callRow->addWidget(CallAnsweringStatus, 1);
+    column->addLayout(callRow);
 
     panel->SetContent(stack);
     panel->setFixedWidth(280);

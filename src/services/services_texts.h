@@ -258,5 +258,67 @@ inline const QString SoapSecondReplyName = QStringLiteral("position list");
 inline const QString SoapBadPairText = QStringLiteral(
     "The position in %1 (\"%2\") is not two numbers with a comma between them, such as "
     "51.5072, -0.1276.");
+// Deployment settings of the call answering service. Only Server turns it on; the account and
+// the prompt come from the deployment file, never from code.
+inline const QString SipServerSetting = QStringLiteral("Sip/Server");
+inline const QString SipUserSetting = QStringLiteral("Sip/User");
+inline const QString SipPasswordSetting = QStringLiteral("Sip/Password");
+inline const QString SipPromptSetting = QStringLiteral("Sip/PromptWav");
+inline const QString SipListenAddressSetting = QStringLiteral("Sip/ListenAddress");
+inline const QString SipListenPortSetting = QStringLiteral("Sip/ListenPort");
+inline constexpr int SipDefaultPort = 5060;
+
+// The call answering row of the home page's settings panel and what it says.
+inline const QString CallAnsweringCaption = QStringLiteral("Call answering");
+inline const QString CallAnsweringOffText = QStringLiteral("Off (no SIP server is set)");
+// %1: the user, %2: the server.
+inline const QString CallAnsweringRegisteringText = QStringLiteral("Registering %1 at %2");
+inline const QString CallAnsweringRegisteredText = QStringLiteral("Registered as %1 at %2");
+// %1: the time of the next attempt (hh:mm), %2: its number, %3: the most attempts, %4: why the
+// last one failed.
+inline const QString CallAnsweringRetryingText =
+    QStringLiteral("Retrying at %1 (attempt %2 of %3): %4");
+// %1: the status code, %2: the server's reason phrase.
+inline const QString CallAnsweringRefusedText =
+    QStringLiteral("Refused by the server (%1 %2), stopped");
+// %1: the most attempts.
+inline const QString CallAnsweringNoAnswerText =
+    QStringLiteral("The server did not answer (%1 attempts), stopped");
+// %1: address:port.
+inline const QString CallAnsweringCannotListenText = QStringLiteral("Cannot listen on %1, stopped");
+// %1: the path, %2: what is wrong with it.
+inline const QString CallAnsweringPromptUnreadableText =
+    QStringLiteral("Prompt unreadable (%1): %2, stopped");
+// %1: the setting, %2: what is wrong with it.
+inline const QString CallAnsweringBadSettingText = QStringLiteral("%1 %2, stopped");
+inline const QString CallAnsweringStoppedText = QStringLiteral("Stopped");
+// %1: the caller.
+inline const QString CallAnsweringOnCallText = QStringLiteral("; on a call with %1");
+// %1: calls answered since sign-in; %2: calls that could not be answered.
+inline const QString CallAnsweringCountText = QStringLiteral("; calls answered: %1");
+inline const QString CallAnsweringFailedCountText = QStringLiteral(", not served: %1");
+
+// Why an attempt or a setting failed.
+inline const QString SipNoAnswerReason = QStringLiteral("the server did not answer");
+// %1: the status code, %2: the reason phrase.
+inline const QString SipServerAnswerReason = QStringLiteral("%1 %2");
+inline const QString SipSendFailedReason = QStringLiteral("the request could not be sent");
+inline const QString SipServerMalformedText = QStringLiteral("is not a host or host:port");
+inline const QString SipServerUnresolvedText = QStringLiteral("does not resolve to an address");
+inline const QString SipNotSetText = QStringLiteral("is not set");
+inline const QString SipListenAddressMalformedText = QStringLiteral("is not an IP address");
+inline const QString SipListenPortMalformedText = QStringLiteral("is not a port (1-65535)");
+inline const QString SipPromptPathMalformedText = QStringLiteral("is not a path");
+inline const QString SipPromptMissingText = QStringLiteral("no such file");
+inline const QString SipPromptNotWavText = QStringLiteral("not a WAV file librem can read");
+// %1: sampling rate, %2: channels.
+inline const QString SipPromptWrongFormatText =
+    QStringLiteral("%1 Hz, %2 channel(s); it must be 8000 Hz, 16-bit, mono PCM");
+
+// What the speaker sink says when it cannot play.
+inline const QString SpeakerNoDeviceText =
+    QStringLiteral("No audio output device; the received audio is dropped.");
+inline const QString SpeakerFormatUnsupportedText = QStringLiteral(
+    "The audio output cannot play 8 kHz 16-bit mono; the received audio is dropped.");
 
 } // namespace ServicesTexts
