@@ -8,17 +8,16 @@
 #include "brenlow/back_office_url.h"
 #include "platform/application.h"
 #include "platform/deployment.h"
+#include "platform/first_paint_probe.h"
 #include "platform/window.h"
 #include "session/session_config.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
-#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QMessageBox>
-#include <QTimer>
 
 #include <cstdio>
 #include <exception>
@@ -58,31 +57,6 @@ int InstallBackOffice(const QString &url, bool withDemo, bool passwordFromStdin)
                     QString::fromUtf8(error.what()), false);
     }
 }
-
-// For the start-up benchmark: reports the wall clock of the main window's first paint and quits.
-class FirstPaintProbe : public QObject
-{
-public:
-    using QObject::QObject;
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() == QEvent::Paint && !reported) {
-            reported = true;
-            QTimer::singleShot(0, this, [] {
-                const qint64 now = QDateTime::currentDateTimeUtc().toMSecsSinceEpoch();
-                std::printf("first-paint-ns=%lld\n", static_cast<long long>(now) * 1000000);
-                std::fflush(stdout);
-                QApplication::quit();
-            });
-        }
-        return QObject::eventFilter(watched, event);
-    }
-
-private:
-    bool reported = false;
-};
 
 } // namespace
 
@@ -161,7 +135,7 @@ int main(int argc, char **argv)
             false);
     }
     try {
-        DeploymentSetup::Apply(deploymentPath, deploymentGiven);
+        DeploymentSetup::ApplyForStart(deploymentPath, deploymentGiven);
     } catch (const platform::DeploymentError &error) {
         return Fail(QStringLiteral("The deployment settings cannot be used."),
                     QString::fromUtf8(error.what()), true);
@@ -172,8 +146,17 @@ int main(int argc, char **argv)
 
     platform::Application application;
     const auto app = AppBuilder::CreateApp();
+    try {
+        BackOfficeSetup::Finish();
+    } catch (const brenlow::BackOfficeError &error) {
+        if (application.MainWindow()) {
+            application.MainWindow()->hide();
+        }
+        return Fail(QStringLiteral("The back office cannot be opened."),
+                    QString::fromUtf8(error.what()), true);
+    }
     if (qEnvironmentVariableIsSet("BACKDESK_BENCH_FIRST_PAINT") && application.MainWindow()) {
-        application.MainWindow()->installEventFilter(new FirstPaintProbe(&application));
+        application.MainWindow()->installEventFilter(new platform::FirstPaintProbe(&application));
     }
     return QApplication::exec();
 }

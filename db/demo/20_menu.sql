@@ -31,9 +31,9 @@ VALUES
     (26, '52', '50', 'Archive', '', 0, 520),
     (27, '53', '52', 'Archive store', 'ShowArchiveStoreView', 0, 530),
     (28, '54', '52', 'By year', '', 0, 540),
-    (29, '55', '54', '2025', '', 0, 550),
+    (29, '55', '54', 'The year 2025, all branches', '', 0, 550),
     (30, '56', '55', 'Deliveries of 2025', '', 0, 560),
-    (31, '57', '55', 'Archive store 2025', 'ShowArchiveStoreView', 0, 570),
+    (31, '57', '55', 'Archive store of 2025, all warehouses', 'ShowArchiveStoreView', 0, 570),
     (32, '60', '0', 'Tools', '', 2, 600),
     (33, '61', '60', 'Desktop program', 'StartDesktopProgram', 2, 610),
     (34, '70', '0', 'Exit', 'ExitAsync', 0, 700)

@@ -1,13 +1,16 @@
 #include "app_shell.h"
 
 #include "app_texts.h"
+#include "back_office_setup.h"
 #include "login_page.h"
 
 #include <QVBoxLayout>
 
 AppShell::AppShell(QWidget *parent)
     : platform::Page(parent)
-    , contentTemplate([] { return new LoginPage; })
+    // Made inside the shell: a page built on its own and then moved into the shown window
+    // would have every control's style and font worked out a second time.
+    , contentTemplate([this] { return new LoginPage(this); })
 {
     setObjectName(AppTexts::SignInRoute);
     SetTitle(AppTexts::ShellTitle);
@@ -19,11 +22,12 @@ AppShell::AppShell(QWidget *parent)
 
 void AppShell::ShowContentItem()
 {
-    if (content) {
+    // Nothing of the sign-in page runs before the back office is ready; when it cannot be,
+    // the start stops (main) and the page is not made.
+    if (content || !BackOfficeSetup::WaitUntilReady()) {
         return;
     }
     content = contentTemplate();
-    content->setParent(this);
     layout()->addWidget(content);
     content->show();
 }

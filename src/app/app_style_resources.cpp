@@ -465,6 +465,64 @@ QString AppStyleResources::StyleSheet(Theme theme, const QString &primaryFontFam
         s.Rule(touchInputs.join(u", "_s), { { "min-height", minimum }, { "min-width", minimum } });
     }
 
+    // The home page is light in both themes: its picture, or one of the light colours of its
+    // settings panel, under a white tab strip, settings panel, chat panel and information
+    // strip. So its focus rings are the deep accent in both themes, and its switches and its
+    // picker keep the light theme's colours. The controls that show a ring carry a transparent
+    // border of the ring's width without the focus, so that the focus moves nothing.
+    s.Section(u"Home page"_s);
+    const QString ring = u"2px solid "_s + Hex(Colors::AccentDeepColor);
+    const QString homeImageButtons =
+        u"HomePage "_s + touchImageButton + u", HomePage "_s + ownSizeImageButton;
+    const QString homeTapLabels = u"HomePage #ChangePasswordLink, HomePage #BackToUsersLabel, "
+                                  u"HomePage #ReconnectLabel, HomePage #ChatCloseLabel, "
+                                  u"HomePage #SendLabel, HomePage #NewMessageIndicator"_s;
+    s.Rule(homeImageButtons + u", #TabStrip QPushButton, "_s + homeTapLabels,
+           { { "border", u"2px solid transparent"_s }, { "border-radius", u"6px"_s } });
+    s.Rule(u"HomePage "_s + touchImageButton + u":focus, HomePage "_s + ownSizeImageButton
+               + u":focus, #TabStrip QPushButton:focus, "_s
+               + QString(homeTapLabels).replace(u", "_s, u":focus, "_s) + u":focus"_s,
+           { { "border", ring } });
+    s.Rule(u"HomePage platform--Switch"_s,
+           {
+               { "qproperty-onColor", Hex(Colors::AccentPaleColor) },
+               { "qproperty-onThumbColor", Hex(Colors::AccentColor) },
+               { "qproperty-offThumbColor", Hex(Colors::Grey6EColor) },
+               { "qproperty-focusColor", Hex(Colors::AccentDeepColor) },
+           });
+    s.Rule(u"#SettingsPanel QComboBox"_s,
+           {
+               { "color", Hex(Colors::Grey21Color) },
+               { "background-color", Hex(Colors::WhiteColor) },
+               { "border", u"1px solid "_s + Hex(Colors::Grey6EColor) },
+               { "border-radius", u"4px"_s },
+               { "padding", u"2px 8px"_s },
+           });
+    s.Rule(u"#SettingsPanel QComboBox:focus"_s, { { "border", ring } });
+    // Styled, the drop-down part loses the style's arrow, which would otherwise draw its frame
+    // over the picker's border; the home page's resources hold a dark one.
+    s.Rule(u"#SettingsPanel QComboBox::drop-down"_s,
+           { { "border", u"none"_s }, { "width", u"20px"_s } });
+    s.Rule(u"#SettingsPanel QComboBox::down-arrow"_s,
+           { { "image", u"url(:/home/picker_arrow.png)"_s },
+             { "width", u"10px"_s },
+             { "height", u"6px"_s } });
+    s.Rule(u"#ChatPanel QPlainTextEdit"_s,
+           {
+               { "color", Hex(Colors::BlackColor) },
+               { "background-color", Hex(Colors::WhiteColor) },
+               { "border", u"1px solid "_s + Hex(Colors::Grey6EColor) },
+               { "border-radius", u"4px"_s },
+           });
+    s.Rule(u"#ChatPanel QPlainTextEdit:focus"_s, { { "border", ring } });
+    s.Rule(u"#SettingsPanel QComboBox QAbstractItemView"_s,
+           {
+               { "color", Hex(Colors::Grey21Color) },
+               { "background-color", Hex(Colors::WhiteColor) },
+               { "selection-color", Hex(Colors::WhiteColor) },
+               { "selection-background-color", Hex(Colors::AccentColor) },
+           });
+
     // Pages lay their content out without margins themselves; a sheet cannot set a layout's
     // margins. A page that sets its own background colour paints that instead.
     s.Section(u"Pages and the shell window"_s);

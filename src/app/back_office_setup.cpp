@@ -10,6 +10,10 @@
 #include <QIODevice>
 #include <QLoggingCategory>
 
+#include <exception>
+#include <future>
+#include <optional>
+
 namespace {
 
 Q_LOGGING_CATEGORY(backOfficeLog, "backdesk.backoffice")
@@ -36,23 +40,95 @@ QString CheckedUrl(const platform::Deployment &deployment, const QString &key)
 
 } // namespace
 
-void BackOfficeSetup::Configure(const platform::Deployment &deployment)
+namespace {
+
+// The embedded back office being checked on a thread of its own, and what to connect then.
+struct PendingSetup
 {
-    QString primary = CheckedUrl(deployment, UrlKey);
-    const QString secondary = CheckedUrl(deployment, SecondaryUrlKey);
-    if (primary.isEmpty()) {
-        const QString path = EmbeddedBackOfficePath();
-        if (brenlow::EnsureEmbeddedBackOffice(path)
-            == brenlow::BackOfficeInstaller::EmbeddedState::ReadOnly) {
-            qCWarning(backOfficeLog).noquote()
-                << QStringLiteral("The back office %1 is read-only: it is opened for reading, "
-                                  "so signing in works but changes cannot be saved, and its "
-                                  "operations were not updated.")
-                       .arg(QDir::toNativeSeparators(path));
-        }
-        primary = path;
+    std::future<brenlow::BackOfficeInstaller::EmbeddedState> State;
+    QString Primary;
+    QString Secondary;
+    // Set once the work has ended: null when it succeeded.
+    std::optional<std::exception_ptr> Outcome;
+};
+
+std::optional<PendingSetup> &Pending()
+{
+    static std::optional<PendingSetup> pending;
+    return pending;
+}
+
+void Connect(const QString &primary, const QString &secondary,
+             std::optional<brenlow::BackOfficeInstaller::EmbeddedState> state)
+{
+    if (state == brenlow::BackOfficeInstaller::EmbeddedState::ReadOnly) {
+        qCWarning(backOfficeLog).noquote()
+            << QStringLiteral("The back office %1 is read-only: it is opened for reading, so "
+                              "signing in works but changes cannot be saved, and its operations "
+                              "were not updated.")
+                   .arg(QDir::toNativeSeparators(primary));
     }
     brenlow::BackOfficeConnections::Configure(primary, secondary);
+}
+
+} // namespace
+
+void BackOfficeSetup::Configure(const platform::Deployment &deployment)
+{
+    // Replaces whatever was started in the background.
+    WaitUntilReady();
+    Pending().reset();
+    QString primary = CheckedUrl(deployment, UrlKey);
+    const QString secondary = CheckedUrl(deployment, SecondaryUrlKey);
+    std::optional<brenlow::BackOfficeInstaller::EmbeddedState> state;
+    if (primary.isEmpty()) {
+        primary = EmbeddedBackOfficePath();
+        state = brenlow::EnsureEmbeddedBackOffice(primary);
+    }
+    Connect(primary, secondary, state);
+}
+
+void BackOfficeSetup::ConfigureInBackground(const platform::Deployment &deployment)
+{
+    WaitUntilReady();
+    Pending().reset();
+    const QString primary = CheckedUrl(deployment, UrlKey);
+    const QString secondary = CheckedUrl(deployment, SecondaryUrlKey);
+    if (!primary.isEmpty()) {
+        Connect(primary, secondary, std::nullopt);
+        return;
+    }
+    // The check reads the whole file and the update may write it: among the longest steps of a
+    // start, and one the window does not need until the sign-in page exists.
+    const QString path = EmbeddedBackOfficePath();
+    Pending() =
+        PendingSetup { std::async(std::launch::async,
+                                  [path] { return brenlow::EnsureEmbeddedBackOffice(path); }),
+                       path, secondary, std::nullopt };
+}
+
+bool BackOfficeSetup::WaitUntilReady()
+{
+    std::optional<PendingSetup> &pending = Pending();
+    if (!pending) {
+        return true;
+    }
+    if (!pending->Outcome) {
+        try {
+            Connect(pending->Primary, pending->Secondary, pending->State.get());
+            pending->Outcome = std::exception_ptr();
+        } catch (...) {
+            pending->Outcome = std::current_exception();
+        }
+    }
+    return !*pending->Outcome;
+}
+
+void BackOfficeSetup::Finish()
+{
+    if (!WaitUntilReady()) {
+        std::rethrow_exception(*Pending()->Outcome);
+    }
 }
 
 QList<platform::DeploymentKey> BackOfficeSetup::DeploymentKeys()

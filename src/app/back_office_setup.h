@@ -24,6 +24,19 @@ class BackOfficeSetup
 {
 public:
     static void Configure(const platform::Deployment &deployment);
+
+    /// As Configure, but checks and brings the embedded back office up to date on a thread of
+    /// its own, so that the window is built meanwhile; the back office is connected only when
+    /// that work has ended. Finish() waits for it and throws what Configure would have thrown.
+    /// Throws at once what the deployment's addresses make Configure throw.
+    static void ConfigureInBackground(const platform::Deployment &deployment);
+    /// Waits for the work ConfigureInBackground started, connects the back office and returns;
+    /// throws its `BackOfficeError` (again at each call) when it failed. Returns at once when
+    /// nothing was started.
+    static void Finish();
+    /// As Finish, without throwing: whether the back office is connected (or nothing was
+    /// started).
+    static bool WaitUntilReady();
     /// The deployment keys that Configure reads.
     static QList<platform::DeploymentKey> DeploymentKeys();
 

@@ -57,6 +57,16 @@ QList<platform::DeploymentKey> DeploymentSetup::KnownKeys()
 
 void DeploymentSetup::Apply(const QString &path, bool pathGiven)
 {
+    Apply(path, pathGiven, false);
+}
+
+void DeploymentSetup::ApplyForStart(const QString &path, bool pathGiven)
+{
+    Apply(path, pathGiven, true);
+}
+
+void DeploymentSetup::Apply(const QString &path, bool pathGiven, bool inBackground)
+{
     using platform::Deployment;
     if (!pathGiven) {
         RefuseFormerDefaultFile(path);
@@ -72,7 +82,11 @@ void DeploymentSetup::Apply(const QString &path, bool pathGiven)
     ExternalSoapClient::CheckDeployment(deployment);
     ToolButtonsView::WebAddress(deployment);
     SessionConfig config = SessionConfig::Load(deployment);
-    BackOfficeSetup::Configure(deployment);
+    if (inBackground) {
+        BackOfficeSetup::ConfigureInBackground(deployment);
+    } else {
+        BackOfficeSetup::Configure(deployment);
+    }
     Deployment::SetInstance(std::move(deployment));
     SessionConfig::SetCurrent(std::move(config));
 }

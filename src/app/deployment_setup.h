@@ -25,4 +25,13 @@ public:
     /// brenlow::BackOfficeError when the back office cannot be created; the process's deployment
     /// settings stay as they were then.
     static void Apply(const QString &path, bool pathGiven);
+
+    /// As Apply, but the embedded back office is checked and brought up to date on a thread of
+    /// its own (BackOfficeSetup::ConfigureInBackground) while the window is built; the process's
+    /// settings are made at once. BackOfficeSetup::Finish() then waits for it and throws
+    /// brenlow::BackOfficeError when it failed; the start must stop then.
+    static void ApplyForStart(const QString &path, bool pathGiven);
+
+private:
+    static void Apply(const QString &path, bool pathGiven, bool inBackground);
 };

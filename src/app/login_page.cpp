@@ -37,6 +37,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLoggingCategory>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
@@ -55,6 +56,10 @@
 #include <stdexcept>
 
 namespace {
+
+// What the keychain said when it failed, for whoever turns this category's debug output on; it
+// names the entry but never holds a secret.
+Q_LOGGING_CATEGORY(signInLog, "backdesk.signin", QtWarningMsg)
 
 using namespace SessionTexts;
 using namespace LoginTexts;
@@ -79,25 +84,35 @@ constexpr int IconHeight = 100;
 constexpr qreal CardRadius = 10;
 constexpr qreal CardOpacity = 0.9;
 
-// The card keeps its light colours in every theme, so its texts carry fixed colours of their own
-// too. The entries' heights replace the application's touch-sized minimum; a sheet's heights
-// leave out the 1 px border and 3 px padding above and below (user 20 to 28, password 28,
-// scope 30 in all).
+// The card keeps its light colours in every theme, so what lies on it carries the light theme's
+// colours too: its texts, the sign-in button (in the dark theme's pale accent it would look
+// disabled on the light card) and the switches. The three entries share one height of 28 (a
+// sheet's heights leave out the 1 px border and the 3 px padding above and below). A focused
+// button wears a navy ring; otherwise a transparent border of the same width keeps its size.
 const QString PageStyleSheet = QStringLiteral(R"(
 QWidget#CardStack { background-color: ghostwhite; border-radius: 9px; }
 QLineEdit#UserEntry, QLineEdit#PasswordEntry, QLineEdit#ScopeEntry {
     background-color: white; color: black;
-    border: 1px solid #c8c8c8; border-radius: 3px; padding: 3px 4px;
+    border: 1px solid #767676; border-radius: 3px; padding: 3px 4px;
+    min-height: 20px; max-height: 20px;
+    selection-background-color: #512bd4; selection-color: white;
 }
-QLineEdit#UserEntry { min-height: 12px; max-height: 20px; }
-QLineEdit#PasswordEntry { min-height: 20px; max-height: 20px; }
-QLineEdit#ScopeEntry { min-height: 22px; max-height: 22px; }
 QLineEdit#UserEntry:focus, QLineEdit#PasswordEntry:focus, QLineEdit#ScopeEntry:focus {
     border-color: #512bd4;
 }
 QLabel[loginCaption="true"] { color: blue; font-weight: bold; }
-QLabel#RememberCaption { color: black; }
-QLabel#NoticeLabel { color: darkgray; background-color: white; font-style: italic; padding: 2px 6px; }
+QLabel#NoticeLabel { color: #595959; background-color: white; font-style: italic; padding: 2px 6px; }
+QPushButton#SignInButton {
+    color: white; background-color: #512bd4;
+    border: 2px solid transparent; border-radius: 8px; padding: 8px 12px; outline: none;
+}
+QPushButton#SignInButton:focus { border-color: #190649; }
+QPushButton#SignInButton:disabled { color: #141414; background-color: #c8c8c8; }
+platform--Switch {
+    qproperty-onColor: #dfd8f7; qproperty-onThumbColor: #512bd4;
+    qproperty-offThumbColor: #6e6e6e; qproperty-focusColor: #190649;
+    qproperty-disabledOnColor: #acacac; qproperty-disabledThumbColor: #acacac;
+}
 )");
 
 bool IsFlagOn(const brenlow::ResultTable &table, int row, const QString &column)
@@ -225,6 +240,9 @@ void LoginPage::InitializeComponent()
     BACKDESK_NAMED(ContentView) = new LoginContentView(this);
     ContentView->setFrameShape(QFrame::NoFrame);
     ContentView->setWidgetResizable(true);
+    // The card always fits, so the view has nothing to scroll by keys: Tab passes it by instead of
+    // stopping on a control that shows nothing.
+    ContentView->setFocusPolicy(Qt::NoFocus);
     pageLayout->addWidget(ContentView);
 
     auto *centre = new QWidget;
@@ -312,18 +330,25 @@ void LoginPage::InitializeComponent()
     scopeRow->addStretch();
     column->addLayout(scopeRow);
 
-    // The connection options show only for users whose options allow them.
+    // The connection options show only for users whose options allow them. Hidden, they keep
+    // their room, so the card does not widen (and move the entries under the pointer) when they
+    // appear.
     for (QWidget *hidden : std::initializer_list<QWidget *> { EndpointSetLabel, EndpointSetSwitch,
                                                               SocketHostLabel, SocketHostSwitch }) {
+        QSizePolicy policy = hidden->sizePolicy();
+        policy.setRetainSizeWhenHidden(true);
+        hidden->setSizePolicy(policy);
         hidden->setVisible(false);
     }
 
     // The sign-in button and remember-me.
     BACKDESK_NAMED(SignInButton) = new QPushButton(SignInButtonText);
+    // Return on the focused button presses it, as Space does.
+    SignInButton->setAutoDefault(true);
     connect(SignInButton, &QPushButton::clicked, this, [this] { OnSignInClicked(); });
     BACKDESK_NAMED(RememberRow) = widgets::RowWidget(nullptr, RowSpacing);
     auto *rememberLayout = widgets::RowOf(RememberRow);
-    auto *rememberCaption = new QLabel(RememberCaption);
+    QLabel *rememberCaption = Caption(RememberCaption);
     rememberCaption->setObjectName(QStringLiteral("RememberCaption"));
     BACKDESK_NAMED(RememberSwitch) = new platform::Switch;
     rememberLayout->addWidget(rememberCaption);
@@ -344,10 +369,22 @@ void LoginPage::InitializeComponent()
 
     // The notice.
     BACKDESK_NAMED(NoticeLabel) = new QLabel;
+    // The notice comes from a file that the page does not control: shown as it is, never as
+    // markup.
+    NoticeLabel->setTextFormat(Qt::PlainText);
     NoticeLabel->setWordWrap(true);
     NoticeLabel->setCursor(Qt::PointingHandCursor);
     platform::OnTapped(NoticeLabel, this, [this] { Guarded([this] { OnNoticeTapped(); }); });
     column->addWidget(NoticeLabel);
+
+    // Tab goes as the eye does: row by row, each row from left to right.
+    QWidget *previous = UserEntry;
+    for (QWidget *next : std::initializer_list<QWidget *> {
+             EndpointSetSwitch, PasswordEntry, SocketHostSwitch, ScopeEntry, AutoOpenSwitch,
+             SignInButton, RememberSwitch }) {
+        setTabOrder(previous, next);
+        previous = next;
+    }
 
     platform::Connect(this, &platform::Page::Loaded, this, &LoginPage::OnShown);
 }
@@ -381,6 +418,17 @@ void LoginPage::resizeEvent(QResizeEvent *event)
     platform::Page::resizeEvent(event);
     // Scaled again for the new size on the next paint.
     scaledBackground = QPixmap();
+}
+
+void LoginPage::showEvent(QShowEvent *event)
+{
+    platform::Page::showEvent(event);
+    // The user name is what a user types first, from the moment the page shows; the page may be
+    // created after its window took the focus.
+    const QWidget *focused = window()->focusWidget();
+    if (!focused || !isAncestorOf(focused)) {
+        UserEntry->setFocus(Qt::OtherFocusReason);
+    }
 }
 
 void LoginPage::Guarded(const std::function<void()> &action)
@@ -426,12 +474,23 @@ QCoro::Task<> LoginPage::OnShown()
         window->SetTitle(SignInWindowTitle);
     }
 
-    // The saved user and scope; a saved user's options are asked for at once.
+    // The saved user and scope; a saved user's options are asked for at once. What the user
+    // typed while the notice was fetched stays: the saved texts fill only empty entries.
     const brenlow::BackOfficeSettings settings;
     const QString savedUser = settings.Access(SignInSection, SavedUserKey, QString());
-    UserEntry->setText(savedUser);
-    ScopeEntry->setText(settings.Access(SignInSection, SavedScopeKey, QString()));
-    if (!savedUser.isEmpty()) {
+    const QString savedScope = settings.Access(SignInSection, SavedScopeKey, QString());
+    const bool untouched = UserEntry->text().isEmpty() && PasswordEntry->text().isEmpty();
+    if (UserEntry->text().isEmpty()) {
+        UserEntry->setText(savedUser);
+    }
+    if (ScopeEntry->text().isEmpty()) {
+        ScopeEntry->setText(savedScope);
+    }
+    if (!savedUser.isEmpty() && untouched) {
+        // The user name is known, so the password is what there is to type.
+        if (window()->focusWidget() == UserEntry || !window()->focusWidget()) {
+            PasswordEntry->setFocus(Qt::OtherFocusReason);
+        }
         Guarded([this] { LoadUserOptions(); });
     }
 
@@ -442,14 +501,17 @@ QCoro::Task<> LoginPage::OnShown()
     try {
         stored = co_await platform::SecureStorage::GetAsync(RememberedPasswordKey);
     } catch (const platform::SecureStorageError &error) {
-        readFailure = error.Message();
+        qCDebug(signInLog, "sign-in: the remembered password could not be read: %s", error.what());
+        readFailure = KeychainProblem(error);
     }
     if (!self) {
         co_return;
     }
 
-    // With a saved user and remember-me on, the remembered password signs in by itself.
-    const bool wantsAutoSignIn = !savedUser.isEmpty() && RememberSwitch->isToggled();
+    // With a saved user and remember-me on, the remembered password signs in by itself; not
+    // when the user has begun to type meanwhile.
+    const bool wantsAutoSignIn = !savedUser.isEmpty() && RememberSwitch->isToggled()
+        && UserEntry->text() == savedUser && PasswordEntry->text().isEmpty();
     if (readFailure && wantsAutoSignIn) {
         // Without remember-me the stored value would not be used, so its absence needs no word.
         co_await DisplayAlert(SignInAlertTitle, UnreadableRememberedMessage.arg(*readFailure),
@@ -471,31 +533,21 @@ QCoro::Task<> LoginPage::AutoSignInAsync(QString storedPassword)
         co_return;
     }
 
-    // A value that cannot be deciphered is of no use later either, so it is forgotten.
-    QString password;
-    std::optional<QString> damage;
+    // A value that cannot be deciphered is kept: the cause may be a wrong cipher setting of this
+    // deployment, which must not wipe the password that every user remembered. The page says so
+    // and waits for the user, whose next sign-in stores the value anew.
+    std::optional<QString> password;
     try {
         password = CipherHelper::Decrypt(storedPassword, config.CipherPassPhrase);
     } catch (const CipherError &error) {
-        damage = QString::fromUtf8(error.what());
+        qCDebug(signInLog, "sign-in: the remembered password could not be deciphered: %s",
+                error.what());
     }
-    if (damage) {
-        std::optional<QString> removeFailure;
-        try {
-            co_await platform::SecureStorage::Remove(RememberedPasswordKey);
-        } catch (const platform::SecureStorageError &error) {
-            removeFailure = error.Message();
-        }
-        if (!self) {
-            co_return;
-        }
-        const QString message = removeFailure
-            ? UnreadableRememberedMessage.arg(*damage + u"; " + *removeFailure)
-            : DamagedRememberedMessage.arg(*damage);
-        co_await DisplayAlert(SignInAlertTitle, message, AlertOkText);
+    if (!password) {
+        co_await DisplayAlert(SignInAlertTitle, UndecipherableRememberedMessage, AlertOkText);
         co_return;
     }
-    PasswordEntry->setText(password);
+    PasswordEntry->setText(*password);
 
     // Sign in after a pause; turning remember-me off during the wait cancels it.
     co_await platform::Delay(AutoSignInDelayMs);
@@ -645,13 +697,14 @@ QCoro::Task<> LoginPage::SignInAsync()
         co_await platform::SecureStorage::SetAsync(RememberedPasswordKey,
                                                    result.Text(match, passwordColumn));
     } catch (const platform::SecureStorageError &error) {
-        storeFailure = error.Message();
+        qCDebug(signInLog, "sign-in: the password could not be remembered: %s", error.what());
+        storeFailure = KeychainProblem(error);
     }
     if (!self) {
         co_return;
     }
     if (storeFailure && RememberSwitch->isToggled()) {
-        warnings.append(NotRememberedMessage.arg(*storeFailure));
+        warnings.append(SignedInPrefix + NotRememberedMessage.arg(*storeFailure));
     }
 
     // The home page that replaces this one.
@@ -858,9 +911,22 @@ void LoginPage::UpdateBusyLook()
 
 QCoro::Task<> LoginPage::OnRememberToggled(bool on)
 {
+    QPointer self(this);
     platform::Preferences::Set(RememberMePreference, on);
-    if (!on) {
+    if (on) {
+        co_return;
+    }
+    std::optional<QString> removeFailure;
+    try {
         co_await platform::SecureStorage::Remove(RememberedPasswordKey);
+    } catch (const platform::SecureStorageError &error) {
+        qCDebug(signInLog, "sign-in: the remembered password could not be removed: %s",
+                error.what());
+        removeFailure = KeychainProblem(error);
+    }
+    if (self && removeFailure) {
+        co_await DisplayAlert(SignInAlertTitle, NotForgottenMessage.arg(*removeFailure),
+                              AlertOkText);
     }
 }
 

@@ -30,15 +30,19 @@ inline const QString PasswordMismatchMessage = QStringLiteral("The password is n
 inline const QString NoCipherMessage = QStringLiteral(
     "Passwords cannot be checked: this deployment lacks the cipher settings (Cipher/PassPhrase "
     "and Cipher/Iv). Please ask your administrator.");
-inline const QString DamagedRememberedMessage =
-    QStringLiteral("The remembered password could not be read, so it has been forgotten. Please "
-                   "type your password to sign in.\n\n(%1)");
-inline const QString UnreadableRememberedMessage =
-    QStringLiteral("The remembered password could not be read. Please type your password to "
-                   "sign in.\n\n(%1)");
+// The remembered password is kept: a wrong cipher setting must not wipe it, and it serves again
+// once the setting is right.
+inline const QString UndecipherableRememberedMessage = QStringLiteral(
+    "The remembered password could not be used (it may have been saved with other cipher "
+    "settings), so you were not signed in by yourself. Please type your password to sign in.");
+// %1: why the keychain could not be used (SessionTexts::KeychainProblem).
+inline const QString UnreadableRememberedMessage = QStringLiteral(
+    "%1, so the remembered password cannot be used. Please type your password to sign in.");
+inline const QString SignedInPrefix = QStringLiteral("You are signed in. ");
 inline const QString NotRememberedMessage =
-    QStringLiteral("You are signed in, but your password could not be remembered for the next "
-                   "start: %1");
+    QStringLiteral("%1, so the password cannot be remembered; sign-in works without it.");
+inline const QString NotForgottenMessage =
+    QStringLiteral("%1, so the remembered password could not be removed yet.");
 inline const QString UserNotSavedMessage =
     QStringLiteral("You are signed in, but your user name could not be kept for the next start: "
                    "%1");

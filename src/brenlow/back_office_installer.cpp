@@ -5,6 +5,7 @@
 #include "brenlow/back_office_url.h"
 #include "brenlow/detail/connection.h"
 
+#include <QCryptographicHash>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -13,6 +14,7 @@
 #include <QStandardPaths>
 #include <QTemporaryFile>
 
+#include <cstring>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -141,6 +143,27 @@ void CheckEmbedded(const QString &path)
     }
 }
 
+// The schema and operations an embedded back office was last brought up to date with, kept in
+// the file's header (SQLite's user_version). A start with the same files skips the update, which
+// would rewrite every operation and wait for the disk at each start; files that differ in any
+// byte (another version of the client) give another number and update it.
+int Fingerprint(const QString &schema, const std::vector<std::pair<QString, QString>> &operations)
+{
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    hash.addData(schema.toUtf8());
+    for (const auto &[name, sql] : operations) {
+        hash.addData(QByteArrayView("\0", 1));
+        hash.addData(name.toUtf8());
+        hash.addData(QByteArrayView("\0", 1));
+        hash.addData(sql.toUtf8());
+    }
+    const QByteArray digest = hash.result();
+    quint32 value = 0;
+    std::memcpy(&value, digest.constData(), sizeof value);
+    // Positive and never 0, the number of a file that no client has brought up to date.
+    return static_cast<int>((value & 0x7fffffffU) | 1U);
+}
+
 // Schema, operations and, when given, demo data, all or nothing.
 void InstallInto(detail::Connection &connection, const QString &schema,
                  const std::vector<std::pair<QString, QString>> &operations,
@@ -248,6 +271,7 @@ void BackOfficeInstaller::CreateSqliteFile(const QString &filePath, const Files 
             detail::Connection connection(SqliteAddress(temporaryPath),
                                           detail::Connection::OpenMode::CreateFile);
             InstallInto(connection, files.schema, files.operations, files.demo);
+            connection.SetUserVersion(Fingerprint(files.schema, files.operations));
         } // closed here, so that no journal is left beside the file
         if (!QFile::rename(temporaryPath, target.absoluteFilePath())) {
             RemoveSqliteFiles(temporaryPath);
@@ -290,8 +314,12 @@ BackOfficeInstaller::EnsureEmbedded(const QString &filePath) const
             state = EmbeddedState::ReadOnly;
         } else {
             const Files files = Read(false);
+            const int fingerprint = Fingerprint(files.schema, files.operations);
             detail::Connection connection(SqliteAddress(path));
-            InstallInto(connection, files.schema, files.operations, {});
+            if (connection.UserVersion() != fingerprint) {
+                InstallInto(connection, files.schema, files.operations, {});
+                connection.SetUserVersion(fingerprint);
+            }
         }
     }
     BackOfficeConnections::Invalidate();

@@ -32,6 +32,7 @@
 #include "session/session_texts.h"
 #include "session/user_context.h"
 
+#include <QApplication>
 #include <QBuffer>
 #include <QComboBox>
 #include <QDateTime>
@@ -42,9 +43,13 @@
 #include <QGraphicsOpacityEffect>
 #include <QImage>
 #include <QImageReader>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QLayout>
+#include <QListView>
 #include <QPainter>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QResizeEvent>
 #include <QSignalBlocker>
 #include <QTextBlock>
@@ -131,10 +136,9 @@ QCoro::Task<> HomePage::OnLoadedAsync()
 {
     QPointer self(this);
 
-    // The side menu's width, the window's Destroying handler and its title.
-    const int menuWidth = width() / 3;
-    SideMenu->setMinimumWidth(qMin(260, menuWidth));
-    SideMenu->setMaximumWidth(qMax(1, menuWidth));
+    // The side menu's width, the window's Destroying handler and its title. The menu may take up
+    // to half the page where its captions need it, so that five levels read whole.
+    SetSideMenuWidthLimits();
     if (platform::Window *window = GetWindow(); window && window != watchedWindow) {
         // Once per window: every load would otherwise attach the handler again.
         if (watchedWindow) {
@@ -151,8 +155,16 @@ QCoro::Task<> HomePage::OnLoadedAsync()
     // The side menu from the back office.
     LoadMenu();
 
-    // The home view and the outside taps belong to the page, not to one load.
-    if (!onceOnlyDone) {
+    // The home view, the outside taps and the start screens belong to the page, not to one
+    // load. The work is marked done as it starts: a load that begins during this one's pause
+    // must not host a second home view.
+    const bool firstPass = !onceOnlyDone;
+    onceOnlyDone = true;
+    if (firstPass) {
+        // Where a user acts first: the menu that every screen opens from.
+        if (!isAncestorOf(QApplication::focusWidget())) {
+            MenuButton->setFocus(Qt::OtherFocusReason);
+        }
         HostHomeView();
         for (QWidget *area : { ContentContainer, TabStrip, static_cast<QWidget *>(InfoStrip) }) {
             platform::OnTapped(area, this, [this] { OnOutsideTapped(); });
@@ -170,8 +182,6 @@ QCoro::Task<> HomePage::OnLoadedAsync()
     }
 
     // The start screens open once, however often the page loads.
-    const bool firstPass = !onceOnlyDone;
-    onceOnlyDone = true;
     if (firstPass && AutoOpenScreens) {
         OpenWorkspaceWindow();
         ShowRefreshingBoardView();
@@ -221,6 +231,13 @@ QCoro::Task<> HomePage::OnLoadedAsync()
         EndpointSetRow->hide();
     }
     EndpointSetSwitch->setToggled(brenlow::BackOfficeConfig::Shared().UseSecondEndpointSet);
+}
+
+void HomePage::SetSideMenuWidthLimits()
+{
+    const int menuWidth = qMax(width() / 3, qMin(SideMenu->sizeHint().width(), width() / 2));
+    SideMenu->setMinimumWidth(qMin(260, menuWidth));
+    SideMenu->setMaximumWidth(qMax(1, menuWidth));
 }
 
 void HomePage::LoadMenu()
@@ -313,14 +330,14 @@ void HomePage::RefreshInfoLine()
     QString text = config.UseSecondEndpointSet ? EnvironmentTextB : EnvironmentTextA;
     InfoLabel->setStyleSheet(
         QStringLiteral("QLabel { font-weight: bold; color: %1; margin-left: 15px; }")
-            .arg(config.UseSecondEndpointSet ? QStringLiteral("red") : QStringLiteral("green")));
+            .arg(config.UseSecondEndpointSet ? InfoRedColor.name() : InfoGreenColor.name()));
     text += config.UseSecondSocketHost ? SocketHostTextB : SocketHostTextA;
     const QString value =
         ReadNoticeVersion(SessionConfig::Current().NoticeFile).value_or(QString());
     const QString version = value.isEmpty() ? QString() : VersionPrefix + value;
     text += InfoJoinText % UserValue(SessionTexts::InfoUserColumn) % InfoMiddleText
         % UserValue(SessionTexts::ScopeColumn) % version % InfoJoinText
-        % QLocale().toString(QDateTime::currentDateTime(), InfoDateFormat);
+        % SignedInText.arg(QLocale().toString(signedInAt, InfoDateFormat));
     InfoLabel->setText(text.toUpper());
     ChatTitleLabel->setText(UserValue(SessionTexts::UserNameColumn));
 }
@@ -363,12 +380,18 @@ void HomePage::RestoreBackgroundColor()
 void HomePage::OnAvatarClicked()
 {
     if (SettingsPanel->isVisible()) {
+        const bool hadFocus = SettingsPanel->isAncestorOf(QApplication::focusWidget());
         SettingsPanel->hide();
+        if (hadFocus) {
+            AvatarButton->setFocus(Qt::OtherFocusReason);
+        }
         return;
     }
     PlaceSettingsPanel();
     SettingsPanel->show();
     SettingsPanel->raise();
+    // The panel's first row takes the keyboard, as it would a tap.
+    ChangePasswordLink->setFocus(Qt::OtherFocusReason);
 }
 
 void HomePage::OnChangePasswordTapped()
@@ -515,10 +538,22 @@ void HomePage::OnChatCloseTapped()
 
 void HomePage::OnBackToUsersTapped()
 {
+    QWidget *focused = QApplication::focusWidget();
+    const bool entryHadFocus = focused
+        && (focused == MessageEntry || focused == SendLabel
+            || ConversationPanel->isAncestorOf(focused));
     if (Realtime) {
         Realtime->CloseConversation();
     }
     UserList->show();
+    if (entryHadFocus) {
+        // Back in the list, where the next partner is chosen.
+        if (QWidget *users = Realtime ? Realtime->UserView() : nullptr) {
+            users->setFocus(Qt::OtherFocusReason);
+        } else {
+            BackToUsersLabel->setFocus(Qt::OtherFocusReason);
+        }
+    }
     ConversationPanel->hide();
     MessageEntry->hide();
     SendLabel->hide();
@@ -583,6 +618,9 @@ void HomePage::OnPageSizeChanged()
     if (SettingsPanel->isVisible()) {
         PlaceSettingsPanel();
     }
+    if (SideMenu->isVisible()) {
+        PlaceSideMenu();
+    }
 }
 
 void HomePage::OnContentSizeChanged()
@@ -604,8 +642,132 @@ void HomePage::OnMessageEntrySizeChanged()
     MessageEntry->setFixedHeight(lines * metrics.lineSpacing() + 14);
 }
 
+// Keyboard
+
+namespace {
+
+bool IsStop(const QWidget *widget)
+{
+    return widget && (widget->focusPolicy() & Qt::TabFocus) == Qt::TabFocus && widget->isVisible()
+        && widget->isEnabled() && !widget->focusProxy();
+}
+
+// The stops inside `root`, in the order of its own focus chain (the order its screen gave them).
+void AppendStopsOf(QList<QWidget *> &stops, QWidget *root)
+{
+    if (!root || !root->isVisible()) {
+        return;
+    }
+    if (IsStop(root)) {
+        stops.append(root);
+    }
+    for (QWidget *widget = root->nextInFocusChain(); widget && widget != root;
+         widget = widget->nextInFocusChain()) {
+        if (root->isAncestorOf(widget) && IsStop(widget) && !stops.contains(widget)) {
+            stops.append(widget);
+        }
+    }
+}
+
+} // namespace
+
+QList<QWidget *> HomePage::KeyboardStops() const
+{
+    QList<QWidget *> stops;
+    const auto add = [&stops](QWidget *widget) {
+        if (IsStop(widget) && !stops.contains(widget)) {
+            stops.append(widget);
+        }
+    };
+    add(MenuButton);
+    QLayout *strip = TabStrip->layout();
+    for (int index = 0; index < strip->count(); ++index) {
+        if (QWidget *tab = strip->itemAt(index)->widget()) {
+            for (QPushButton *button :
+                 tab->findChildren<QPushButton *>(QString(), Qt::FindDirectChildrenOnly)) {
+                add(button);
+            }
+        }
+    }
+    add(AvatarButton);
+    if (SettingsPanel->isVisible()) {
+        for (QWidget *control :
+             { static_cast<QWidget *>(ChangePasswordLink), static_cast<QWidget *>(RememberMeSwitch),
+               static_cast<QWidget *>(BackgroundColorPicker),
+               static_cast<QWidget *>(EndpointSetSwitch) }) {
+            add(control);
+        }
+    }
+    if (SideMenu->isVisible()) {
+        // The open menu lies over the body: the keyboard stays with it until Escape closes it.
+        add(SideMenu);
+        return stops;
+    }
+    AppendStopsOf(stops, CurrentView());
+    if (ChatPanel->isVisible()) {
+        for (QWidget *glyph : { BackToUsersLabel, ReconnectLabel, ChatCloseLabel }) {
+            add(glyph);
+        }
+        AppendStopsOf(stops, UserList);
+        AppendStopsOf(stops, ConversationPanel);
+        add(MessageEntry);
+        add(SendLabel);
+    } else {
+        add(NewMessageIndicator);
+    }
+    return stops;
+}
+
+bool HomePage::focusNextPrevChild(bool next)
+{
+    // The floating parts and the tabs are made after the controls they follow on screen, so
+    // Qt's own chain (the order of making) would not follow the layout.
+    const QList<QWidget *> stops = KeyboardStops();
+    QWidget *focused = QApplication::focusWidget();
+    qsizetype at = stops.indexOf(focused);
+    for (QWidget *outer = focused; at < 0 && outer && outer != this;
+         outer = outer->parentWidget()) {
+        at = stops.indexOf(outer);
+    }
+    // A control of the hosted view that its screen keeps off the list goes its own way.
+    if (stops.isEmpty()
+        || (at < 0 && focused && CurrentView() && CurrentView()->isAncestorOf(focused))) {
+        return platform::Page::focusNextPrevChild(next);
+    }
+    const qsizetype count = stops.size();
+    const qsizetype target =
+        at < 0 ? (next ? 0 : count - 1) : (at + (next ? 1 : count - 1)) % count;
+    stops[target]->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    return true;
+}
+
+void HomePage::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape) {
+        // Escape closes what lies over the page, the most recently opened first.
+        if (SideMenu->isVisible()) {
+            ToggleSideMenu();
+            MenuButton->setFocus(Qt::OtherFocusReason);
+            event->accept();
+            return;
+        }
+        if (SettingsPanel->isVisible()) {
+            OnAvatarClicked();
+            event->accept();
+            return;
+        }
+    }
+    platform::Page::keyPressEvent(event);
+}
+
 bool HomePage::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == SideMenu && event->type() == QEvent::KeyPress
+        && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape) {
+        ToggleSideMenu();
+        MenuButton->setFocus(Qt::OtherFocusReason);
+        return true;
+    }
     if (watched == ContentContainer && event->type() == QEvent::Resize) {
         OnContentSizeChanged();
     } else if (watched == ChangePasswordLink) {

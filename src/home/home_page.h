@@ -6,6 +6,7 @@
 #include "session/color_option.h"
 
 #include <QCoro/QCoroTask>
+#include <QDateTime>
 #include <QHash>
 #include <QList>
 #include <QPixmap>
@@ -163,8 +164,15 @@ public:
     QLabel *InfoLabel = nullptr;
     platform::Switch *InfoSwitch = nullptr;
 
+    /// The page's Tab stops in the order Tab takes them: the header (menu button, tabs, avatar),
+    /// the settings panel while open, then the side menu while open, else the content and the
+    /// chat panel. Hidden and disabled controls are left out.
+    QList<QWidget *> KeyboardStops() const;
+
 protected:
     void resizeEvent(QResizeEvent *event) override;
+    bool focusNextPrevChild(bool next) override;
+    void keyPressEvent(QKeyEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
 
@@ -176,6 +184,8 @@ private:
     platform::RoundedBorder *BuildChatPanel();
     platform::RoundedBorder *BuildInfoStrip();
     void PlaceSettingsPanel();
+    void PlaceSideMenu();
+    void SetSideMenuWidthLimits();
 
     // Load, settings, chat, sizes and stop (home_page.cpp).
     void OnLoaded();
@@ -231,6 +241,9 @@ private:
     QPixmap background;
     bool backgroundImageCleared = false;
     bool onceOnlyDone = false;
+    // The line is written at each load but read as when the user signed in: the page is made
+    // by the sign-in.
+    QDateTime signedInAt = QDateTime::currentDateTime();
     bool chatConnecting = false;
     bool exiting = false;
 };

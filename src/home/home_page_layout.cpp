@@ -2,6 +2,7 @@
 
 #include "home_page.h"
 #include "home_texts.h"
+#include "key_activation.h"
 #include "menu_tree_view.h"
 
 #include "platform/events.h"
@@ -44,11 +45,15 @@ QScrollArea *PlainScrollArea(QWidget *content)
     auto *scroll = new QScrollArea;
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
+    // Not a stop of its own: Tab goes to the controls it holds, and the wheel still scrolls.
+    scroll->setFocusPolicy(Qt::NoFocus);
     // The page's background shows through both scroll areas.
     scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
     scroll->viewport()->setAutoFillBackground(false);
-    content->setAutoFillBackground(false);
     scroll->setWidget(content);
+    // After setWidget, which turns the content's filling on: filled, the content would hide the
+    // page's picture and colour behind the palette's grey.
+    content->setAutoFillBackground(false);
     return scroll;
 }
 
@@ -104,6 +109,7 @@ void HomePage::InitializeComponent()
         ->addWidget(MenuButton, 0, Qt::AlignLeft | Qt::AlignVCenter);
     grid->addWidget(menuCell, 0, 0, Qt::AlignLeft | Qt::AlignVCenter);
     connect(MenuButton, &QToolButton::clicked, this, [this] { ToggleSideMenu(); });
+    home::ActivateOnKeys(MenuButton, this, [this] { ToggleSideMenu(); });
 
     BACKDESK_NAMED(BusyIndicator) = new QProgressBar;
     BusyIndicator->setRange(0, 0);
@@ -142,8 +148,10 @@ void HomePage::InitializeComponent()
     ContentContainer->installEventFilter(this);
     grid->addWidget(PlainScrollArea(ContentContainer), 1, 0, 1, 3);
 
-    // The side menu lies over the start of the content area.
-    menuTree = new MenuTreeView;
+    // The side menu lies over the start of the content area. It floats over the body row rather
+    // than sitting in the grid, so that while it is open it lies above the floating chat panel
+    // and information strip too, which would otherwise hide its entries (PlaceSideMenu).
+    menuTree = new MenuTreeView(RootLayer);
     BACKDESK_NAMED(SideMenu) = menuTree;
     SideMenu->setStyleSheet(
         QStringLiteral("#SideMenu { background: rgb(56, 56, 56); border: none; }"));
@@ -155,8 +163,7 @@ void HomePage::InitializeComponent()
             [this](const QString &formCode, const QString &formTitle) {
                 OpenRecordForm(formCode, formTitle);
             });
-    grid->addWidget(SideMenu, 1, 0, 1, 2, Qt::AlignLeft);
-    SideMenu->raise();
+    SideMenu->installEventFilter(this);
 
     // The floating layers, later ones above earlier ones.
     BACKDESK_NAMED(NewMessageIndicator) = new QLabel(NewMessageGlyph, RootLayer);
@@ -170,6 +177,10 @@ void HomePage::InitializeComponent()
     NewMessageIndicator->setToolTip(QStringLiteral("Open the chat"));
     NewMessageIndicator->hide();
     platform::OnTapped(NewMessageIndicator, this, [this] { OnNewMessageIndicatorTapped(); });
+    home::ActivateOnKeys(NewMessageIndicator, this, [this] {
+        OnNewMessageIndicatorTapped();
+        ChatCloseLabel->setFocus(Qt::OtherFocusReason);
+    });
 
     BACKDESK_NAMED(ChatPanel) = BuildChatPanel();
     ChatPanel->setParent(RootLayer);
@@ -206,6 +217,7 @@ QWidget *HomePage::BuildHeaderRight()
     AvatarButton->setToolTip(QStringLiteral("Settings"));
     layout->addWidget(AvatarButton, 0, Qt::AlignHCenter | Qt::AlignTop);
     connect(AvatarButton, &QToolButton::clicked, this, [this] { OnAvatarClicked(); });
+    home::ActivateOnKeys(AvatarButton, this, [this] { OnAvatarClicked(); });
     return stack;
 }
 
@@ -231,6 +243,7 @@ platform::RoundedBorder *HomePage::BuildSettingsPanel()
     ChangePasswordLink->setAttribute(Qt::WA_Hover);
     ChangePasswordLink->installEventFilter(this);
     platform::OnTapped(ChangePasswordLink, this, [this] { OnChangePasswordTapped(); });
+    home::ActivateOnKeys(ChangePasswordLink, this, [this] { OnChangePasswordTapped(); });
     column->addWidget(ChangePasswordLink);
 
     // Remember me.
@@ -301,13 +314,16 @@ platform::RoundedBorder *HomePage::BuildChatPanel()
     titleColumn->setSpacing(2);
     auto *titleRow = widgets::Row(RowSpacing);
     BACKDESK_NAMED(ChatTitleLabel) = new QLabel;
+    // The user's name comes from the back office: shown as it is, never read as markup.
+    ChatTitleLabel->setTextFormat(Qt::PlainText);
     // Bare, as the indicator's: the title stays bold while its colour blinks.
     ChatTitleLabel->setStyleSheet(QStringLiteral("font-weight: bold"));
     BACKDESK_NAMED(BackToUsersLabel) = GlyphLabel(BackGlyph, QStringLiteral("blue"), 10);
     BackToUsersLabel->setToolTip(QStringLiteral("Back to the users"));
     BACKDESK_NAMED(ReconnectLabel) = GlyphLabel(ReconnectGlyph, QStringLiteral("green"), 10);
     ReconnectLabel->setToolTip(QStringLiteral("Connect again"));
-    BACKDESK_NAMED(ChatCloseLabel) = GlyphLabel(TabCloseGlyph, QStringLiteral("red"), 0);
+    // Red deep enough to read on the white panel.
+    BACKDESK_NAMED(ChatCloseLabel) = GlyphLabel(TabCloseGlyph, InfoRedColor.name(), 0);
     ChatCloseLabel->setToolTip(QStringLiteral("Close the chat"));
     titleRow->addWidget(ChatTitleLabel, 1);
     titleRow->addWidget(BackToUsersLabel);
@@ -317,6 +333,8 @@ platform::RoundedBorder *HomePage::BuildChatPanel()
     BACKDESK_NAMED(PartnerLabel) = new QLabel;
     titleColumn->addWidget(PartnerLabel);
     BACKDESK_NAMED(ChatStatusLabel) = new QLabel;
+    // The reason a connection failed is the network's text.
+    ChatStatusLabel->setTextFormat(Qt::PlainText);
     ChatStatusLabel->setWordWrap(true);
     ChatStatusLabel->setStyleSheet(QStringLiteral("QLabel { color: #b00020; }"));
     ChatStatusLabel->hide();
@@ -326,6 +344,13 @@ platform::RoundedBorder *HomePage::BuildChatPanel()
     platform::OnTapped(ReconnectLabel, this,
                        [this] { platform::Fire(this, &HomePage::ReconnectAsync); });
     platform::OnTapped(ChatCloseLabel, this, [this] { OnChatCloseTapped(); });
+    home::ActivateOnKeys(BackToUsersLabel, this, [this] { OnBackToUsersTapped(); });
+    home::ActivateOnKeys(ReconnectLabel, this,
+                         [this] { platform::Fire(this, &HomePage::ReconnectAsync); });
+    home::ActivateOnKeys(ChatCloseLabel, this, [this] {
+        OnChatCloseTapped();
+        NewMessageIndicator->setFocus(Qt::OtherFocusReason);
+    });
 
     // Row 1: the users, or one conversation. The realtime client puts a list view into each
     // that scrolls by itself and draws only the rows in sight.
@@ -371,6 +396,7 @@ platform::RoundedBorder *HomePage::BuildChatPanel()
     SendLabel->setToolTip(QStringLiteral("Send"));
     SendLabel->hide();
     platform::OnTapped(SendLabel, this, [this] { OnSendTapped(); });
+    home::ActivateOnKeys(SendLabel, this, [this] { OnSendTapped(); });
     grid->addWidget(SendLabel, 2, 1, Qt::AlignBottom);
 
     panel->SetContent(chat);
@@ -391,7 +417,8 @@ platform::RoundedBorder *HomePage::BuildInfoStrip()
     auto *row = widgets::Row(content, 6, QMargins(0, 2, 10, 2));
     BACKDESK_NAMED(InfoLabel) = new ElidingLabel;
     InfoLabel->setStyleSheet(
-        QStringLiteral("QLabel { font-weight: bold; color: green; margin-left: 15px; }"));
+        QStringLiteral("QLabel { font-weight: bold; color: %1; margin-left: 15px; }")
+            .arg(InfoGreenColor.name()));
     row->addWidget(InfoLabel, 1);
     platform::OnTapped(InfoLabel, this, [this] { OnInfoLabelTapped(); });
     auto *hidden = new QLabel(InfoHiddenCaption);
@@ -402,6 +429,26 @@ platform::RoundedBorder *HomePage::BuildInfoStrip()
     row->addWidget(InfoSwitch);
     strip->SetContent(content);
     return strip;
+}
+
+void HomePage::PlaceSideMenu()
+{
+    if (!SideMenu || !ContentContainer) {
+        return;
+    }
+    // Over the body row, from its top to the bottom of the page, as wide as its captions ask
+    // within the width the load allows.
+    const QWidget *bodyRow = ContentContainer->parentWidget();
+    while (bodyRow && bodyRow->parentWidget() != MainGrid) {
+        bodyRow = bodyRow->parentWidget();
+    }
+    const int top = bodyRow ? bodyRow->mapTo(RootLayer, QPoint(0, 0)).y() : 0;
+    // The page may have changed size since the load set the menu's limits.
+    SetSideMenuWidthLimits();
+    const QMargins margins = SideMenu->contentsMargins();
+    const int width =
+        qBound(SideMenu->minimumWidth(), SideMenu->sizeHint().width(), SideMenu->maximumWidth());
+    SideMenu->setGeometry(margins.left(), top, width, qMax(0, RootLayer->height() - top));
 }
 
 void HomePage::PlaceSettingsPanel()

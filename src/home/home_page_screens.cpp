@@ -3,7 +3,9 @@
 
 #include "home_page.h"
 #include "home_texts.h"
+#include "key_activation.h"
 #include "menu_texts.h"
+#include "menu_tree_view.h"
 #include "screen_names.h"
 #include "screen_registry.h"
 
@@ -13,6 +15,7 @@
 #include "platform/flow_layout.h"
 #include "platform/handler.h"
 #include "platform/hosted_view.h"
+#include "platform/rounded_border.h"
 #include "platform/switch.h"
 #include "platform/window.h"
 #include "session/session_texts.h"
@@ -51,6 +54,8 @@ QPushButton *TabButton(const QString &name, const QString &text, QWidget *view)
     button->setMinimumHeight(25);
     button->setMaximumHeight(25);
     button->setCursor(Qt::PointingHandCursor);
+    // Return presses a focused tab's button, as Space does.
+    home::ActivateOnKeys(button, button, [button] { button->click(); });
     return button;
 }
 
@@ -60,10 +65,29 @@ QPushButton *TabButton(const QString &name, const QString &text, QWidget *view)
 
 void HomePage::ToggleSideMenu()
 {
-    SideMenu->setVisible(!SideMenu->isVisible());
-    if (SideMenu->isVisible()) {
-        SideMenu->raise();
+    const bool open = !SideMenu->isVisible();
+    if (!open) {
+        // The focus goes back to where the menu was opened from, not to the next stop.
+        const bool hadFocus = SideMenu->hasFocus();
+        SideMenu->hide();
+        if (hadFocus) {
+            MenuButton->setFocus(Qt::OtherFocusReason);
+        }
+        return;
     }
+    PlaceSideMenu();
+    SideMenu->show();
+    // Above the floating chat panel and information strip; the settings panel under the avatar
+    // keeps its place above everything.
+    SideMenu->raise();
+    if (SettingsPanel->isVisible()) {
+        SettingsPanel->raise();
+    }
+    // A keyboard user goes on in the menu, from its first entry.
+    if (!menuTree->currentIndex().isValid() && menuTree->model()->rowCount() > 0) {
+        menuTree->setCurrentIndex(menuTree->model()->index(0, 0));
+    }
+    SideMenu->setFocus(Qt::OtherFocusReason);
 }
 
 void HomePage::CloseSideMenuIfOpen()
@@ -180,9 +204,11 @@ void HomePage::AddNavigationBar(QWidget *view, const QString &title)
             [home, titleButton] { home->OnTabClicked(titleButton); });
 
     QPushButton *closeButton = TabButton(TabCloseButtonName, TabCloseGlyph, view);
-    closeButton->setStyleSheet(QStringLiteral(
-        "QPushButton { color: indianred; background: transparent; border: none; font-weight: bold; "
-        "margin: 5px 0 5px 1px; padding: 2px 10px; font-size: 11pt; }"));
+    closeButton->setStyleSheet(
+        QStringLiteral(
+            "QPushButton { color: %1; background: transparent; border: none; font-weight: bold; "
+            "margin: 5px 0 5px 1px; padding: 2px 10px; font-size: 11pt; }")
+            .arg(InfoRedColor.name()));
     closeButton->setMinimumHeight(35);
     closeButton->setMaximumHeight(35);
     closeButton->setToolTip(QStringLiteral("Close this tab"));

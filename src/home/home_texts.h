@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QString>
 
 // Names that the home page shares with the back office, the deployment file and the screens it
@@ -65,6 +66,13 @@ inline const QString InfoJoinText = QStringLiteral(" ");
 inline const QString InfoMiddleText = QStringLiteral(" at ");
 inline const QString VersionPrefix = QStringLiteral(" v");
 inline const QString InfoDateFormat = QStringLiteral("dddd d MMMM yyyy, HH:mm");
+// The time on the line is the sign-in's; the line is not a clock.
+inline const QString SignedInText = QStringLiteral("signed in %1");
+
+// The information line's red and green, deep enough to read at 4.5:1 on its strip, which is
+// white at opacity 200 over the page in both themes.
+inline const QColor InfoGreenColor = QColor(0, 100, 0);
+inline const QColor InfoRedColor = QColor(160, 16, 16);
 
 // The nine background colours of the settings panel; option 8's colour is this text.
 inline const QString NoColorOptionName = QStringLiteral("Picture (default)");

@@ -30,7 +30,8 @@ using Template = MenuLevelTemplate;
 const QColor White(255, 255, 255);
 const QColor GhostWhite(248, 248, 255);
 const QColor LightGray(211, 211, 211);
-const QColor DarkOrange(255, 140, 0);
+// The hover's orange, deep enough to read on the light grey (DarkOrange itself gives 1.6:1).
+const QColor HoverOrange(138, 62, 0);
 
 QColor Grey(int value)
 {
@@ -66,11 +67,11 @@ void FillLevels(QPainter *painter, const QRect &row, int top, int bottom, int le
 const MenuLevelTemplate &MenuLevelTemplate::ForLevel(int level)
 {
     static const std::array<MenuLevelTemplate, LevelCount> templates { {
-        { 1, Grey(56), White, true, Grey(72) },
-        { 2, Grey(72), GhostWhite, false, Grey(88) },
-        { 3, Grey(88), GhostWhite, false, Grey(104) },
-        { 4, Grey(104), GhostWhite, false, Grey(120) },
-        { 5, Grey(120), GhostWhite, false, QColor() },
+        { 1, Grey(56), White, true, Grey(68) },
+        { 2, Grey(68), GhostWhite, false, Grey(80) },
+        { 3, Grey(80), GhostWhite, false, Grey(92) },
+        { 4, Grey(92), GhostWhite, false, Grey(104) },
+        { 5, Grey(104), GhostWhite, false, QColor() },
     } };
     return templates[std::size_t(std::clamp(level, 1, LevelCount) - 1)];
 }
@@ -244,15 +245,19 @@ QVariant MenuTreeModel::data(const QModelIndex &index, int role) const
     const Template &level = Template::ForLevel(LevelOf(node));
     switch (role) {
     case Qt::DisplayRole:
-    case Qt::ToolTipRole:
         return node->Caption;
+    case Qt::ToolTipRole:
+        // The whole caption, for one too long for the menu. A tooltip reads a text that looks
+        // like markup as markup, so the back office's caption goes in escaped.
+        return QStringLiteral("<p style=\"white-space:pre\">%1</p>")
+            .arg(node->Caption.toHtmlEscaped());
     case NodeRole:
         return QVariant::fromValue(node);
     case LevelRole:
         return level.Level;
     case Qt::ForegroundRole:
         if (node == hoveredNode) {
-            return DarkOrange;
+            return HoverOrange;
         }
         return leftCaptions.contains(node) ? White : level.CaptionColor;
     case CaptionBackgroundRole:
@@ -343,9 +348,9 @@ void MenuLevelDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opt
                                                        Qt::ElideRight, textRect.width());
     painter->drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, text);
     if (option.state.testFlag(QStyle::State_HasFocus)) {
-        // Keyboard users see which caption Enter taps.
-        painter->setPen(QPen(textColor, 1, Qt::DotLine));
-        painter->drawRect(caption.adjusted(0, 0, -1, -1));
+        // Keyboard users see plainly which caption Enter taps: a ring in the caption's colour.
+        painter->setPen(QPen(textColor, 2));
+        painter->drawRect(caption.adjusted(1, 1, -1, -1));
     }
     painter->restore();
 }
@@ -623,7 +628,7 @@ void MenuTreeView::UpdateWidthHint()
     // Wide enough for the widest caption that can be drawn, within reason: a long caption is
     // elided rather than pushing the content area aside.
     constexpr int MinimumWidth = 180;
-    constexpr int MaximumWidth = 420;
+    constexpr int MaximumWidth = 560;
     int widest = MinimumWidth;
     for (MenuNode *node : menuModel->DrawnNodes()) {
         widest = std::max(

@@ -19,7 +19,8 @@ class ResultTable;
 }
 
 /// The look of one level of the side menu. The five levels differ only in these values; each
-/// level's item background is the nested background of the level above, 16 lighter per level.
+/// level's item background is the nested background of the level above, 12 lighter per level (a
+/// step of 16 would leave the fifth level's caption under 4.5:1 against its background).
 struct MenuLevelTemplate
 {
     /// Levels drawn; deeper nodes are in the tree but never drawn.
@@ -28,8 +29,9 @@ struct MenuLevelTemplate
     static constexpr int ItemPadding = 5;
     /// Left and right padding of a caption's text.
     static constexpr int CaptionPadding = 15;
-    /// Left margin of the children under an item.
-    static constexpr int NestedIndent = 50;
+    /// Left margin of the children under an item: small enough that a fifth-level caption keeps
+    /// most of the menu's width.
+    static constexpr int NestedIndent = 24;
 
     int Level = 1;
     QColor ItemBackground;

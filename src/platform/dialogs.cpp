@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QShowEvent>
 
 namespace platform {
 
@@ -24,6 +25,8 @@ DialogBox::DialogBox(QWidget *parent, const QString &objectName, const QString &
     auto *titleLabel = new QLabel(title, this);
     titleLabel->setObjectName(dialog_names::kTitleLabel);
     titleLabel->setWordWrap(true);
+    // Titles, as messages, may carry a back office's or a peer's text.
+    titleLabel->setTextFormat(Qt::PlainText);
     QFont headingFont = titleLabel->font();
     headingFont.setBold(true);
     titleLabel->setFont(headingFont);
@@ -97,6 +100,31 @@ void DialogBox::SetButtonsVertical()
     if (auto *stretch = buttonRow->itemAt(0); stretch && stretch->spacerItem()) {
         delete buttonRow->takeAt(0);
     }
+}
+
+void DialogBox::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    CentreOnWindow();
+}
+
+void DialogBox::CentreOnWindow()
+{
+    QWidget *host = parentWidget() ? parentWidget()->window() : nullptr;
+    if (!host) {
+        return;
+    }
+    // Qt places a dialog before its wrapped texts have taken their height, so the box would sit
+    // lower and further right than the middle of its window; placed again at its final size.
+    if (layout()) {
+        layout()->activate();
+    }
+    adjustSize();
+    const QRect frame = frameGeometry();
+    const QPoint offset = pos() - frame.topLeft();
+    QRect centred = frame;
+    centred.moveCenter(host->frameGeometry().center());
+    move(centred.topLeft() + offset);
 }
 
 void DialogBox::reject()

@@ -44,7 +44,13 @@ Q_SIGNALS:
     /// The box was dismissed without a button: Escape or the window's close button.
     void Dismissed();
 
+protected:
+    /// Centres the box on its window once it has its final size.
+    void showEvent(QShowEvent *event) override;
+
 private:
+    void CentreOnWindow();
+
     QBoxLayout *buttonRow = nullptr;
     bool answered = false;
 };

@@ -23,6 +23,17 @@ struct Outcome
     QString text;
 };
 
+SecureStorageError::Cause CauseOf(const Outcome &outcome)
+{
+    switch (outcome.error) {
+    case QKeychain::AccessDenied:
+    case QKeychain::AccessDeniedByUser:
+        return SecureStorageError::Cause::Refused;
+    default:
+        return SecureStorageError::Cause::NoService;
+    }
+}
+
 QString Describe(const QString &action, const Outcome &outcome)
 {
     switch (outcome.error) {
@@ -62,7 +73,8 @@ QCoro::Task<Outcome> Run(QKeychain::Job *job, QString action)
     timer->setSingleShot(true);
     QObject::connect(timer.get(), &QTimer::timeout, timer.get(), [finished, action] {
         finished.Fail(std::make_exception_ptr(SecureStorageError(
-            QStringLiteral("The keychain did not answer in time to %1.").arg(action))));
+            QStringLiteral("The keychain did not answer in time to %1.").arg(action),
+            SecureStorageError::Cause::TimedOut)));
     });
     timer->start(std::chrono::milliseconds(timeoutMs.load()));
     job->start();
@@ -90,7 +102,8 @@ QCoro::Task<QString> SecureStorage::GetAsync(QString key)
         co_return QString();
     }
     if (outcome.error != QKeychain::NoError) {
-        throw SecureStorageError(Describe(QStringLiteral("read '%1'").arg(key), outcome));
+        throw SecureStorageError(Describe(QStringLiteral("read '%1'").arg(key), outcome),
+                                 CauseOf(outcome));
     }
     co_return outcome.text;
 }
@@ -103,7 +116,7 @@ QCoro::Task<> SecureStorage::SetAsync(QString key, QString value)
     const QString action = QStringLiteral("store '%1'").arg(key);
     const Outcome outcome = co_await Run(job, action);
     if (outcome.error != QKeychain::NoError) {
-        throw SecureStorageError(Describe(action, outcome));
+        throw SecureStorageError(Describe(action, outcome), CauseOf(outcome));
     }
 }
 
@@ -119,7 +132,7 @@ QCoro::Task<bool> SecureStorage::Remove(QString key)
         co_return false;
     }
     if (found.error != QKeychain::NoError) {
-        throw SecureStorageError(Describe(action, found));
+        throw SecureStorageError(Describe(action, found), CauseOf(found));
     }
     auto *job = new QKeychain::DeletePasswordJob(ServiceName());
     job->setKey(key);
@@ -128,7 +141,7 @@ QCoro::Task<bool> SecureStorage::Remove(QString key)
         co_return false;
     }
     if (outcome.error != QKeychain::NoError) {
-        throw SecureStorageError(Describe(action, outcome));
+        throw SecureStorageError(Describe(action, outcome), CauseOf(outcome));
     }
     co_return true;
 }

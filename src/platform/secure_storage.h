@@ -14,7 +14,25 @@ namespace platform {
 class SecureStorageError : public Error
 {
 public:
-    using Error::Error;
+    /// Why the keychain could not be used, so that a screen can say in words what the user can
+    /// do about it without showing the keychain library's own text.
+    enum class Cause {
+        NoService, ///< no keychain service runs (or none could be reached)
+        Refused, ///< the keychain is locked or refused access
+        TimedOut, ///< the keychain did not answer in time
+    };
+
+    explicit SecureStorageError(const QString &message, Cause cause = Cause::NoService)
+        : Error(message)
+        , cause(cause)
+    {
+    }
+
+    /// Why the keychain could not be used.
+    Cause Why() const { return cause; }
+
+private:
+    Cause cause = Cause::NoService;
 };
 
 /// Secrets by key in the system keychain (Secret Service over D-Bus, through QtKeychain),

@@ -1,18 +1,33 @@
 #include "web_view.h"
 
+#include "web_engine_backend.h"
+
 #include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QHash>
 #include <QJsonDocument>
 #include <QJsonValue>
+#include <QLabel>
+#include <QOpenGLContext>
+#include <QPluginLoader>
 #include <QPointer>
+#include <QStringList>
 #include <QVBoxLayout>
-#include <QWebEnginePage>
-#include <QWebEngineView>
 
 #include <coroutine>
+
+// QtGui's setter of the context that every OpenGL context of the process shares, exported for the
+// web engine and declared only in a private header. The engine needs that context and would
+// have it made at start-up, loading OpenGL for every run; made here, it is made when the first
+// web view needs it.
+Q_GUI_EXPORT void qt_gl_set_global_share_context(QOpenGLContext *context);
 
 namespace platform {
 
 namespace {
+
+const char *const PluginPathVariable = "BACKDESK_WEB_ENGINE_PLUGIN";
 
 QString ScriptText(const QVariant &value)
 {
@@ -28,23 +43,64 @@ QString ScriptText(const QVariant &value)
     }
 }
 
-// Awaits one runJavaScript() answer. The engine calls every pending callback exactly once,
-// with an invalid value when the page goes away first; the coroutine is resumed from the event
-// loop so that it never runs on inside the page's destructor.
+// The outcome of loading the plugin from one path: the engine, or why there is none.
+struct LoadedEngine
+{
+    WebEngineBackend *Backend = nullptr;
+    QString Failure;
+};
+
+// Each plugin path is tried once per process; a plugin that loaded stays loaded, because the
+// engine's threads and views outlive any one web view.
+const LoadedEngine &LoadEngine(const QString &path)
+{
+    static QHash<QString, LoadedEngine> loaded;
+    const auto found = loaded.constFind(path);
+    if (found != loaded.cend()) {
+        return *found;
+    }
+    LoadedEngine engine;
+    if (path.isEmpty() || !QFileInfo::exists(path)) {
+        engine.Failure =
+            QStringLiteral("the file %1 is missing")
+                .arg(QDir::toNativeSeparators(
+                    path.isEmpty() ? QStringLiteral(BACKDESK_WEB_ENGINE_PLUGIN_FILE) : path));
+    } else {
+        if (!QOpenGLContext::globalShareContext()) {
+            auto *shared = new QOpenGLContext(QCoreApplication::instance());
+            shared->create();
+            qt_gl_set_global_share_context(shared);
+        }
+        auto *loader = new QPluginLoader(path, QCoreApplication::instance());
+        QObject *instance = loader->instance();
+        engine.Backend = qobject_cast<WebEngineBackend *>(instance);
+        if (!engine.Backend) {
+            engine.Failure = instance ? QStringLiteral("%1 is not the client's web engine")
+                                            .arg(QDir::toNativeSeparators(path))
+                                      : loader->errorString();
+        }
+    }
+    return *loaded.insert(path, engine);
+}
+
+// Awaits one script answer. The engine calls every pending callback exactly once, with an
+// invalid value when the page goes away first; the coroutine is resumed from the event loop so
+// that it never runs on inside the page's destructor.
 class ScriptAwaiter
 {
 public:
-    ScriptAwaiter(QWebEnginePage *page, QString script)
-        : page(page)
+    ScriptAwaiter(WebEngineBackend *backend, QWidget *view, QString script)
+        : backend(backend)
+        , view(view)
         , script(std::move(script))
     {
     }
 
-    bool await_ready() const noexcept { return page.isNull(); }
+    bool await_ready() const noexcept { return backend == nullptr || view.isNull(); }
 
     void await_suspend(std::coroutine_handle<> awaiting)
     {
-        page->runJavaScript(script, [this, awaiting](const QVariant &value) {
+        backend->RunJavaScript(view, script, [this, awaiting](const QVariant &value) {
             result = ScriptText(value);
             QMetaObject::invokeMethod(
                 QCoreApplication::instance(), [awaiting] { awaiting.resume(); },
@@ -55,7 +111,8 @@ public:
     QString await_resume() { return result; }
 
 private:
-    QPointer<QWebEnginePage> page;
+    WebEngineBackend *backend = nullptr;
+    QPointer<QWidget> view;
     QString script;
     QString result;
 };
@@ -71,22 +128,44 @@ WebView::WebView(QWidget *parent)
 
 WebView::~WebView() = default;
 
+QString WebView::EnginePluginPath()
+{
+    if (qEnvironmentVariableIsSet(PluginPathVariable)) {
+        return qEnvironmentVariable(PluginPathVariable);
+    }
+    const QString file = QStringLiteral(BACKDESK_WEB_ENGINE_PLUGIN_FILE);
+    const QString beside = QDir::cleanPath(QCoreApplication::applicationDirPath());
+    QStringList folders { beside, beside + QStringLiteral("/../lib/backdesk") };
+    // The build tree's folder only for programs of that build tree (tests, benchmarks): an
+    // installed client never loads code from wherever it happened to be built.
+    if (beside.startsWith(QDir::cleanPath(QStringLiteral(BACKDESK_BUILD_TREE)) + u'/')) {
+        folders.append(QStringLiteral(BACKDESK_WEB_ENGINE_BUILD_DIR));
+    }
+    for (const QString &folder : folders) {
+        const QString path = QDir::cleanPath(folder + u'/' + file);
+        if (QFileInfo::exists(path)) {
+            return path;
+        }
+    }
+    return {};
+}
+
 void WebView::SetSource(const QUrl &url)
 {
     source = url;
-    if (!view && window()->isVisible()) {
-        EnsureEngine();
-        return;
-    }
     if (view) {
-        view->setUrl(source);
+        backend->SetUrl(view, source);
+    } else if (missingEngineNote) {
+        ReportFailedNavigation();
+    } else if (window()->isVisible()) {
+        EnsureEngine();
     }
 }
 
 QCoro::Task<QString> WebView::EvaluateJavaScriptAsync(QString script)
 {
-    QWebEngineView *engine = EnsureEngine();
-    co_return co_await ScriptAwaiter(engine->page(), std::move(script));
+    QWidget *engine = EnsureEngine();
+    co_return co_await ScriptAwaiter(engine ? backend : nullptr, engine, std::move(script));
 }
 
 void WebView::showEvent(QShowEvent *event)
@@ -95,19 +174,54 @@ void WebView::showEvent(QShowEvent *event)
     EnsureEngine();
 }
 
-QWebEngineView *WebView::EnsureEngine()
+QWidget *WebView::EnsureEngine()
 {
     if (view) {
         return view;
     }
-    view = new QWebEngineView(this);
+    const LoadedEngine &engine = LoadEngine(EnginePluginPath());
+    if (!engine.Backend) {
+        ShowMissingEngine(engine.Failure);
+        return nullptr;
+    }
+    backend = engine.Backend;
+    QPointer<WebView> self(this);
+    view = backend->CreateView(this, [self](const QUrl &url, bool ok) {
+        if (self) {
+            Q_EMIT self->Navigated(url, ok);
+        }
+    });
     layout()->addWidget(view);
-    connect(view, &QWebEngineView::loadFinished, this,
-            [this](bool ok) { Q_EMIT Navigated(view->url(), ok); });
     if (source.isValid()) {
-        view->setUrl(source);
+        backend->SetUrl(view, source);
     }
     return view;
+}
+
+void WebView::ShowMissingEngine(const QString &failure)
+{
+    if (missingEngineNote) {
+        return;
+    }
+    missingEngineNote = new QLabel(this);
+    missingEngineNote->setTextFormat(Qt::PlainText);
+    missingEngineNote->setWordWrap(true);
+    missingEngineNote->setAlignment(Qt::AlignCenter);
+    missingEngineNote->setText(
+        QStringLiteral("This page cannot be shown: the client's web engine could not be loaded "
+                       "(%1). Reinstalling the client puts it back.")
+            .arg(failure));
+    layout()->addWidget(missingEngineNote);
+    ReportFailedNavigation();
+}
+
+void WebView::ReportFailedNavigation()
+{
+    // The page that was asked for fails at once, as a page that cannot be reached does.
+    if (source.isValid()) {
+        QMetaObject::invokeMethod(
+            this, [this, url = source] { Q_EMIT Navigated(url, false); }, Qt::QueuedConnection);
+    }
 }
 
 } // namespace platform

@@ -5,11 +5,18 @@
 #include <QUrl>
 #include <QWidget>
 
-class QWebEngineView;
+class QLabel;
 
 namespace platform {
 
+class WebEngineBackend;
+
 /// A web view whose page scripts can be run from code, over QWebEngineView.
+///
+/// The web engine lives in a plugin (platform/web_engine_plugin.cpp) that is loaded the first
+/// time any view creates its engine, so the client does not map the engine's libraries before a
+/// screen needs one. When the plugin cannot be loaded, the view says so in words where the page
+/// would be, scripts answer with null text and a navigation reports that it failed.
 ///
 /// The web engine is expensive to start, and most screens that hold a web view keep it hidden
 /// most of the time, so the engine is created lazily: the first time the view is shown, a
@@ -41,6 +48,12 @@ public:
     /// Whether the web engine has been created.
     bool HasEngine() const { return view != nullptr; }
 
+    /// The plugin file the engine is loaded from: the BACKDESK_WEB_ENGINE_PLUGIN environment
+    /// variable when set, else the first that exists of the executable's folder, ../lib/backdesk
+    /// beside it and, for a program of the build tree, the tree's folder of the plugin (empty
+    /// when none exists).
+    static QString EnginePluginPath();
+
 Q_SIGNALS:
     /// A navigation ended: `url` is the page's address, `ok` whether it loaded.
     void Navigated(const QUrl &url, bool ok);
@@ -49,10 +62,15 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
-    QWebEngineView *EnsureEngine();
+    /// The engine's view, or null when the plugin cannot be loaded (the view then shows why).
+    QWidget *EnsureEngine();
+    void ShowMissingEngine(const QString &failure);
+    void ReportFailedNavigation();
 
     QUrl source;
-    QWebEngineView *view = nullptr;
+    WebEngineBackend *backend = nullptr;
+    QWidget *view = nullptr;
+    QLabel *missingEngineNote = nullptr;
 };
 
 } // namespace platform

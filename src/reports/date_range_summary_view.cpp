@@ -3,6 +3,7 @@
 #include "reports_texts.h"
 
 #include "brenlow/back_office_request.h"
+#include "home/key_activation.h"
 #include "home/screen_names.h"
 #include "platform/application.h"
 #include "platform/delay.h"
@@ -66,6 +67,9 @@ QString CodeOf(const QObject *tile)
 {
     return tile->property(platform::BindingContextProperty).toString();
 }
+
+// Red deep enough to read at 4.5:1 on the light tile colours (plain red gives under 3:1).
+const QString FixedTotalRed = QStringLiteral("#a01010");
 
 void SetTotalStyle(QLabel *label, const QString &colour)
 {
@@ -206,6 +210,8 @@ void DateRangeSummaryView::BuildTiles(const brenlow::ResultTable &tiles)
         connect(picture, &QToolButton::clicked, this, [this, guardedTile] {
             platform::Fire(this, &DateRangeSummaryView::OnTileTapped, guardedTile);
         });
+        // The picture is the tile's one Tab stop; Return opens the tile's screen from it.
+        home::ActivateOnKeys(picture, picture, [picture] { picture->click(); });
 
         // Busy indicator and total.
         auto *busy = new QProgressBar;
@@ -217,6 +223,8 @@ void DateRangeSummaryView::BuildTiles(const brenlow::ResultTable &tiles)
         busy->setProperty(platform::BindingContextProperty, TileBusyContext);
         busy->hide();
         auto *total = new QLabel(TotalPlaceholder);
+        // The total is the back office's text.
+        total->setTextFormat(Qt::PlainText);
         total->setObjectName(TileTotalLabelName);
         total->setAlignment(Qt::AlignHCenter);
         SetTotalStyle(total, QStringLiteral("blue"));
@@ -285,8 +293,7 @@ void DateRangeSummaryView::RefreshTotals()
         }
         const QString value = totals.Text(match, valueColumn);
         parts.Total->setText(TotalPrefix + value);
-        SetTotalStyle(parts.Total,
-                      value == FixedItemCode ? QStringLiteral("red") : QStringLiteral("blue"));
+        SetTotalStyle(parts.Total, value == FixedItemCode ? FixedTotalRed : QStringLiteral("blue"));
     }
 }
 

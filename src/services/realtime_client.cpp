@@ -13,6 +13,7 @@
 #include "platform/events.h"
 #include "platform/handler.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QLabel>
 #include <QLayout>
@@ -463,11 +464,17 @@ void RealtimeClient::OpenConversation(const QString &userName)
             conversationView->setModel(log);
         }
     }
+    // Who chose the partner from the list types next: the focus goes with them to the entry
+    // rather than to whatever follows the hidden list.
+    const bool listHadFocus = userList && userList->isAncestorOf(QApplication::focusWidget());
     if (userList) {
         userList->hide();
     }
     if (messageEntry) {
         messageEntry->show();
+        if (listHadFocus) {
+            messageEntry->setFocus(Qt::OtherFocusReason);
+        }
     }
     if (sendLabel) {
         sendLabel->show();

@@ -6,20 +6,29 @@
 #include "user_context.h"
 
 #include "brenlow/back_office_request.h"
+#include "platform/application.h"
 #include "platform/handler.h"
+#include "platform/preferences.h"
+#include "platform/secure_storage.h"
 #include "platform/window.h"
 #include "widgets/back_office_alert.h"
 #include "widgets/named_member.h"
 
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
+#include <QLoggingCategory>
 #include <QPointer>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QVBoxLayout>
 
 namespace {
+
+// What the keychain said when it failed, for whoever turns this category's debug output on; it
+// names the entry but never holds a secret.
+Q_LOGGING_CATEGORY(passwordLog, "backdesk.password", QtWarningMsg)
 
 namespace T = SessionTexts;
 
@@ -40,6 +49,10 @@ const QString MissingRequiredCharMessage =
 const QString PasswordCaseMessage =
     QStringLiteral("The new password needs both an upper-case and a lower-case letter.");
 const QString PasswordChangedMessage = QStringLiteral("Your password has been changed.");
+// Follows the changed message when the keychain would not take the new password; %1: why
+// (SessionTexts::KeychainProblem).
+const QString NewPasswordNotRememberedMessage =
+    QStringLiteral("%1, so the new password could not be remembered: type it at the next sign-in.");
 const QString PasswordRefusedMessage = QStringLiteral(
     "The back office did not change the password. It may have been changed elsewhere; "
     "sign in again and retry.");
@@ -88,8 +101,25 @@ void ChangePasswordPage::InitializeComponent()
     stack->addWidget(rules);
     stack->addStretch();
 
-    // Entries get a white background whatever the theme, as the sign-in entries do.
-    setStyleSheet(QStringLiteral("QLineEdit { background-color: white; color: black; }"));
+    // Entries get a white background whatever the theme, as the sign-in entries do, with a frame
+    // that shows on both a light and a dark page and thickens with the focus. A focused button
+    // wears a ring in the page's text colour; otherwise a transparent border of the same width
+    // keeps its size.
+    setStyleSheet(QStringLiteral(
+        "QLineEdit { background-color: white; color: black; border: 1px solid #767676;"
+        " border-radius: 3px; padding: 2px 4px; }\n"
+        "QLineEdit:focus { border: 2px solid #512bd4; padding: 1px 3px; }\n"
+        "QPushButton { border: 2px solid transparent; padding: 8px 12px; outline: none; }\n"
+        "QPushButton:focus { border-color: palette(window-text); }"));
+
+    // The keyboard: Tab goes down the stack; Return in the current password goes on to the new
+    // one, Return in the new one (or on the button) saves.
+    setTabOrder(CurrentPasswordEntry, NewPasswordEntry);
+    setTabOrder(NewPasswordEntry, SaveButton);
+    SaveButton->setAutoDefault(true);
+    connect(CurrentPasswordEntry, &QLineEdit::returnPressed, this,
+            [this] { NewPasswordEntry->setFocus(Qt::TabFocusReason); });
+    connect(NewPasswordEntry, &QLineEdit::returnPressed, SaveButton, &QPushButton::click);
 
     connect(this, &platform::Page::Loaded, this, &ChangePasswordPage::OnLoaded);
     platform::Connect(SaveButton, &QPushButton::clicked, this, &ChangePasswordPage::OnSaveClicked);
@@ -175,6 +205,45 @@ QCoro::Task<> ChangePasswordPage::OnSaveClicked()
         // The next change in this session checks against the new password.
         context.SetUserValue(T::PasswordColumn, enciphered);
         outcome = PasswordChangedMessage;
+        const std::optional<QString> notRemembered = co_await RememberNewPassword(enciphered);
+        if (!self) {
+            co_return;
+        }
+        if (notRemembered) {
+            outcome += QStringLiteral("\n\n") + NewPasswordNotRememberedMessage.arg(*notRemembered);
+        }
     }
     co_await DisplayAlert(T::NoticeAlertTitle, outcome, T::AlertOkText);
+}
+
+QCoro::Task<std::optional<QString>> ChangePasswordPage::RememberNewPassword(QString enciphered)
+{
+    // Every sign-in stores the password as the back office keeps it, so the keychain holds the
+    // old one now; left there, the next automatic sign-in would send a password the back office
+    // refuses. The cipher is deterministic: this is the value the back office now keeps.
+    try {
+        co_await platform::SecureStorage::SetAsync(T::RememberedPasswordKey, enciphered);
+    } catch (const platform::SecureStorageError &error) {
+        qCDebug(passwordLog, "change password: the new password could not be remembered: %s",
+                error.what());
+        // Only with remember-me on is the stored value used, so only then does its failure matter.
+        if (platform::Preferences::Get(T::RememberMePreference, false)) {
+            co_return T::KeychainProblem(error);
+        }
+    }
+    co_return std::nullopt;
+}
+
+void ChangePasswordPage::keyPressEvent(QKeyEvent *event)
+{
+    // Escape closes the page's window, as it closes a dialog.
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        platform::Window *window = GetWindow();
+        platform::Application *application = platform::Application::Current();
+        if (window && application) {
+            application->CloseWindow(window);
+            return;
+        }
+    }
+    platform::Page::keyPressEvent(event);
 }

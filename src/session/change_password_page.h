@@ -3,11 +3,20 @@
 #include "platform/page.h"
 
 #include <QCoro/QCoroTask>
+#include <QString>
 
+#include <optional>
+
+class QKeyEvent;
 class QLineEdit;
 class QPushButton;
 
 /// Lets the signed-in user replace the password, in a window of its own.
+///
+/// After a change the back office accepted, the keychain's remembered password becomes the new
+/// one, so that the next automatic sign-in does not send the old one. From the keyboard: the focus
+/// starts in the current password, Return goes on to the new one and there saves, Escape closes
+/// the window.
 class ChangePasswordPage : public platform::Page
 {
     Q_OBJECT
@@ -26,10 +35,14 @@ public:
     QLineEdit *NewPasswordEntry = nullptr;
     QPushButton *SaveButton = nullptr;
 
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+
 private:
     void InitializeComponent();
     void OnLoaded();
     QCoro::Task<> OnSaveClicked();
+    QCoro::Task<std::optional<QString>> RememberNewPassword(QString enciphered);
 
     bool saving = false;
 };

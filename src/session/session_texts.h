@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/secure_storage.h"
+
 #include <QString>
 
 // Names that the session's screens share with the back office, the stores and each other. The
@@ -52,6 +54,26 @@ inline const QString SavedScopeKey = QStringLiteral("last_scope_text");
 inline const QString AlertOkText = QStringLiteral("OK");
 inline const QString AlertCloseText = QStringLiteral("Close");
 inline const QString NoticeAlertTitle = QStringLiteral("Notice");
+
+// What a keychain failure means for the user, in words: never the keychain library's own text.
+inline const QString KeychainNoServiceText = QStringLiteral("No keychain service is running");
+inline const QString KeychainRefusedText = QStringLiteral(
+    "The keychain is locked or refused access (unlock it to have the password remembered)");
+inline const QString KeychainTimedOutText = QStringLiteral("The keychain did not answer in time");
+
+/// The words for why the keychain could not be used, to start a sentence with.
+inline QString KeychainProblem(const platform::SecureStorageError &error)
+{
+    switch (error.Why()) {
+    case platform::SecureStorageError::Cause::Refused:
+        return KeychainRefusedText;
+    case platform::SecureStorageError::Cause::TimedOut:
+        return KeychainTimedOutText;
+    case platform::SecureStorageError::Cause::NoService:
+        break;
+    }
+    return KeychainNoServiceText;
+}
 
 // The three characters of which a new password must hold at least one.
 inline const QString RequiredCharA = QStringLiteral(".");

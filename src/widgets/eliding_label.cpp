@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QStyle>
 #include <QStyleOption>
+#include <QTextDocument>
 #include <QToolTip>
 
 namespace {
@@ -57,9 +58,12 @@ QSize ElidingLabel::minimumSizeHint() const
 
 bool ElidingLabel::event(QEvent *event)
 {
-    // A tooltip of its own wins; otherwise the cut-off text is there on hover.
+    // A tooltip of its own wins; otherwise the cut-off text is there on hover. A tooltip reads
+    // text that looks like markup as markup, so the label's own (often outside) text goes in as
+    // plain text.
     if (event->type() == QEvent::ToolTip && toolTip().isEmpty() && IsElided()) {
-        QToolTip::showText(static_cast<QHelpEvent *>(event)->globalPos(), text(), this);
+        QToolTip::showText(static_cast<QHelpEvent *>(event)->globalPos(),
+                           Qt::convertFromPlainText(text(), Qt::WhiteSpaceNoWrap), this);
         return true;
     }
     return QLabel::event(event);

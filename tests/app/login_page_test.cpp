@@ -1,3 +1,4 @@
+#include "app/app_style_resources.h"
 #include "app/login_page.h"
 #include "app/login_texts.h"
 #include "brenlow/back_office_connections.h"
@@ -14,6 +15,7 @@
 #include "platform/secure_storage.h"
 #include "platform/switch.h"
 #include "platform/window.h"
+#include "session/change_password_page.h"
 #include "session/cipher_helper.h"
 #include "session/color_option.h"
 #include "session/session_config.h"
@@ -21,12 +23,14 @@
 #include "session/user_context.h"
 #include "support/backoffice_fixture.h"
 #include "support/child_process.h"
+#include "support/contrast.h"
 #include "support/files.h"
 #include "support/platform_dialogs.h"
 #include "support/platform_tasks.h"
 #include "support/ports.h"
 #include "support/printing.h"
 #include "support/session_fixture.h"
+#include "support/tab_order.h"
 #include "support/wait.h"
 #include "widgets/named_member.h"
 
@@ -34,6 +38,7 @@
 #include <QDialog>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMetaProperty>
@@ -1007,7 +1012,8 @@ TEST_P(LoginPageLocalTest, AutoSignIn_NotWithRememberOff)
     EXPECT_EQ(ReadRemembered(), DemoStored);
 }
 
-// A remembered value that cannot be deciphered: said, forgotten, and the page stays usable.
+// A remembered value that cannot be deciphered (a damaged one, or one of another cipher setting):
+// said once, kept, not used, and the page stays usable; the next sign-in stores the value anew.
 struct DamagedCase
 {
     std::string Name;
@@ -1022,7 +1028,7 @@ class DamagedRememberedTest : public LoginTest<std::tuple<std::string, DamagedCa
 {
 };
 
-TEST_P(DamagedRememberedTest, SaysSoForgetsItAndLetsTheUserSignIn)
+TEST_P(DamagedRememberedTest, SaysSoOnceKeepsItAndLetsTheUserSignIn)
 {
     REQUIRE_KEYCHAIN();
     QString stored = std::get<1>(GetParam()).Stored;
@@ -1037,16 +1043,18 @@ TEST_P(DamagedRememberedTest, SaysSoForgetsItAndLetsTheUserSignIn)
     const Answered alert = AnswerAlert();
     ASSERT_TRUE(alert.Shown);
     EXPECT_EQ(alert.Title, L::SignInAlertTitle);
-    EXPECT_TRUE(alert.Message.startsWith(
-        QStringLiteral("The remembered password could not be read, so it has been forgotten")))
-        << alert.Message.toStdString();
-    EXPECT_EQ(ReadRemembered(), QString());
+    EXPECT_EQ(alert.Message, L::UndecipherableRememberedMessage);
+    EXPECT_EQ(WaitForAlert(300), nullptr) << "said once";
+    EXPECT_EQ(ReadRemembered(), stored) << "a wrong cipher setting must not wipe it";
     EXPECT_TRUE(page->PasswordEntry->text().isEmpty());
     EXPECT_EQ(application->MainPage(), page);
 
+    ASSERT_TRUE(Activate(page));
+    EXPECT_EQ(Focused(page), page->PasswordEntry);
     Type(page->PasswordEntry, QStringLiteral("Demo.2026"));
     Click(page->SignInButton);
     EXPECT_NE(WaitForHome(), nullptr);
+    EXPECT_EQ(ReadRemembered(), DemoStored);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -1193,6 +1201,8 @@ TEST_P(NoticeFileTest, ShowsTheSecondNodesVersionOrTheFailureText)
     const QString expected =
         c.Version ? L::NoticePrefix + QString::fromUtf8(c.Version) : L::NoticeFailureText;
     EXPECT_EQ(page->NoticeLabel->text(), expected);
+    // What the file says is shown as it stands, never read as markup.
+    EXPECT_EQ(page->NoticeLabel->textFormat(), Qt::PlainText);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -1205,6 +1215,9 @@ INSTANTIATE_TEST_SUITE_P(
                          nullptr },
         NoticeFileCase { "text_is_first_node", "<a>hello<c version=\"3\"/></a>", "3" },
         NoticeFileCase { "empty_version", "<a><b/><c version=\"\"/></a>", "" },
+        NoticeFileCase { "markup_version",
+                         "<a><b/><c version=\"&lt;b&gt;4&lt;/b&gt; &lt;a href='x'&gt;\"/></a>",
+                         "<b>4</b> <a href='x'>" },
         NoticeFileCase { "no_version", "<a><b/><c release=\"3\"/></a>", nullptr },
         NoticeFileCase { "one_child", "<a><c version=\"3\"/></a>", nullptr },
         NoticeFileCase { "malformed", "<a><b/><c version=\"3\"></a>", nullptr },
@@ -1274,12 +1287,298 @@ TEST_P(LoginPageLocalTest, NoKeychain_SignInSucceedsAndSaysThePasswordWasNotReme
     const Answered alert = AnswerAlert();
     ASSERT_TRUE(alert.Shown);
     EXPECT_EQ(alert.Title, L::SignInAlertTitle);
-    EXPECT_TRUE(alert.Message.startsWith(QStringLiteral("You are signed in, but your password "
-                                                        "could not be remembered")))
+    // In words the user can act on, without the keychain library's own text.
+    EXPECT_EQ(alert.Message,
+              L::SignedInPrefix + L::NotRememberedMessage.arg(S::KeychainNoServiceText))
         << alert.Message.toStdString();
+    for (const char *internal : { "D-Bus", "Secret Service", "DISPLAY", "signin" }) {
+        EXPECT_FALSE(alert.Message.contains(QLatin1String(internal))) << internal;
+    }
     ASSERT_NE(WaitForHome(), nullptr);
     EXPECT_EQ(UserContext::Instance().UserTable.Text(0, S::UserCodeColumn),
               QStringLiteral("U0001"));
 }
+
+// --- Keyboard ---------------------------------------------------------------------------------
+
+TEST_P(LoginPageLocalTest, FocusStartsInTheUserName_TabFollowsTheCardRowByRow)
+{
+    LoginPage *page = ShowPage();
+    EXPECT_EQ(Focused(page), page->UserEntry);
+    TabOrder order = TabOrderOf(page);
+    EXPECT_EQ(WidgetNames(order.chain),
+              WidgetNames({ page->UserEntry, page->PasswordEntry, page->ScopeEntry,
+                            page->AutoOpenSwitch, page->SignInButton, page->RememberSwitch }));
+    EXPECT_EQ(WidgetNames(order.chain), WidgetNames(order.visual));
+    EXPECT_TRUE(InvisibleStops(order.chain, page).isEmpty());
+
+    // demo's options show the connection switches: each joins where it lies, after its entry.
+    Type(page->UserEntry, QStringLiteral("demo"));
+    Type(page->PasswordEntry, QStringLiteral("Demo.2026"));
+    Click(page->ScopeEntry);
+    ASSERT_TRUE(WaitUntil([page] { return page->SocketHostSwitch->isVisible(); }));
+    order = TabOrderOf(page);
+    const QList<QWidget *> expected { page->UserEntry,     page->EndpointSetSwitch,
+                                      page->PasswordEntry, page->SocketHostSwitch,
+                                      page->ScopeEntry,    page->AutoOpenSwitch,
+                                      page->SignInButton,  page->RememberSwitch };
+    EXPECT_EQ(WidgetNames(order.chain), WidgetNames(expected));
+    EXPECT_EQ(WidgetNames(order.chain), WidgetNames(order.visual));
+    EXPECT_TRUE(InvisibleStops(order.chain, page).isEmpty());
+
+    // Tab itself walks the card and comes round to the user name again.
+    page->UserEntry->setFocus(Qt::TabFocusReason);
+    for (qsizetype at = 1; at <= expected.size(); ++at) {
+        QTest::keyClick(Focused(page), Qt::Key_Tab);
+        EXPECT_EQ(Focused(page), expected.at(at % expected.size()))
+            << WidgetNames({ Focused(page) }).join(QString()).toStdString();
+    }
+}
+
+TEST_P(LoginPageLocalTest, SavedUserName_FocusStartsInThePassword)
+{
+    const brenlow::BackOfficeSettings settings;
+    settings.Access(S::SignInSection, S::SavedUserKey, QStringLiteral("demo"));
+    settings.Access(S::SignInSection, S::SavedScopeKey, QStringLiteral("HQ"));
+    LoginPage *page = ShowPage();
+    ASSERT_TRUE(WaitUntil([page] { return page->UserEntry->text() == u"demo"; }));
+    EXPECT_TRUE(WaitUntil([page] { return Focused(page) == page->PasswordEntry; }))
+        << WidgetNames({ Focused(page) }).join(QString()).toStdString();
+
+    // The password and Return sign in.
+    QTest::keyClicks(Focused(page), QStringLiteral("Demo.2026"));
+    QTest::keyClick(Focused(page), Qt::Key_Return);
+    EXPECT_NE(WaitForHome(), nullptr);
+}
+
+// What the user types while the notice is fetched is not replaced by the saved texts.
+TEST_P(LoginPageLocalTest, TypedWhileTheNoticeIsFetched_StaysAsTyped)
+{
+    const brenlow::BackOfficeSettings settings;
+    settings.Access(S::SignInSection, S::SavedUserKey, QStringLiteral("clerk"));
+    settings.Access(S::SignInSection, S::SavedScopeKey, QStringLiteral("Branch"));
+    peer->ServeAfter(NoticePath, std::chrono::milliseconds(300), QByteArrayLiteral("body"), 200);
+    auto *page = new LoginPage;
+    application->SetMainPage(page);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(page->window()));
+    ASSERT_TRUE(page->NoticeLabel->text().isEmpty()) << "the notice is still on its way";
+    QTest::keyClicks(Focused(page), QStringLiteral("demo"));
+    ASSERT_TRUE(WaitUntil([page] { return !page->NoticeLabel->text().isEmpty(); }));
+    ASSERT_TRUE(Settled(page));
+    EXPECT_EQ(page->UserEntry->text(), QStringLiteral("demo"));
+    EXPECT_EQ(page->ScopeEntry->text(), QStringLiteral("Branch")) << "an empty entry is filled";
+    EXPECT_EQ(Focused(page), page->UserEntry);
+}
+
+TEST_P(LoginPageLocalTest, ReturnOnTheFocusedSignInButton_SignsIn)
+{
+    LoginPage *page = ShowPage();
+    Fill(page, QStringLiteral("demo"), QStringLiteral("Demo.2026"), QStringLiteral("HQ"));
+    page->SignInButton->setFocus(Qt::TabFocusReason);
+    ASSERT_EQ(Focused(page), page->SignInButton);
+    QTest::keyClick(page->SignInButton, Qt::Key_Return);
+    EXPECT_NE(WaitForHome(), nullptr);
+}
+
+// --- The card stands still --------------------------------------------------------------------
+
+TEST_P(LoginPageLocalTest, OptionsAppear_WithoutMovingTheFields_OneHeightAndOneCaptionStyle)
+{
+    LoginPage *page = ShowPage();
+    page->window()->resize(1024, 720);
+    QCoreApplication::processEvents();
+    const QList<QWidget *> fields { page->UserEntry, page->PasswordEntry, page->ScopeEntry,
+                                    page->SignInButton, page->RememberSwitch };
+    const auto places = [&] {
+        QList<QRect> rects;
+        for (const QWidget *field : fields) {
+            rects.append(QRect(field->mapTo(page->window(), QPoint(0, 0)), field->size()));
+        }
+        return rects;
+    };
+    const QList<QRect> before = places();
+    Type(page->UserEntry, QStringLiteral("demo"));
+    Type(page->PasswordEntry, QStringLiteral("Demo.2026"));
+    Click(page->ScopeEntry);
+    ASSERT_TRUE(WaitUntil([page] { return page->EndpointSetSwitch->isVisible(); }));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(places(), before);
+
+    EXPECT_EQ(page->UserEntry->height(), page->PasswordEntry->height());
+    EXPECT_EQ(page->ScopeEntry->height(), page->PasswordEntry->height());
+
+    // Every caption on the card: the three above the entries, the three beside them and
+    // remember-me's.
+    QList<QLabel *> captions;
+    for (QLabel *label : page->findChildren<QLabel *>()) {
+        if (label->isVisible() && !label->text().isEmpty() && label != page->NoticeLabel) {
+            captions.append(label);
+        }
+    }
+    ASSERT_EQ(captions.size(), 7);
+    for (const QLabel *caption : captions) {
+        SCOPED_TRACE(caption->text().toStdString());
+        EXPECT_EQ(caption->font(), captions.first()->font());
+        EXPECT_EQ(caption->palette().color(QPalette::WindowText),
+                  captions.first()->palette().color(QPalette::WindowText));
+    }
+}
+
+// --- Both themes ------------------------------------------------------------------------------
+
+using Theme = AppStyleResources::Theme;
+
+// The sign-in page and the change-password page, in the light theme and in a dark desktop's.
+class SignInColourTest : public LoginTest<std::tuple<std::string, Theme>>
+{
+protected:
+    void SetUp() override
+    {
+        LoginTest::SetUp();
+        if (IsSkipped()) {
+            return;
+        }
+        QApplication::setPalette(Dark() ? DarkDesktopPalette() : lightPalette);
+        AppStyleResources::Apply(*qApp, QString());
+    }
+
+    void TearDown() override
+    {
+        LoginTest::TearDown();
+        QApplication::setPalette(lightPalette);
+        qApp->setStyleSheet(QString());
+    }
+
+    bool Dark() const { return std::get<1>(GetParam()) == Theme::Dark; }
+
+    // The colour shown at `point` of `widget`, as the window paints it.
+    static QColor Shown(QWidget *widget, QPoint point)
+    {
+        QWidget *top = widget->window();
+        const QImage image = top->grab().toImage();
+        return image.pixelColor(widget->mapTo(top, point));
+    }
+
+    const QPalette lightPalette = QGuiApplication::palette();
+};
+
+// The card's background (the stack, drawn at opacity 0.9 over the aquamarine card): a point of
+// the stack's left margin, clear of the rounded corners.
+QColor CardBackground(QWidget *page)
+{
+    auto *stack = page->findChild<QWidget *>(QStringLiteral("CardStack"));
+    QWidget *top = page->window();
+    const QImage image = top->grab().toImage();
+    return image.pixelColor(stack->mapTo(top, QPoint(6, stack->height() / 2)));
+}
+
+// A colour drawn on the card's stack, as it shows through the stack's opacity.
+QColor OnCard(const QColor &color)
+{
+    QColor translucent = color;
+    translucent.setAlphaF(0.9f);
+    return Over(translucent, QColor(127, 255, 212));
+}
+
+TEST_P(SignInColourTest, SignInCard_TextsReadAndTheButtonLooksEnabled)
+{
+    LoginPage *page = ShowPage();
+    page->window()->resize(1280, 800);
+    QCoreApplication::processEvents();
+    const QColor card = CardBackground(page);
+
+    for (QLabel *label : page->findChildren<QLabel *>()) {
+        if (!label->isVisible() || label->text().isEmpty()) {
+            continue;
+        }
+        SCOPED_TRACE(label->text().toStdString());
+        const QColor background =
+            label == page->NoticeLabel ? OnCard(label->palette().color(QPalette::Window)) : card;
+        EXPECT_GE(ContrastRatio(OnCard(label->palette().color(QPalette::WindowText)), background),
+                  4.5);
+    }
+    for (QLineEdit *entry : { page->UserEntry, page->PasswordEntry, page->ScopeEntry }) {
+        EXPECT_GE(ContrastRatio(entry->palette().color(QPalette::Text),
+                                entry->palette().color(QPalette::Base)),
+                  4.5);
+    }
+
+    // The enabled button stands out from the card as a button, with readable text.
+    const QPalette button = page->SignInButton->palette();
+    EXPECT_GE(ContrastRatio(OnCard(button.color(QPalette::ButtonText)),
+                            OnCard(button.color(QPalette::Button))),
+              4.5);
+    const QColor face = Shown(page->SignInButton, QPoint(page->SignInButton->width() / 2, 4));
+    EXPECT_GE(ContrastRatio(face, card), 3.0) << face.name().toStdString();
+}
+
+TEST_P(SignInColourTest, SignInCard_SwitchesThatAreOnLookOn_FocusShowsPlainly)
+{
+    LoginPage *page = ShowPage();
+    const QColor card = CardBackground(page);
+    Click(page->AutoOpenSwitch);
+    ASSERT_TRUE(page->AutoOpenSwitch->isToggled());
+    for (const platform::Switch *toggle : { page->AutoOpenSwitch, page->RememberSwitch }) {
+        EXPECT_GE(ContrastRatio(OnCard(toggle->OnThumbColor()), OnCard(toggle->OnColor())), 3.0);
+        EXPECT_GE(ContrastRatio(OnCard(toggle->OnThumbColor()), card), 3.0);
+        EXPECT_GE(ContrastRatio(OnCard(toggle->FocusColor()), card), 3.0);
+    }
+
+    // A focused button wears a ring that stands out on the card; unfocused, the same place
+    // shows the button's face.
+    QPushButton *button = page->SignInButton;
+    const QPoint edge(0, button->height() / 2);
+    page->UserEntry->setFocus();
+    ASSERT_TRUE(WaitUntil([&] { return page->UserEntry->hasFocus(); }));
+    const QColor unfocused = Shown(button, edge);
+    button->setFocus();
+    ASSERT_TRUE(WaitUntil([&] { return button->hasFocus(); }));
+    const QColor focused = Shown(button, edge);
+    EXPECT_NE(focused, unfocused);
+    EXPECT_GE(ContrastRatio(focused, card), 3.0) << focused.name().toStdString();
+}
+
+TEST_P(SignInColourTest, ChangePasswordPage_TextsReadAndFocusShowsPlainly)
+{
+    SignIn(QStringLiteral("clerk"), QStringLiteral("Clerk.2026"));
+    auto *page = new ChangePasswordPage;
+    platform::Window *window = application->OpenWindow(page);
+    ASSERT_TRUE(WaitUntil([page] { return page->IsLoaded(); }));
+    QApplication::setActiveWindow(window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    const QColor background = Shown(page, QPoint(2, page->height() - 3));
+    EXPECT_EQ(background.lightness() < 128, Dark()) << background.name().toStdString();
+
+    for (QLabel *label : page->findChildren<QLabel *>()) {
+        SCOPED_TRACE(label->text().toStdString());
+        EXPECT_GE(ContrastRatio(label->palette().color(QPalette::WindowText), background), 4.5);
+    }
+    for (QLineEdit *entry : { page->CurrentPasswordEntry, page->NewPasswordEntry }) {
+        EXPECT_GE(ContrastRatio(entry->palette().color(QPalette::Text),
+                                entry->palette().color(QPalette::Base)),
+                  4.5);
+    }
+    const QPalette button = page->SaveButton->palette();
+    EXPECT_GE(ContrastRatio(button.color(QPalette::ButtonText), button.color(QPalette::Button)),
+              4.5);
+
+    const QPoint edge(0, page->SaveButton->height() / 2);
+    page->CurrentPasswordEntry->setFocus();
+    ASSERT_TRUE(WaitUntil([page] { return page->CurrentPasswordEntry->hasFocus(); }));
+    const QColor unfocused = Shown(page->SaveButton, edge);
+    page->SaveButton->setFocus();
+    ASSERT_TRUE(WaitUntil([page] { return page->SaveButton->hasFocus(); }));
+    const QColor focused = Shown(page->SaveButton, edge);
+    EXPECT_NE(focused, unfocused);
+    EXPECT_GE(ContrastRatio(focused, background), 3.0) << focused.name().toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Themes, SignInColourTest,
+                         ::testing::Combine(::testing::Values(std::string("sqlite")),
+                                            ::testing::Values(Theme::Light, Theme::Dark)),
+                         [](const ::testing::TestParamInfo<std::tuple<std::string, Theme>> &info) {
+                             return std::get<0>(info.param)
+                                 + (std::get<1>(info.param) == Theme::Light ? "_light" : "_dark");
+                         });
 
 } // namespace

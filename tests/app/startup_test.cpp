@@ -6,6 +6,7 @@
 #include "app/deployment_setup.h"
 #include "app/login_page.h"
 #include "brenlow/back_office_connections.h"
+#include "brenlow/back_office_error.h"
 #include "brenlow/back_office_installer.h"
 #include "brenlow/back_office_request.h"
 #include "platform/application.h"
@@ -112,6 +113,54 @@ TEST_F(BackOfficeSetupTest, NoAddressCreatesEmbeddedBackOffice)
     request.OperationName = QStringLiteral("ping");
     EXPECT_EQ(request.Execute().RowCount(), 1);
     QFile::remove(path);
+}
+
+// Checked while the window is built: the back office is connected only once that work has
+// ended, and a back office that cannot be used stops the start as Configure does, however often
+// it is asked, and keeps the sign-in page from being made.
+TEST_F(BackOfficeSetupTest, InBackground_ConnectsOnceChecked_AndAFailureKeepsTheSignInPageAway)
+{
+    const QString path = BackOfficeSetup::EmbeddedBackOfficePath();
+    QFile::remove(path);
+    const auto removeFile = qScopeGuard([&path] { QFile::remove(path); });
+    BackOfficeSetup::ConfigureInBackground(DeploymentWith("; nothing configured\n"));
+    ASSERT_NO_THROW(BackOfficeSetup::Finish());
+    EXPECT_TRUE(QFileInfo::exists(path));
+    brenlow::BackOfficeRequest request;
+    request.OperationName = QStringLiteral("ping");
+    EXPECT_EQ(request.Execute().RowCount(), 1);
+    brenlow::BackOfficeConnections::Reset();
+
+    QFile::remove(path);
+    testing_support::WriteFile(path, "");
+    BackOfficeSetup::ConfigureInBackground(DeploymentWith("; nothing configured\n"));
+    EXPECT_FALSE(BackOfficeSetup::WaitUntilReady());
+    for (int ask = 0; ask < 2; ++ask) {
+        try {
+            BackOfficeSetup::Finish();
+            FAIL() << "an empty file was taken for a back office";
+        } catch (const brenlow::BackOfficeError &error) {
+            EXPECT_TRUE(error.Text().contains(QStringLiteral("empty"))) << error.what();
+            EXPECT_TRUE(error.Text().contains(QDir::toNativeSeparators(path))) << error.what();
+        }
+    }
+    EXPECT_FALSE(brenlow::BackOfficeConnections::IsConfigured());
+
+    {
+        platform::Application application;
+        auto *shell = new AppShell;
+        application.SetMainPage(shell);
+        ASSERT_TRUE(WaitUntil([&] { return shell->isVisible(); }));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(shell->CurrentContent(), nullptr);
+    }
+
+    // A back office configured anew replaces the failed one.
+    const QString named = folder.filePath(QStringLiteral("office.sqlite"));
+    brenlow::EnsureEmbeddedBackOffice(named);
+    BackOfficeSetup::Configure(
+        DeploymentWith("[BackOffice]\nUrl=sqlite://" + named.toUtf8() + "\n"));
+    EXPECT_TRUE(BackOfficeSetup::WaitUntilReady());
 }
 
 // The client itself, with its own configuration and data folders inside `folder`, so that even

@@ -35,6 +35,8 @@ QString RunText(const QString &operation, const QString &column)
     return table.IsEmpty() ? QStringLiteral("(no rows)") : table.Text(0, column);
 }
 
+void RunDirectly(const QString &path, const QStringList &statements);
+
 class EmbeddedBackOfficeTest : public ::testing::Test
 {
 protected:
@@ -159,6 +161,27 @@ TEST_F(EmbeddedBackOfficeTest, ExistingFile_GetsNewOperationsButNoDemoData)
     EXPECT_EQ(RunText(u"ping"_s, u"reply"_s), u"pong");
     EXPECT_EQ(RunText(u"added_later"_s, u"reply"_s), u"new");
     EXPECT_EQ(RunText(u"organisation_get"_s, u"name"_s), u"(no rows)");
+}
+
+// A start with the files the back office was last brought up to date with leaves it as it is;
+// a start with any operation changed (another version of the client) updates it.
+TEST_F(EmbeddedBackOfficeTest, SameFiles_SkipTheUpdate_AChangedOperationIsUpdated)
+{
+    const QString source = CopyOfBuiltInFiles();
+    BackOfficeInstaller(source).EnsureEmbedded(target);
+    RunDirectly(target,
+                { u"UPDATE bo_operation SET sql = 'SELECT ''as left'' AS reply' "
+                  "WHERE name = 'ping'"_s });
+
+    BackOfficeInstaller(source).EnsureEmbedded(target);
+    BackOfficeConnections::Configure(target);
+    EXPECT_EQ(RunText(u"ping"_s, u"reply"_s), u"as left");
+    BackOfficeConnections::Reset();
+
+    WriteFile(source + u"/operations/ping.sql"_s, "SELECT 'pong, changed' AS reply");
+    BackOfficeInstaller(source).EnsureEmbedded(target);
+    BackOfficeConnections::Configure(target);
+    EXPECT_EQ(RunText(u"ping"_s, u"reply"_s), u"pong, changed");
 }
 
 TEST_F(EmbeddedBackOfficeTest, OperationNames_AreTheFileBaseNames)

@@ -29,26 +29,31 @@
 #include "support/platform_dialogs.h"
 #include "support/ports.h"
 #include "support/session_fixture.h"
+#include "support/tab_order.h"
 #include "support/wait.h"
 #include "widgets/eliding_label.h"
 
 #include <QBuffer>
 #include <QComboBox>
 #include <QDialog>
+#include <QHBoxLayout>
 #include <QHelpEvent>
 #include <QImage>
 #include <QLabel>
 #include <QLayout>
+#include <QLineEdit>
 #include <QListView>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
+#include <QTextDocument>
 #include <QTimer>
 #include <QToolButton>
 #include <QToolTip>
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace {
@@ -253,7 +258,9 @@ TEST_P(HomePageTest, InfoLineTooLongForTheStrip_ShowsWholeWordsAndAnEllipsis)
     EXPECT_EQ(info->text(), whole);
     QHelpEvent hover(QEvent::ToolTip, QPoint(20, 5), info->mapToGlobal(QPoint(20, 5)));
     QCoreApplication::sendEvent(info, &hover);
-    EXPECT_EQ(QToolTip::text(), whole);
+    QTextDocument tooltip;
+    tooltip.setHtml(QToolTip::text());
+    EXPECT_EQ(tooltip.toPlainText(), whole);
 
     application->MainWindow()->resize(1600, 800);
     EXPECT_TRUE(WaitUntil([&] { return !info->IsElided(); }));
@@ -265,7 +272,9 @@ TEST_P(HomePageTest, EndpointSwitch_WritesSharedConfigAndInfoLine)
     QTest::mouseClick(home->EndpointSetSwitch, Qt::LeftButton);
     EXPECT_TRUE(brenlow::BackOfficeConfig::Shared().UseSecondEndpointSet);
     EXPECT_TRUE(home->InfoLabel->text().startsWith(H::EnvironmentTextB.toUpper()));
-    EXPECT_TRUE(home->InfoLabel->styleSheet().contains(u"red"));
+    home->InfoLabel->ensurePolished();
+    const QColor red = home->InfoLabel->palette().color(QPalette::WindowText);
+    EXPECT_GT(red.red(), 4 * red.green()) << red.name().toStdString();
 }
 
 TEST_P(HomePageTest, RepeatedLoads_KeepOneHomeTabAndOneSummaryView)
@@ -703,6 +712,336 @@ TEST_P(HomePageTest, Operations_AnswerWithTheColumnsTheClientReads)
     request.Parameters.Add(H::BoardKeyParam, QStringLiteral("no_such_board"));
     EXPECT_EQ(request.Execute().RowCount(), 0);
 }
+
+// A load that starts while the first one pauses finds the once-only work taken: one home view
+// and one home tab, not two.
+TEST_P(HomePageTest, LoadDuringTheFirstLoadsPause_HostsOneHomeView)
+{
+    const auto homeTableReads = BackOffice().CountCalls(H::HomeTableOperation);
+    auto *home = new HomePage;
+    application->SetMainPage(home);
+    application->MainWindow()->resize(1280, 800);
+    Q_EMIT home->Loaded();
+    ASSERT_TRUE(WaitUntil([&] { return homeTableReads() >= 2 && !home->FirstLoadPending; }, 15000));
+    EXPECT_EQ(home->findChildren<ProbeView *>().size(), 1);
+    EXPECT_EQ(TabCount(home), 1);
+}
+
+// The line is written at every load, but its time is when the user signed in, and says so: it
+// is no clock that stopped.
+TEST_P(HomePageTest, InfoLine_ReadsAsTheSignInTime)
+{
+    HomePage *home = ShowHome();
+    const QString info = home->InfoLabel->text();
+    const QString signedIn = H::SignedInText.arg(QString()).trimmed().toUpper();
+    EXPECT_TRUE(info.contains(signedIn)) << info.toStdString();
+    Q_EMIT home->Loaded();
+    const auto homeTableReads = BackOffice().CountCalls(H::HomeTableOperation);
+    ASSERT_TRUE(WaitUntil([&] { return homeTableReads() >= 1; }));
+    EXPECT_EQ(home->InfoLabel->text(), info);
+}
+
+// Names from the back office and the network's failure texts are shown as they are, not read
+// as markup.
+TEST_P(HomePageTest, ChatTitleAndOfflineReason_ShowAsPlainText)
+{
+    HomePage *home = ShowHome();
+    brenlow::ResultTable &user = UserContext::Instance().UserTable;
+    QStringList columns;
+    QStringList cells;
+    for (int column = 0; column < user.ColumnCount(); ++column) {
+        columns.append(user.ColumnNames().at(column));
+        cells.append(columns.last() == S::UserNameColumn ? u"<b>demo</b>"_qs
+                                                         : user.Text(0, column));
+    }
+    user = brenlow::ResultTable::FromText(columns, { cells });
+    home->RefreshInfoLine();
+    EXPECT_EQ(home->ChatTitleLabel->text(), u"<b>demo</b>");
+    EXPECT_EQ(home->ChatTitleLabel->textFormat(), Qt::PlainText);
+    ASSERT_TRUE(home->ChatStatusLabel->isVisibleTo(home->ChatPanel));
+    EXPECT_EQ(home->ChatStatusLabel->textFormat(), Qt::PlainText);
+}
+
+// --- Keyboard ------------------------------------------------------------------------------
+
+// A home page shown in an active window, for tests that press keys.
+class HomeKeyboardTest : public HomePageTest
+{
+protected:
+    HomePage *ShowActiveHome()
+    {
+        HomePage *home = ShowHome();
+        platform::Window *window = application->MainWindow();
+        window->show();
+        QApplication::setActiveWindow(window);
+        EXPECT_TRUE(QTest::qWaitForWindowActive(window));
+        return home;
+    }
+
+    // Presses Tab (or Shift+Tab) from the focused control until the focus comes back to where it
+    // started, and gives the controls it stopped at, the first included.
+    static QList<QWidget *> WalkTab(bool forward = true)
+    {
+        QList<QWidget *> walked;
+        QWidget *first = QApplication::focusWidget();
+        if (!first) {
+            return walked;
+        }
+        walked.append(first);
+        for (int step = 0; step < 60; ++step) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab,
+                            forward ? Qt::NoModifier : Qt::ShiftModifier);
+            QWidget *now = QApplication::focusWidget();
+            if (now == first || !now) {
+                break;
+            }
+            walked.append(now);
+        }
+        return walked;
+    }
+};
+
+// A hosted view with its own stops: two entries in a row, made right to left.
+class EntriesView : public ProbeView
+{
+public:
+    EntriesView()
+        : ProbeView(u"Entries"_qs)
+    {
+        auto *row = new QHBoxLayout(this);
+        right = new QLineEdit;
+        left = new QLineEdit;
+        right->setObjectName(u"RightEntry"_qs);
+        left->setObjectName(u"LeftEntry"_qs);
+        row->addWidget(left);
+        row->addWidget(right);
+        setTabOrder(left, right);
+    }
+    QLineEdit *left = nullptr;
+    QLineEdit *right = nullptr;
+};
+
+// The stops of `widgets` in reading order, on `root`.
+QStringList InOrder(QList<QWidget *> widgets, const QWidget *root)
+{
+    return WidgetNames(InReadingOrder(std::move(widgets), root));
+}
+
+TEST_P(HomeKeyboardTest, FocusStartsOnTheMenuButton_TabWalksHeaderContentThenChat)
+{
+    HomePage *home = ShowActiveHome();
+    EXPECT_EQ(QApplication::focusWidget(), home->MenuButton);
+    auto *view = new EntriesView;
+    home->ShowHostedView(view);
+    ASSERT_TRUE(WaitUntil([&] { return TabCount(home) == 2; }));
+    home->MenuButton->setFocus();
+    ASSERT_TRUE(WaitUntil([&] { return home->MenuButton->hasFocus(); }));
+
+    const QList<QWidget *> walked = WalkTab();
+    QList<QWidget *> header { home->MenuButton, home->AvatarButton };
+    for (int tab = 0; tab < TabCount(home); ++tab) {
+        for (QPushButton *button : { TabTitle(home, tab), TabClose(home, tab) }) {
+            if (button->isVisible()) {
+                header.append(button);
+            }
+        }
+    }
+    QStringList expected = InOrder(header, home);
+    expected += InOrder(TabStopsIn(view), view);
+    expected += InOrder(TabStopsIn(home->ChatPanel), home->ChatPanel);
+    EXPECT_EQ(WidgetNames(walked), expected);
+    EXPECT_TRUE(InvisibleStops(walked, home).isEmpty())
+        << WidgetNames(InvisibleStops(walked, home)).join(u' ').toStdString();
+    // Every stop of the page is on the walk.
+    for (QWidget *stop : TabStopsIn(home)) {
+        EXPECT_TRUE(walked.contains(stop)) << WidgetNames({ stop }).join(QString()).toStdString();
+    }
+    // Shift+Tab walks the same way back.
+    QList<QWidget *> back = WalkTab(false);
+    std::reverse(back.begin() + 1, back.end());
+    EXPECT_EQ(WidgetNames(back), WidgetNames(walked));
+}
+
+TEST_P(HomeKeyboardTest, SettingsPanel_ReturnOpensItFocusedTabWalksItEscapeCloses)
+{
+    HomePage *home = ShowActiveHome();
+    home->AvatarButton->setFocus();
+    ASSERT_TRUE(WaitUntil([&] { return home->AvatarButton->hasFocus(); }));
+    QTest::keyClick(home->AvatarButton, Qt::Key_Return);
+    ASSERT_TRUE(home->SettingsPanel->isVisible());
+    EXPECT_EQ(QApplication::focusWidget(), home->ChangePasswordLink);
+
+    const QList<QWidget *> walked = WalkTab();
+    const QStringList panel = InOrder(TabStopsIn(home->SettingsPanel), home->SettingsPanel);
+    ASSERT_GE(walked.size(), panel.size());
+    EXPECT_EQ(WidgetNames(walked.mid(0, panel.size())), panel);
+    EXPECT_EQ(panel.size(), 4) << panel.join(u' ').toStdString();
+
+    // Escape closes the picker's list first, then the panel.
+    home->BackgroundColorPicker->setFocus();
+    ASSERT_TRUE(WaitUntil([&] { return home->BackgroundColorPicker->hasFocus(); }));
+    home->BackgroundColorPicker->showPopup();
+    QWidget *popup = home->BackgroundColorPicker->view()->window();
+    ASSERT_TRUE(WaitUntil([&] { return popup->isVisible(); }));
+    QTest::keyClick(home->BackgroundColorPicker->view(), Qt::Key_Escape);
+    ASSERT_TRUE(WaitUntil([&] { return !popup->isVisible(); }));
+    EXPECT_TRUE(home->SettingsPanel->isVisible());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    EXPECT_FALSE(home->SettingsPanel->isVisible());
+    EXPECT_EQ(QApplication::focusWidget(), home->AvatarButton);
+}
+
+TEST_P(HomeKeyboardTest, SideMenu_ReturnOpensItFocusedReturnExpandsEscapeCloses)
+{
+    HomePage *home = ShowActiveHome();
+    ASSERT_EQ(QApplication::focusWidget(), home->MenuButton);
+    QTest::keyClick(home->MenuButton, Qt::Key_Return);
+    ASSERT_TRUE(home->SideMenu->isVisible());
+    EXPECT_EQ(QApplication::focusWidget(), home->SideMenu);
+
+    auto *menu = qobject_cast<MenuTreeView *>(home->SideMenu);
+    MenuNode *first = menu->ItemsSource().first();
+    ASSERT_FALSE(first->Children.isEmpty());
+    EXPECT_EQ(MenuTreeModel::NodeOf(menu->currentIndex()), first);
+    QTest::keyClick(menu, Qt::Key_Return);
+    EXPECT_TRUE(first->IsExpanded());
+    QTest::keyClick(menu, Qt::Key_Down);
+    EXPECT_EQ(MenuTreeModel::NodeOf(menu->currentIndex()), first->Children.first());
+
+    // While the menu is open, Tab stays with the header and the menu.
+    const QList<QWidget *> walked = WalkTab();
+    EXPECT_TRUE(walked.contains(home->MenuButton));
+    for (QWidget *stop : walked) {
+        EXPECT_FALSE(home->ChatPanel->isAncestorOf(stop));
+    }
+
+    home->SideMenu->setFocus();
+    QTest::keyClick(menu, Qt::Key_Escape);
+    EXPECT_FALSE(home->SideMenu->isVisible());
+    EXPECT_EQ(QApplication::focusWidget(), home->MenuButton);
+}
+
+TEST_P(HomeKeyboardTest, ChatGlyphs_ReturnActsAsATap)
+{
+    HomePage *home = ShowActiveHome();
+    home->ChatCloseLabel->setFocus();
+    ASSERT_TRUE(WaitUntil([&] { return home->ChatCloseLabel->hasFocus(); }));
+    QTest::keyClick(home->ChatCloseLabel, Qt::Key_Return);
+    EXPECT_FALSE(home->ChatPanel->isVisible());
+    EXPECT_EQ(QApplication::focusWidget(), home->NewMessageIndicator);
+    QTest::keyClick(home->NewMessageIndicator, Qt::Key_Return);
+    EXPECT_TRUE(home->ChatPanel->isVisible());
+    EXPECT_EQ(QApplication::focusWidget(), home->ChatCloseLabel);
+}
+
+// A partner chosen from the list with the keyboard: Return opens the conversation and the focus
+// goes on to the entry, Return there sends, and the back glyph returns to the list.
+TEST_P(HomeKeyboardTest, Chat_ReturnOnAUserOpensTheConversationReadyToType)
+{
+    testing_peers::ChatPeer peer(ChatProtocol());
+    UseChatServer(peer.Url());
+    HomePage *home = ShowActiveHome();
+    ASSERT_TRUE(WaitUntil([&] { return peer.Users().contains(u"demo"); }));
+    peer.SendUserList({ u"demo"_qs, u"clerk"_qs }, testing_peers::ChatPeer::UserListForm::Array);
+    ASSERT_TRUE(WaitUntil([&] { return home->Realtime->UserRows().size() == 2; }));
+    QListView *users = home->Realtime->UserView();
+    ASSERT_NE(users, nullptr);
+    users->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(WaitUntil([&] { return users->hasFocus(); }));
+    users->setCurrentIndex(users->model()->index(1, 0));
+    QTest::keyClick(users, Qt::Key_Return);
+    ASSERT_TRUE(WaitUntil([&] { return home->MessageEntry->isVisible(); }));
+    EXPECT_EQ(home->PartnerLabel->text(), u"clerk");
+    EXPECT_EQ(QApplication::focusWidget(), home->MessageEntry);
+
+    QTest::keyClicks(home->MessageEntry, u"hello"_qs);
+    QTest::keyClick(home->MessageEntry, Qt::Key_Return);
+    EXPECT_TRUE(home->MessageEntry->toPlainText().isEmpty());
+
+    home->BackToUsersLabel->setFocus(Qt::TabFocusReason);
+    home->MessageEntry->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(WaitUntil([&] { return home->MessageEntry->hasFocus(); }));
+    QTest::keyClick(home->MessageEntry, Qt::Key_Backtab);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+    // Walk back to the back glyph, whichever stops the conversation has in between.
+    for (int step = 0; step < 5 && QApplication::focusWidget() != home->BackToUsersLabel; ++step) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+    }
+    ASSERT_EQ(QApplication::focusWidget(), home->BackToUsersLabel);
+    QTest::keyClick(home->BackToUsersLabel, Qt::Key_Return);
+    EXPECT_TRUE(home->MessageEntry->isHidden());
+    EXPECT_TRUE(users->isVisible());
+}
+
+// While the side menu is open, nothing floats over it: at the middle of every caption, also the
+// ones low on the page where the chat panel and the information strip lie, is the menu.
+TEST_P(HomeKeyboardTest, OpenSideMenu_LiesAboveTheChatPanelAndTheInfoStrip)
+{
+    HomePage *home = ShowActiveHome();
+    auto *menu = qobject_cast<MenuTreeView *>(home->SideMenu);
+    home->ToggleSideMenu();
+    ASSERT_TRUE(menu->isVisible());
+    for (MenuNode *node : menu->MenuModel()->DrawnNodes()) {
+        node->SetIsExpanded(true);
+    }
+    QCoreApplication::processEvents();
+    int checked = 0;
+    int lowRows = 0;
+    for (MenuNode *node : menu->MenuModel()->DrawnNodes()) {
+        const QRect caption = menu->CaptionRect(menu->IndexOf(node));
+        if (caption.isEmpty() || !menu->viewport()->rect().contains(caption.center())) {
+            continue;
+        }
+        const QPoint centre = menu->viewport()->mapTo(home->RootLayer, caption.center());
+        QWidget *there = home->RootLayer->childAt(centre);
+        EXPECT_TRUE(there == menu || menu->isAncestorOf(there))
+            << node->Caption.toStdString() << " lies under "
+            << WidgetNames({ there }).join(QString()).toStdString();
+        ++checked;
+        lowRows += home->ChatPanel->geometry().contains(centre)
+            || home->InfoStrip->geometry().contains(centre);
+    }
+    EXPECT_GT(checked, 10);
+    EXPECT_GT(lowRows, 0) << "no caption lies where the floating parts are";
+}
+
+// The demo menu goes five levels deep with long captions: at both window sizes every caption of
+// every level reads whole, and hovering one shows it whole in any case.
+TEST_P(HomeKeyboardTest, SideMenu_FiveLevelsReadWholeAtBothSizes)
+{
+    HomePage *home = ShowActiveHome();
+    auto *menu = qobject_cast<MenuTreeView *>(home->SideMenu);
+    for (const QSize size : { QSize(1280, 800), QSize(1024, 720) }) {
+        SCOPED_TRACE(size.width());
+        application->MainWindow()->resize(size);
+        ASSERT_TRUE(WaitUntil([&] { return home->size() == size; }));
+        if (!menu->isVisible()) {
+            home->ToggleSideMenu();
+        }
+        for (MenuNode *node : menu->MenuModel()->DrawnNodes()) {
+            node->SetIsExpanded(true);
+        }
+        QCoreApplication::processEvents();
+        int deepest = 0;
+        for (MenuNode *node : menu->MenuModel()->DrawnNodes()) {
+            const QModelIndex index = menu->IndexOf(node);
+            const int level = index.data(MenuTreeModel::LevelRole).toInt();
+            deepest = std::max(deepest, level);
+            const QFont font = MenuLevelTemplate::ForLevel(level).CaptionFont(menu->font());
+            const int room =
+                menu->CaptionRect(index).width() - 2 * MenuLevelTemplate::CaptionPadding;
+            EXPECT_LE(QFontMetrics(font).horizontalAdvance(node->Caption), room)
+                << node->Caption.toStdString();
+            QTextDocument tip;
+            tip.setHtml(index.data(Qt::ToolTipRole).toString());
+            EXPECT_EQ(tip.toPlainText(), node->Caption);
+        }
+        EXPECT_EQ(deepest, MenuLevelTemplate::LevelCount);
+        EXPECT_LE(menu->width(), size.width() / 2);
+    }
+}
+
+BACKOFFICE_ENGINE_TEST_SUITE(HomeKeyboardTest);
 
 TEST(RenderAvatarTest, ScalesToTheSizeAsPngAndKeepsUnreadableBytes)
 {

@@ -16,6 +16,7 @@
 #include <QImage>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTextDocument>
 
 #include <gtest/gtest.h>
 #include <stdexcept>
@@ -277,6 +278,18 @@ protected:
     std::unique_ptr<MenuTreeView> view;
 };
 
+// A caption is the back office's text: its tooltip, which shows the whole of a long one, shows
+// markup in it as it is.
+TEST_P(MenuViewTest, CaptionWithMarkup_TooltipShowsItAsText)
+{
+    view->BuildMenuTree(MenuTable({ { u"1"_s, u"0"_s, u"<b>Bold</b> & <i>more</i>"_s } }));
+    const QModelIndex index = view->IndexOf(view->ItemsSource().first());
+    QTextDocument tip;
+    tip.setHtml(index.data(Qt::ToolTipRole).toString());
+    EXPECT_EQ(tip.toPlainText(), u"<b>Bold</b> & <i>more</i>");
+    EXPECT_EQ(index.data(Qt::DisplayRole).toString(), u"<b>Bold</b> & <i>more</i>");
+}
+
 TEST_P(MenuViewTest, ClickOnCaption_ExpandsAndCollapsesKeepingInnerExpansion)
 {
     LoadDemoMenu();
@@ -350,8 +363,9 @@ TEST_P(MenuViewTest, LevelTemplates_GiveEachLevelItsColoursAndFont)
     const QColor white(255, 255, 255);
     const QColor ghostWhite(248, 248, 255);
     const LevelLook looks[] = {
-        { 1, 56, white, true },        { 2, 72, ghostWhite, false },  { 3, 88, ghostWhite, false },
-        { 4, 104, ghostWhite, false }, { 5, 120, ghostWhite, false },
+        // 12 lighter per level, so that the fifth level's caption still reads at 4.5:1.
+        { 1, 56, white, true },       { 2, 68, ghostWhite, false },  { 3, 80, ghostWhite, false },
+        { 4, 92, ghostWhite, false }, { 5, 104, ghostWhite, false },
     };
     view->BuildMenuTree(MenuTable(Chain(5)));
     for (int level = 1; level <= 4; ++level) {
@@ -400,7 +414,7 @@ TEST_P(MenuViewTest, Hover_ColoursTheCaptionThenLeavesItWhite)
 
     QTest::mouseMove(view->viewport(), caption.center());
     ASSERT_TRUE(testing_support::WaitUntil(
-        [&] { return index.data(Qt::ForegroundRole).value<QColor>() == QColor(255, 140, 0); }));
+        [&] { return index.data(Qt::ForegroundRole).value<QColor>() == QColor(138, 62, 0); }));
     EXPECT_EQ(index.data(MenuTreeModel::CaptionBackgroundRole).value<QColor>(),
               QColor(211, 211, 211));
 

@@ -23,11 +23,11 @@ QString Compact(const QJsonArray &array)
 
 } // namespace
 
-ChatPeer::ChatPeer(Protocol protocol, QObject *parent)
+ChatPeer::ChatPeer(Protocol protocol, QObject *parent, quint16 port)
     : QObject(parent)
     , protocol(std::move(protocol))
 {
-    Listen(0);
+    Listen(port);
 }
 
 ChatPeer::~ChatPeer()

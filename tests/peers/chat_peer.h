@@ -61,8 +61,9 @@ public:
         QString Reason;
     };
 
-    /// Starts listening; throws std::runtime_error when no port on 127.0.0.1 can be had.
-    explicit ChatPeer(Protocol protocol, QObject *parent = nullptr);
+    /// Starts listening on `port` of 127.0.0.1 (0: a free one); throws std::runtime_error when
+    /// the port cannot be had.
+    explicit ChatPeer(Protocol protocol, QObject *parent = nullptr, quint16 port = 0);
     ~ChatPeer() override;
 
     quint16 Port() const { return port; }

@@ -57,6 +57,32 @@ TEST_F(DialogTest, Alert_ShowsTitleAndMessageModalToTheWindow_AndResumesWhenDism
     EXPECT_TRUE(WaitUntil([&] { return shown.isNull(); })) << "an answered dialog is deleted";
 }
 
+// An alert lies in the middle of its window, also one whose long message wraps over many lines
+// and so grows the box after Qt first placed it.
+TEST_F(DialogTest, Alert_IsCentredOnItsWindow)
+{
+    platform::Window *window = application->MainWindow();
+    window->setGeometry(140, 90, 1024, 720);
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    QString message;
+    for (int sentence = 0; sentence < 30; ++sentence) {
+        message += QStringLiteral("The record could not be saved because a field is empty. ");
+    }
+    const auto alert =
+        Start(page->DisplayAlert(QStringLiteral("Not saved"), message, QStringLiteral("OK")));
+    QDialog *dialog = WaitForAlert();
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(WaitUntil([dialog] { return dialog->isVisible(); }));
+    QCoreApplication::processEvents();
+    const QPoint offset = dialog->frameGeometry().center() - window->frameGeometry().center();
+    EXPECT_LE(offset.manhattanLength(), 4)
+        << "alert at " << dialog->frameGeometry().x() << "," << dialog->frameGeometry().y() << " "
+        << dialog->width() << "x" << dialog->height();
+    Answer(dialog, QStringLiteral("OK"));
+    EXPECT_TRUE(WaitUntil([&] { return alert.Done(); }));
+}
+
 struct QuestionCase
 {
     const char *name;

@@ -9,7 +9,9 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QImage>
+#include <QLabel>
 #include <QLineEdit>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -159,6 +161,45 @@ TEST_F(WebViewTest, ViewGoneBeforeTheScriptAnswers_ResumesWithNullText)
     EXPECT_FALSE(result.has_value()) << "resumed from the event loop, not inside the destructor";
     ASSERT_TRUE(WaitUntil([&] { return result.has_value(); }, 10000));
     EXPECT_TRUE(result->isNull());
+}
+
+// Without its engine (the plugin file is missing) a web view says so where the page would be,
+// and everything that asks for a page or a script ends at once instead of crashing or waiting.
+TEST_F(WebViewTest, MissingEnginePlugin_SaysSoInTheView_AndNavigationsAndScriptsEndAtOnce)
+{
+    ASSERT_TRUE(QFile::exists(platform::WebView::EnginePluginPath()))
+        << "the build puts the engine's plugin where the view looks for it";
+    const QString missing = folder.filePath(u"no_engine.so"_s);
+    qputenv("BACKDESK_WEB_ENGINE_PLUGIN", missing.toLocal8Bit());
+    const auto restore = qScopeGuard([] { qunsetenv("BACKDESK_WEB_ENGINE_PLUGIN"); });
+    EXPECT_EQ(platform::WebView::EnginePluginPath(), missing);
+
+    platform::WebView view;
+    QSignalSpy navigated(&view, &platform::WebView::Navigated);
+    const QUrl page = Page(u"page.html"_s, "<p>page</p>");
+    view.SetSource(page);
+    view.resize(300, 200);
+    view.show();
+    ASSERT_TRUE(WaitUntil([&] { return navigated.count() == 1; }, 5000));
+    EXPECT_EQ(navigated.at(0).at(0).toUrl(), page);
+    EXPECT_FALSE(navigated.at(0).at(1).toBool());
+    EXPECT_FALSE(view.HasEngine());
+    const auto *note = view.findChild<QLabel *>();
+    ASSERT_NE(note, nullptr);
+    EXPECT_TRUE(note->isVisible());
+    EXPECT_TRUE(note->text().contains(u"web engine could not be loaded"_s))
+        << note->text().toStdString();
+    EXPECT_TRUE(note->text().contains(QDir::toNativeSeparators(missing)))
+        << note->text().toStdString();
+
+    const std::optional<QString> result = Evaluate(view, u"1 + 2"_s);
+    ASSERT_TRUE(result.has_value());
+    EXPECT_TRUE(result->isNull());
+
+    view.SetSource(Page(u"other.html"_s, "<p>other</p>"));
+    ASSERT_TRUE(WaitUntil([&] { return navigated.count() == 2; }, 5000));
+    EXPECT_FALSE(navigated.at(1).at(1).toBool());
+    EXPECT_EQ(view.findChildren<QLabel *>().size(), 1) << "one note, however often it is asked";
 }
 
 // --- Editor --------------------------------------------------------------------------------

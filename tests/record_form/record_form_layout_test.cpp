@@ -9,6 +9,8 @@
 #include "record_form/record_form_captions.h"
 #include "record_form/record_form_page.h"
 #include "record_form/record_form_texts.h"
+#include "support/contrast.h"
+#include "support/tab_order.h"
 #include "support/wait.h"
 #include "widgets/named_member.h"
 #include "widgets/result_table_model.h"
@@ -53,7 +55,15 @@ public:
 namespace {
 
 using namespace Qt::StringLiterals;
+using testing_support::ContrastRatio;
+using testing_support::DarkDesktopPalette;
+using testing_support::InReadingOrder;
+using testing_support::IsTabStop;
+using testing_support::Over;
 using testing_support::WaitUntil;
+
+// The names of widgets, for a test's message.
+constexpr auto Names = &testing_support::WidgetNames;
 
 // A control that the page keeps in a member, with the name it should carry: the member's own.
 #define NAMED_CONTROL(member) std::pair<QString, QWidget *>(BACKDESK_NAME_OF(member), member)
@@ -388,51 +398,6 @@ TEST_F(RecordFormOnScreenTest, UnderTheApplicationStyle_InputsKeepTheirSizes_And
 
 // --- Keyboard ---------------------------------------------------------------------------------
 
-// The rectangle of `widget` on the form's content, clipped by each of its containers: empty for a
-// control that nobody sees, such as one inside a container of no size.
-QRect VisibleOnContent(const QWidget *widget, const QWidget *content)
-{
-    QRect visible(widget->mapTo(content, QPoint(0, 0)), widget->size());
-    for (const QWidget *parent = widget->parentWidget(); parent && parent != content;
-         parent = parent->parentWidget()) {
-        visible &= QRect(parent->mapTo(content, QPoint(0, 0)), parent->size());
-    }
-    return visible;
-}
-
-// Whether Tab stops at `widget`, as Qt decides when it moves the focus on.
-bool IsTabStop(const QWidget *widget)
-{
-    return (widget->focusPolicy() & Qt::TabFocus) == Qt::TabFocus && widget->isVisible()
-        && widget->isEnabled() && !widget->focusProxy();
-}
-
-// Orders widgets as a reader goes over them: rows top to bottom, each row left to right. A widget
-// whose middle lies within the height of the topmost widget of a row belongs to that row.
-QList<QWidget *> InReadingOrder(QList<QWidget *> widgets, const QWidget *content)
-{
-    const auto rect = [content](const QWidget *widget) {
-        return QRect(widget->mapTo(content, QPoint(0, 0)), widget->size());
-    };
-    std::sort(widgets.begin(), widgets.end(), [&](const QWidget *a, const QWidget *b) {
-        return std::pair(rect(a).top(), rect(a).left()) < std::pair(rect(b).top(), rect(b).left());
-    });
-    std::map<const QWidget *, int> rowOf;
-    int row = -1;
-    QRect rowFirst;
-    for (const QWidget *widget : widgets) {
-        if (row < 0 || rect(widget).center().y() > rowFirst.bottom()) {
-            ++row;
-            rowFirst = rect(widget);
-        }
-        rowOf[widget] = row;
-    }
-    std::stable_sort(widgets.begin(), widgets.end(), [&](const QWidget *a, const QWidget *b) {
-        return std::pair(rowOf[a], rect(a).left()) < std::pair(rowOf[b], rect(b).left());
-    });
-    return widgets;
-}
-
 // The Tab stops of the form in the order the eye takes them: the sections as they lie in the
 // wrapping panel, and in each section its controls row by row.
 QList<QWidget *> TabStopsInVisualOrder(const RecordFormPage &page)
@@ -457,21 +422,6 @@ QList<QWidget *> TabStopsInVisualOrder(const RecordFormPage &page)
     return stops;
 }
 
-QStringList Names(const QList<QWidget *> &widgets)
-{
-    QStringList names;
-    for (const QWidget *widget : widgets) {
-        if (!widget) {
-            names.append(u"(none)"_s);
-            continue;
-        }
-        names.append(widget->objectName().isEmpty()
-                         ? QString::fromLatin1(widget->metaObject()->className())
-                         : widget->objectName());
-    }
-    return names;
-}
-
 TEST_F(RecordFormOnScreenTest, TabOrder_FollowsTheLayout_WithoutInvisibleStops)
 {
     // Tab goes down the focus chain; the containers and labels on it are passed over.
@@ -488,7 +438,8 @@ TEST_F(RecordFormOnScreenTest, TabOrder_FollowsTheLayout_WithoutInvisibleStops)
             ADD_FAILURE() << "a stop outside the sections";
             continue;
         }
-        EXPECT_FALSE(VisibleOnContent(stop, page->FormContent).isEmpty()) << "an invisible stop";
+        EXPECT_FALSE(testing_support::VisibleIn(stop, page->FormContent).isEmpty())
+            << "an invisible stop";
     }
     const QList<QWidget *> visual = TabStopsInVisualOrder(*page);
     ASSERT_GT(visual.size(), 40);
@@ -518,52 +469,6 @@ TEST_F(RecordFormOnScreenTest, Tab_LeavesTheGridsAndTheRemarksForTheNextStop)
 }
 
 // --- Colours ----------------------------------------------------------------------------------
-
-// WCAG's relative luminance and contrast ratio of two opaque colours.
-double RelativeLuminance(const QColor &color)
-{
-    const auto linear = [](double channel) {
-        return channel <= 0.04045 ? channel / 12.92 : std::pow((channel + 0.055) / 1.055, 2.4);
-    };
-    const QColor rgb = color.toRgb();
-    return 0.2126 * linear(rgb.redF()) + 0.7152 * linear(rgb.greenF())
-        + 0.0722 * linear(rgb.blueF());
-}
-
-double ContrastRatio(const QColor &one, const QColor &other)
-{
-    const double a = RelativeLuminance(one);
-    const double b = RelativeLuminance(other);
-    return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05);
-}
-
-// A translucent colour as it shows over `background`.
-QColor Over(const QColor &color, const QColor &background)
-{
-    const QColor top = color.toRgb();
-    const QColor below = background.toRgb();
-    const double alpha = top.alphaF();
-    const auto mix = [alpha](double front, double back) {
-        return front * alpha + back * (1 - alpha);
-    };
-    return QColor::fromRgbF(float(mix(top.redF(), below.redF())),
-                            float(mix(top.greenF(), below.greenF())),
-                            float(mix(top.blueF(), below.blueF())));
-}
-
-// A dark desktop's palette (the colours of a common dark theme).
-QPalette DarkDesktopPalette()
-{
-    QPalette palette(QColor(49, 54, 59), QColor(42, 46, 50));
-    palette.setColor(QPalette::Base, QColor(27, 30, 32));
-    palette.setColor(QPalette::AlternateBase, QColor(35, 38, 41));
-    for (const auto role : { QPalette::WindowText, QPalette::Text, QPalette::ButtonText,
-                             QPalette::HighlightedText }) {
-        palette.setColor(role, QColor(252, 252, 252));
-    }
-    palette.setColor(QPalette::Highlight, QColor(61, 174, 233));
-    return palette;
-}
 
 // One text colour and what it is drawn on, as a control of the form shows them.
 struct TextOnBackground

@@ -4,16 +4,20 @@
 #include "platform/delay.h"
 #include "platform/rounded_border.h"
 #include "platform/switch.h"
+#include "platform/window.h"
 #include "record_form/record_form_page.h"
 #include "record_form/record_form_screens.h"
 #include "reports/date_range_summary_view.h"
 #include "reports/reports_texts.h"
 #include "support/backoffice_fixture.h"
+#include "support/contrast.h"
 #include "support/home_controls.h"
 #include "support/platform_tasks.h"
 #include "support/session_fixture.h"
+#include "support/tab_order.h"
 #include "support/wait.h"
 
+#include <QApplication>
 #include <QDate>
 #include <QEnterEvent>
 #include <QLabel>
@@ -98,7 +102,9 @@ TEST_P(SummaryViewTest, FirstLoad_BuildsTilesWithTodaysTotalsAndTheHomeTab)
     EXPECT_TRUE(Total(tiles[0])->styleSheet().contains(u"blue"));
     // A total of 0 is red.
     EXPECT_EQ(Total(tiles[3])->text(), R::TotalPrefix + u"0");
-    EXPECT_TRUE(Total(tiles[3])->styleSheet().contains(u"red"));
+    Total(tiles[3])->ensurePolished();
+    const QColor zero = Total(tiles[3])->palette().color(QPalette::WindowText);
+    EXPECT_GT(zero.red(), 2 * zero.blue()) << zero.name().toStdString();
 
     // The home tab, without a close button.
     EXPECT_TRUE(TabClose(host.get(), 0)->isHidden());
@@ -189,6 +195,62 @@ TEST_P(SummaryViewTest, TapOnPictureNameOrTile_OpensTheFormOfTheTile)
     const auto pauseAfterTheTaps = Start(platform::Delay(100));
     ASSERT_TRUE(WaitUntil([&] { return pauseAfterTheTaps.Done(); }));
     EXPECT_EQ(OpenPages<RecordFormPage>().size(), 3);
+}
+
+// Each tile is one Tab stop, taken in reading order; Return on a focused tile opens its form.
+TEST_P(SummaryViewTest, Keyboard_TabTakesTheTilesInReadingOrder_ReturnOpensTheFocusedOne)
+{
+    DateRangeSummaryView *view = Show();
+    platform::Window *window = application->Windows().last();
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    QApplication::setActiveWindow(window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    // As the home page gives it the width of its content area; tiles added to the shown view
+    // show from the event loop.
+    view->resize(view->parentWidget()->size());
+    ASSERT_TRUE(WaitUntil([&] { return TabStopsIn(view).size() == Tiles(view).size(); }));
+    const QList<QWidget *> visual = TabStopsInVisualOrder(view);
+    QStringList pictures;
+    for (platform::RoundedBorder *tile : Tiles(view)) {
+        pictures.append(tile->findChild<QToolButton *>(R::TilePictureName)
+                            ->property(platform::BindingContextProperty)
+                            .toString());
+    }
+    ASSERT_EQ(visual.size(), pictures.size());
+    QStringList visualCodes;
+    for (QWidget *stop : visual) {
+        visualCodes.append(stop->property(platform::BindingContextProperty).toString());
+    }
+    EXPECT_EQ(visualCodes, pictures) << "the tiles' stops are their pictures, in reading order";
+    EXPECT_EQ(WidgetNames(TabStopsInFocusChain(view)), WidgetNames(visual));
+    EXPECT_TRUE(InvisibleStops(visual, view).isEmpty());
+
+    visual[1]->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(WaitUntil([&] { return visual[1]->hasFocus(); }));
+    QTest::keyClick(visual[1], Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), visual[2]);
+    QTest::keyClick(visual[2], Qt::Key_Return);
+    ASSERT_TRUE(WaitUntil([&] { return OpenPages<RecordFormPage>().size() == 1; }));
+    EXPECT_EQ(OpenPages<RecordFormPage>().last()->FormCode, visualCodes[2]);
+}
+
+// The names and totals stand out on their tiles' colours, the red of a zero total included.
+TEST_P(SummaryViewTest, NamesAndTotals_ReadOnTheirTiles)
+{
+    DateRangeSummaryView *view = Show();
+    platform::Window *window = application->Windows().last();
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    for (platform::RoundedBorder *tile : Tiles(view)) {
+        for (QLabel *label : tile->findChildren<QLabel *>()) {
+            label->ensurePolished();
+            const QColor text = label->palette().color(QPalette::WindowText);
+            EXPECT_GE(ContrastRatio(text, tile->BackgroundColor()), 4.5)
+                << label->text().toStdString() << ": " << text.name().toStdString() << " on "
+                << tile->BackgroundColor().name().toStdString();
+        }
+    }
 }
 
 TEST_P(SummaryViewTest, NamesWithQuotes_FindTheirTotalsAndMissingOnesSaySo)

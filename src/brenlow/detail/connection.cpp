@@ -272,6 +272,21 @@ QString Connection::QuickCheck()
     return findings.join(QStringLiteral("; "));
 }
 
+int Connection::UserVersion()
+{
+    QSqlQuery query(database);
+    if (!query.exec(QStringLiteral("PRAGMA user_version")) || !query.next()) {
+        throw BackOfficeError(QString(), DatabaseErrorText(query.lastError()), location);
+    }
+    return query.value(0).toInt();
+}
+
+void Connection::SetUserVersion(int version)
+{
+    RunScript(QStringLiteral("PRAGMA user_version = %1").arg(version),
+              QStringLiteral("user version"));
+}
+
 QSqlQuery &Connection::Prepared(const QString &text, const QString &context)
 {
     auto found = prepared.constFind(text);

@@ -65,6 +65,11 @@ public:
     bool HasOperationTable();
     /// SQLite's `PRAGMA quick_check` of the file: empty when it passes, else what it found.
     QString QuickCheck();
+    /// SQLite's `PRAGMA user_version`, a number the file's header keeps for its application
+    /// (0 in a new file).
+    int UserVersion();
+    /// Sets SQLite's `PRAGMA user_version`, inside whatever transaction is open.
+    void SetUserVersion(int version);
     /// Whether the SQLite file was opened read-only; a write then fails saying so.
     bool IsReadOnly() const { return readOnly; }
 

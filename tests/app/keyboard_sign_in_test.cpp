@@ -1,0 +1,94 @@
+#include "app/app.h"
+#include "app/app_builder.h"
+#include "app/app_shell.h"
+#include "home/home_page.h"
+#include "platform/application.h"
+#include "platform/window.h"
+#include "session/session_texts.h"
+#include "session/user_context.h"
+#include "support/backoffice_fixture.h"
+#include "support/session_fixture.h"
+#include "support/wait.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QTest>
+#include <QUuid>
+
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+namespace S = SessionTexts;
+using namespace testing_support;
+
+// The client as it starts, on a fresh back office, driven only from the keyboard: every key goes
+// to whatever has the focus, as a person's keys do.
+class KeyboardSignInTest : public SessionTest<std::string>
+{
+protected:
+    void SetUp() override
+    {
+        SessionTest::SetUp();
+        if (IsSkipped()) {
+            return;
+        }
+        // A keychain service of this test's own, should one run here.
+        previousName = QCoreApplication::applicationName();
+        QCoreApplication::setApplicationName(QStringLiteral("backdesk-keyboard-test-")
+                                             + QUuid::createUuid().toString(QUuid::WithoutBraces));
+    }
+
+    void TearDown() override
+    {
+        app.reset();
+        SessionTest::TearDown();
+        if (!previousName.isEmpty()) {
+            QCoreApplication::setApplicationName(previousName);
+        }
+        qApp->setStyleSheet(QString());
+    }
+
+    static QWidget *Focused()
+    {
+        static QWidget none;
+        QWidget *focused = QApplication::focusWidget();
+        return focused ? focused : &none;
+    }
+    static void Type(const QString &text) { QTest::keyClicks(Focused(), text); }
+    static void Press(Qt::Key key) { QTest::keyClick(Focused(), key); }
+
+    std::unique_ptr<App> app;
+    QString previousName;
+};
+BACKOFFICE_ENGINE_TEST_SUITE(KeyboardSignInTest);
+
+TEST_P(KeyboardSignInTest, TypingRightAfterStart_SignsInAndShowsTheHomePage)
+{
+    app = AppBuilder::CreateApp();
+    platform::Window *window = application->MainWindow();
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    // A person starts typing once the sign-in page shows: the shell's content, once loaded.
+    auto *shell = qobject_cast<AppShell *>(application->MainPage());
+    ASSERT_NE(shell, nullptr);
+    ASSERT_TRUE(WaitUntil([shell] {
+        return shell->CurrentContent() && shell->CurrentContent()->IsLoaded()
+            && shell->CurrentContent()->isVisible();
+    }));
+
+    Type(QStringLiteral("demo"));
+    Press(Qt::Key_Tab);
+    Type(QStringLiteral("Demo.2026"));
+    Press(Qt::Key_Tab);
+    Type(QStringLiteral("HQ"));
+    Press(Qt::Key_Return);
+
+    ASSERT_TRUE(WaitUntil(
+        [this] { return qobject_cast<HomePage *>(application->MainPage()) != nullptr; }, 10000));
+    EXPECT_EQ(UserContext::Instance().UserTable.Text(0, S::UserCodeColumn),
+              QStringLiteral("U0001"));
+}
+
+} // namespace
