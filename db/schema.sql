@@ -290,3 +290,10 @@ CREATE TABLE IF NOT EXISTS bo_record_change (
     new_value TEXT NOT NULL DEFAULT ''
 );
 CREATE INDEX IF NOT EXISTS bo_record_change_record ON bo_record_change (record_id, changed_at);
+
+-- The two rates of the calculation form, as fractions (0.2 for 20 %); the first row counts.
+CREATE TABLE IF NOT EXISTS bo_calculation_rate (
+    row_id INTEGER PRIMARY KEY,
+    first_rate NUMERIC NOT NULL,
+    second_rate NUMERIC NOT NULL
+);

@@ -4,6 +4,8 @@
 
 #include "home/home_texts.h"
 #include "platform/deployment.h"
+#include "reports/calculation_settings.h"
+#include "reports/remote_folder.h"
 #include "services/realtime_client.h"
 #include "session/session_config.h"
 
@@ -41,6 +43,8 @@ QList<platform::DeploymentKey> DeploymentSetup::KnownKeys()
     keys += { { HomeTexts::DesktopProgramSetting },
               { HomeTexts::DesktopProgramArgumentSetting, true } };
     keys += RealtimeClient::DeploymentKeys();
+    keys += CalculationSettings::DeploymentKeys();
+    keys += RemoteFolder::Account::DeploymentKeys();
     return keys;
 }
 
@@ -57,6 +61,9 @@ void DeploymentSetup::Apply(const QString &path, bool pathGiven)
     // The chat reads its settings only when it connects, after sign-in; checked here so that a
     // malformed one stops the start as every other does.
     RealtimeClient::CheckDeployment(deployment);
+    // The remote files calendar reads its folder only when it searches; checked here too.
+    RemoteFolder::Account::FromDeployment(deployment);
+    CalculationSettings::Load(deployment);
     SessionConfig config = SessionConfig::Load(deployment);
     BackOfficeSetup::Configure(deployment);
     Deployment::SetInstance(std::move(deployment));
