@@ -8,6 +8,8 @@
 #include "services/archive_store.h"
 #include "services/external_api_client.h"
 #include "services/external_soap_client.h"
+#include "reports/calculation_settings.h"
+#include "reports/remote_folder.h"
 #include "services/realtime_client.h"
 #include "services/sip_call_answerer.h"
 #include "session/session_config.h"
@@ -52,6 +54,8 @@ QList<platform::DeploymentKey> DeploymentSetup::KnownKeys()
     // The tool buttons view's page.
     keys.append({ HomeTexts::ToolWebAddressSetting });
     keys += SipCallAnswerer::DeploymentKeys();
+    keys += CalculationSettings::DeploymentKeys();
+    keys += RemoteFolder::Account::DeploymentKeys();
     return keys;
 }
 
@@ -81,6 +85,9 @@ void DeploymentSetup::Apply(const QString &path, bool pathGiven, bool inBackgrou
     ExternalApiClient::CheckDeployment(deployment);
     ExternalSoapClient::CheckDeployment(deployment);
     ToolButtonsView::WebAddress(deployment);
+    // The remote files calendar reads its folder only when it searches; checked here too.
+    RemoteFolder::Account::FromDeployment(deployment);
+    CalculationSettings::Load(deployment);
     SessionConfig config = SessionConfig::Load(deployment);
     if (inBackground) {
         BackOfficeSetup::ConfigureInBackground(deployment);

@@ -25,10 +25,11 @@ inline const QString CalculationForm = QStringLiteral("CalculationFormPage");
 inline const QString LiveData = QStringLiteral("LiveDataPage");
 inline const QString CheckoutForm = QStringLiteral("CheckoutFormPage");
 
-// Arguments: the record form's form code, the caption it was opened by and whether a live data
-// board opened it, and the address a live data page shows.
+// Arguments: the record form's form code, the caption it was opened by, the number of the record
+// it is to show and whether a live data board opened it, and the address a live data page shows.
 inline const QString FormCodeArgument = QStringLiteral("FormCode");
 inline const QString FormTitleArgument = QStringLiteral("FormTitle");
+inline const QString RecordNumberArgument = QStringLiteral("RecordNumber");
 inline const QString OpenedFromBoardArgument = QStringLiteral("OpenedFromBoard");
 inline const QString AddressArgument = QStringLiteral("Address");
 

@@ -49,4 +49,124 @@ inline const QString TileNameLabelName = QStringLiteral("TileNameLabel");
 inline const QString TileBusyName = QStringLiteral("TileBusyIndicator");
 inline const QString TileTotalLabelName = QStringLiteral("TileTotalLabel");
 
+// The calculation form: its two rates, its fixed factors and its texts.
+inline const QString CalculationRatesOperation = QStringLiteral("calculation_rates");
+inline const QString FirstRateColumn = QStringLiteral("first_rate");
+inline const QString SecondRateColumn = QStringLiteral("second_rate");
+inline const QString TotalDivisorSetting = QStringLiteral("Calculation/TotalDivisor");
+inline const QString AdjustedFactorSetting = QStringLiteral("Calculation/AdjustedFactor");
+inline const QString CalculationPageTitle = QStringLiteral("Calculation sheet");
+inline const QString CalculationWindowTitle = QStringLiteral("Calculation");
+inline const QString AmountCaption = QStringLiteral("Amount");
+inline const QString FirstRateCaption = QStringLiteral("First rate");
+inline const QString SecondRateCaption = QStringLiteral("Second rate");
+inline const QString TotalCaption = QStringLiteral("Total");
+inline const QString PercentCaption = QStringLiteral("Percentage");
+inline const QString DecreaseCaption = QStringLiteral("Minus");
+inline const QString IncreaseCaption = QStringLiteral("Plus");
+inline const QString AdjustedCaption = QStringLiteral("Adjusted");
+inline const QString AdjustedTotalCaption = QStringLiteral("Adj. total");
+// What an entry shows for nothing, and for a result that is no number (a division by a rate
+// of 0, a rate that is missing, a typed text that is no number).
+inline const QString ZeroText = QStringLiteral("0");
+inline const QString NoNumberText = QStringLiteral("\u2014");
+inline const QString RatesAlertTitle = QStringLiteral("Rates");
+inline const QString RatesFailedMessage =
+    QStringLiteral("The rates could not be read, so amounts that need them show a dash.\n\n%1");
+inline const QString RatesMissingMessage =
+    QStringLiteral("The back office gave no rates, so amounts that need them show a dash.");
+inline const QString RateMissingMessage =
+    QStringLiteral("The back office gave no %1, so amounts that need it show a dash.");
+inline const QString RateNotNumberMessage = QStringLiteral(
+    "The back office's %1 \"%2\" is not a number, so amounts that need it show a dash.");
+inline const QString RateZeroMessage = QStringLiteral(
+    "The back office's %1 is 0, so amounts worked out by dividing by it show a dash.");
+inline const QString RatesDismiss = QStringLiteral("OK");
+
+// The one button of an alert.
+inline const QString AlertDismiss = QStringLiteral("OK");
+
+// The remote files calendar.
+inline const QString RemoteFilesTitle = QStringLiteral("Files by calendar");
+inline const QString CodeCaption = QStringLiteral("Code");
+inline const QString DateCaption = QStringLiteral("Date & time");
+inline const QString CalendarToggleText = QStringLiteral("\u25BC\u25B2");
+inline const QString SearchTextCaption = QStringLiteral("Search:");
+inline const QString SearchPlaceholder = QStringLiteral("code-date[-time], e.g. C12-20261226");
+// The date entry's text, and the date with the time of day that a picked or restored date gets.
+inline const QString DateEntryFormat = QStringLiteral("yyyy-MM-dd HH:mm");
+inline const QString PickedDateFormat = QStringLiteral("yyyy-MM-dd ");
+inline const QString TimeOfDayFormat = QStringLiteral("HH:mm");
+inline constexpr int DateEntryMaxLength = 16;
+// The date part of a search text made from the code and the date entry: date, separator, time.
+inline const QString SearchDateFormat = QStringLiteral("yyyyMMdd-HHmm");
+inline const QString SearchSeparator = QStringLiteral("-");
+inline const QString NoSearchTextMessage =
+    QStringLiteral("Type a search text such as C12-20261226, or a code to search it with the date "
+                   "and time given.");
+inline const QString SeparatorsTitle = QStringLiteral("The search text needs one or two hyphens.");
+inline const QString SeparatorsCancel = QStringLiteral("Change the search text.");
+inline const QString NotConfiguredMessage = QStringLiteral(
+    "No remote folder is configured: set RemoteFiles/Address (and RemoteFiles/User and "
+    "RemoteFiles/Password) in the deployment file.");
+// The listing's columns: the entry's full remote path and its code part.
+inline const QString RemotePathColumn = QStringLiteral("file_path");
+inline const QString RemoteCodeColumn = QStringLiteral("file_code");
+// The code of a name that has no code part.
+inline const QString NoCodeText = QStringLiteral("n/a");
+// Names that hold either text are files, never entered as folders.
+inline const QString FileMarkerFirst = QStringLiteral(".pdf");
+inline const QString FileMarkerSecond = QStringLiteral(".xml");
+// The client's local folder, in the user's home folder, that downloads go to.
+inline const QString LocalFolderName = QStringLiteral("Downloads");
+inline const QString DownloadedTitle = QStringLiteral("The file is downloaded");
+inline const QString DownloadedPrefix = QStringLiteral("Downloaded to ");
+inline const QString DownloadedSuffix = QStringLiteral(", ready to open from that folder");
+inline const QString NoLocalNameMessage =
+    QStringLiteral("The remote name \"%1\" gives no usable local file name.");
+inline const QString FoundStatus = QStringLiteral("%1 file(s) found.");
+inline const QString SkippedNamesStatus =
+    QStringLiteral(" %1 name(s) that cannot stand for a file were left out.");
+inline const QString DepthStatus =
+    QStringLiteral(" Folders deeper than %1 levels were not searched.");
+inline const QString SearchingStatus = QStringLiteral("Searching\u2026");
+inline const QString DownloadingStatus = QStringLiteral("Downloading %1\u2026");
+
+// The date-range report: its two lists, its search and its texts. The search's parameters are
+// the names of the controls that supply them.
+inline const QString OptionListOperation = QStringLiteral("form_options");
+inline const QString ChoiceListOperation = QStringLiteral("choices");
+inline const QString ChoiceTextColumn = QStringLiteral("choice_text");
+inline const QString ChoiceCodeColumn = QStringLiteral("choice_code");
+inline const QString ReportSearchOperation = QStringLiteral("date_range_report");
+// The search result's columns that a second tap reads: the form's text and the record number.
+inline constexpr int ModeTextColumnIndex = 5;
+inline constexpr int RecordTextColumnIndex = 7;
+// The start of the range when the range is off and a text is given: every record up to today.
+inline const QString EarliestDateText = QStringLiteral("1900-01-01 00:00:00");
+inline const QString DatePickerFormat = QStringLiteral("yyyy-MM-dd");
+inline const QString ReportTitle = QStringLiteral("Records report");
+inline const QString AllFormsText = QStringLiteral("All forms");
+inline const QString AllModesText = QStringLiteral("All modes");
+inline const QString SearchCaption = QStringLiteral("Search");
+inline const QString FormCaption = QStringLiteral("Form");
+inline const QString RangeCaption = QStringLiteral("Range");
+inline const QString RangeSeparator = QStringLiteral("\u2013");
+inline const QString FirstFlagCaption = QStringLiteral("New records");
+inline const QString SecondFlagCaption = QStringLiteral("Held");
+inline const QString ThirdFlagCaption = QStringLiteral("With changes");
+inline const QString ShortEntryCaption = QStringLiteral("Region");
+inline const QString ShortEntryHint = QStringLiteral("(0 = all)");
+inline const QString SearchButtonText = QStringLiteral("Search");
+inline const QString SearchingText = QStringLiteral("Searching\u2026");
+inline const QString ReceivedText =
+    QStringLiteral("%1 rows received, the grid is being filled\u2026");
+inline const QString CappedText = QStringLiteral("The first %1 of %2 rows.");
+inline const QString NoRowsText = QStringLiteral("No records match.");
+inline const QString SearchFailedText = QStringLiteral("The search failed.");
+inline const QString ReportAlertTitle = QStringLiteral("Records report");
+inline const QString ReversedRangeMessage =
+    QStringLiteral("The range's first date (%1) is after its last date (%2).");
+inline const QString ReportDismiss = QStringLiteral("OK");
+
 } // namespace ReportsTexts
