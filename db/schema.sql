@@ -417,6 +417,7 @@ CREATE TABLE IF NOT EXISTS bo_soap_catalog (
     variant_name TEXT NOT NULL,
     item_name TEXT NOT NULL,
     PRIMARY KEY (user_code, sort_order)
+);
 
 -- The two rates of the calculation form, as fractions (0.2 for 20 %); the first row counts.
 CREATE TABLE IF NOT EXISTS bo_calculation_rate (

@@ -4,6 +4,7 @@
 
 #include "home/screen_names.h"
 #include "home/screen_registry.h"
+#include "platform/entry.h"
 
 void RegisterRecordFormScreens()
 {
@@ -14,6 +15,9 @@ void RegisterRecordFormScreens()
             form->FormCode = arguments.value(ScreenNames::FormCodeArgument).toString();
             form->FormTitle = arguments.value(ScreenNames::FormTitleArgument).toString();
             form->OpenedFromBoard = arguments.value(ScreenNames::OpenedFromBoardArgument).toBool();
+            // A handed-over record number: the form searches it once it has loaded.
+            form->SearchEntry->setText(
+                arguments.value(ScreenNames::RecordNumberArgument).toString());
             return form;
         });
 }

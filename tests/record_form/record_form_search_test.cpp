@@ -425,6 +425,20 @@ TEST_P(RecordFormSearchTest, TheMenusCaptionReachesTheFormAsItsTitle)
     EXPECT_EQ(form->FormTitle, QStringLiteral("New order"));
 }
 
+TEST_P(RecordFormSearchTest, ARecordNumberHandedOverByAnotherScreenIsLoaded)
+{
+    RegisterRecordFormScreens();
+    const home::Screen *screen = home::ScreenRegistry::Instance().Find(ScreenNames::RecordForm);
+    ASSERT_NE(screen, nullptr);
+    auto *page = qobject_cast<RecordFormPage *>(
+        screen->factory({ { ScreenNames::FormCodeArgument, T::FormCodeA1 },
+                          { ScreenNames::RecordNumberArgument, QStringLiteral("100101") } }));
+    ASSERT_NE(page, nullptr);
+    window = application->OpenWindow(page);
+    EXPECT_TRUE(WaitUntil([page] { return !page->FirstLoad && page->LoadedRecordNumber() == 1; }))
+        << "the handed-over record was not loaded";
+}
+
 TEST_P(RecordFormSearchTest, RowHeightsKeepTheLayoutsTallerHeights_AndTheEditorGrows)
 {
     platform::Preferences::Set(T::FormRowHeightPreference, 20.0);
