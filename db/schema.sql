@@ -358,6 +358,17 @@ CREATE TABLE IF NOT EXISTS bo_record_change (
 );
 CREATE INDEX IF NOT EXISTS bo_record_change_record ON bo_record_change (record_id, changed_at);
 
+-- Notes kept beside a record key when a form with the note switch on is saved: the key as typed
+-- and the form's note at that moment.
+CREATE TABLE IF NOT EXISTS bo_record_note (
+    note_id INTEGER PRIMARY KEY,
+    record_key TEXT NOT NULL,
+    note_text TEXT NOT NULL DEFAULT '',
+    user_code TEXT NOT NULL DEFAULT '',
+    noted_at TIMESTAMP NOT NULL DEFAULT CURRENT_TIMESTAMP
+);
+CREATE INDEX IF NOT EXISTS bo_record_note_key ON bo_record_note (record_key);
+
 -- Rights that the back office grants: to single users (unlocking records) and to user levels
 -- (changing a record's catalogue item and its variant). The operations that act check them.
 CREATE TABLE IF NOT EXISTS bo_user_right (

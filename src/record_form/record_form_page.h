@@ -442,6 +442,9 @@ private:
     void OpenSec16LiveData();
     QCoro::Task<> ShowQueryPopup();
     QCoro::Task<> RunSaveFlowAsync();
+    // Keeps the form's note beside the typed key (the save flow runs it when the note switch is
+    // on).
+    void SaveNotePair();
     void OnSec18Button1Clicked();
     QCoro::Task<> RunFieldExtraction();
     QCoro::Task<> OpenLiveDataPage();

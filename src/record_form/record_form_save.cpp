@@ -318,11 +318,27 @@ QString RecordFormPage::TooLongProblem() const
 
 // --- Save flow --------------------------------------------------------------------------------
 
+void RecordFormPage::SaveNotePair()
+{
+    const QString key = SearchEntry->text();
+    if (key.isEmpty()) {
+        return;
+    }
+    brenlow::Run(NotePairOperation,
+                 brenlow::BackOfficeParameters()
+                     .Add(SearchKeyParam, key)
+                     .Add(NoteTextParam, FormEditor->toPlainText())
+                     .Add(UserCodeParam, UserCode()));
+}
+
 QCoro::Task<> RecordFormPage::RunSaveFlowAsync()
 {
     QPointer self(this);
-    // TODO: the note pair of the options group runs here once the form's side flows exist;
-    // until then its switch has nothing to save.
+    if (Sec13Switch3->isToggled()) {
+        // The note goes beside the key whatever the save makes of the record; a refusal is
+        // said and the save goes on.
+        platform::RunReported(this, [this] { SaveNotePair(); });
+    }
     if (SaveButton->text() == LockedCaption) {
         co_await RunUnlockDialogAsync();
         co_return;

@@ -103,6 +103,11 @@ inline const QString SearchExtraParam = QStringLiteral("extra");
 inline const QString RecordIdColumn = QStringLiteral("record_id");
 inline const QString RecordKeyColumn = QStringLiteral("record_key");
 inline const QString LoadCaptionColumn = QStringLiteral("caption");
+
+// --- Note pair ---------------------------------------------------------------------------------
+// Saving with the note switch on keeps the note beside the record key.
+inline const QString NotePairOperation = QStringLiteral("record_note_pair");
+inline const QString NoteTextParam = QStringLiteral("note_text");
 inline const QString LockedFlagColumn = QStringLiteral("locked_flag");
 inline const QString LockHolderColumn = QStringLiteral("lock_holder");
 

@@ -608,6 +608,37 @@ TEST_P(RecordSaveTest, NewRecordFlow_AskedNoSendsNothing)
     EXPECT_EQ(Stored(QStringLiteral("700008")).RowCount(), 0);
 }
 
+TEST_P(RecordSaveTest, NoteSwitchOn_KeepsTheNoteBesideTheKeyEvenWhenTheSaveIsDeclined)
+{
+    BackOffice().AddOperation(QStringLiteral("test_notes"),
+                              QStringLiteral("SELECT record_key, note_text, user_code "
+                                             "FROM bo_record_note ORDER BY note_id"));
+    RecordFormPage *page = Open(T::FormCodeA1);
+    FillNewOrder(page, QStringLiteral("700009"));
+    page->FormEditor->setPlainText(QStringLiteral("Call before delivery"));
+
+    // Off: no note.
+    QTest::mouseClick(page->SaveButton, Qt::LeftButton);
+    QDialog *confirm = WaitForAlert();
+    ASSERT_NE(confirm, nullptr);
+    ClickDialogButton(confirm, T::NoText);
+    EXPECT_TRUE(WaitUntil([page] { return !page->FormBusyIndicator->IsRunning(); }));
+    EXPECT_EQ(brenlow::Run(QStringLiteral("test_notes")).RowCount(), 0);
+
+    // On: the note goes first, whatever the user answers then.
+    page->Sec13Switch3->setToggled(true);
+    QTest::mouseClick(page->SaveButton, Qt::LeftButton);
+    confirm = WaitForAlert();
+    ASSERT_NE(confirm, nullptr);
+    ClickDialogButton(confirm, T::NoText);
+    EXPECT_TRUE(WaitUntil([page] { return !page->FormBusyIndicator->IsRunning(); }));
+    const brenlow::ResultTable notes = brenlow::Run(QStringLiteral("test_notes"));
+    ASSERT_EQ(notes.RowCount(), 1);
+    EXPECT_EQ(notes.Text(0, QStringLiteral("record_key")), QStringLiteral("700009"));
+    EXPECT_EQ(notes.Text(0, QStringLiteral("note_text")), QStringLiteral("Call before delivery"));
+    EXPECT_EQ(notes.Text(0, QStringLiteral("user_code")), QStringLiteral("U0001"));
+}
+
 TEST_P(RecordSaveTest, ApplyAmount_SubtractsAsDecimals)
 {
     RecordFormPage *page = Open(T::FormCodeA1);
