@@ -2,6 +2,7 @@
 
 #include "app.h"
 #include "app_texts.h"
+#include "login_page.h"
 
 #include "platform/fonts.h"
 #include "session/session_texts.h"
@@ -24,6 +25,9 @@ const std::function<void()> &ConfigureFonts()
 
 std::unique_ptr<App> AppBuilder::CreateApp()
 {
+    // The sign-in page's images are decoded on a worker thread while the fonts are registered
+    // and the window is made.
+    LoginPage::PrefetchImages();
     ConfigureFonts()();
     return std::make_unique<App>();
 }

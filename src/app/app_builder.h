@@ -4,7 +4,8 @@
 
 class App;
 
-/// Builds the application: registers the packed fonts under their aliases, then creates `App`.
+/// Builds the application: starts decoding the sign-in page's images on a worker thread,
+/// registers the packed fonts under their aliases, then creates `App`.
 class AppBuilder
 {
 public:

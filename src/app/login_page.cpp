@@ -35,6 +35,7 @@
 #include <QGraphicsOpacityEffect>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLoggingCategory>
@@ -51,9 +52,11 @@
 #include <QVBoxLayout>
 
 #include <cmath>
+#include <future>
 #include <memory>
 #include <optional>
 #include <stdexcept>
+#include <system_error>
 
 namespace {
 
@@ -66,6 +69,37 @@ using namespace LoginTexts;
 
 const QString PageBackgroundImage = QStringLiteral(":/images/page_background.png");
 const QString MenuIconImage = QStringLiteral(":/images/menu_icon.png");
+
+// The page's two images, decoded. Decoding them is a good part of making the page, so the start
+// can have it done on a worker thread (QImage, unlike QPixmap, may be made off the window's
+// thread) while the window is being set up.
+struct PageImages
+{
+    QImage Background;
+    QImage Icon;
+};
+
+PageImages ReadPageImages()
+{
+    return { QImage(PageBackgroundImage), QImage(MenuIconImage) };
+}
+
+// Touched on the window's thread only.
+std::future<PageImages> &PrefetchedImages()
+{
+    static std::future<PageImages> pending;
+    return pending;
+}
+
+// The prefetched images the first time, read here otherwise.
+PageImages TakePageImages()
+{
+    std::future<PageImages> &pending = PrefetchedImages();
+    if (pending.valid()) {
+        return pending.get();
+    }
+    return ReadPageImages();
+}
 
 constexpr QColor Aquamarine { 127, 255, 212 };
 constexpr QColor FlashDark { 0, 0, 0, 127 };
@@ -220,6 +254,19 @@ private:
     QColor background { Qt::transparent };
 };
 
+void LoginPage::PrefetchImages()
+{
+    std::future<PageImages> &pending = PrefetchedImages();
+    if (pending.valid()) {
+        return;
+    }
+    try {
+        pending = std::async(std::launch::async, ReadPageImages);
+    } catch (const std::system_error &) {
+        // No thread to be had: the page reads the images itself when it is made.
+    }
+}
+
 LoginPage::LoginPage(QWidget *parent)
     : platform::Page(parent)
 {
@@ -230,7 +277,9 @@ LoginPage::LoginPage(QWidget *parent)
 void LoginPage::InitializeComponent()
 {
     setStyleSheet(PageStyleSheet);
-    backgroundImage = QPixmap(PageBackgroundImage);
+    const PageImages images = TakePageImages();
+    // Made as QPixmap makes one from a file it reads, so the pixels are the same.
+    backgroundImage = QPixmap::fromImage(images.Background);
 
     auto *pageLayout = new QVBoxLayout(this);
     pageLayout->setContentsMargins(0, 0, 0, 0);
@@ -272,8 +321,8 @@ void LoginPage::InitializeComponent()
     auto *icon = new QLabel;
     icon->setObjectName(QStringLiteral("MenuIcon"));
     const qreal ratio = devicePixelRatioF();
-    QPixmap iconImage =
-        QPixmap(MenuIconImage).scaledToHeight(qRound(IconHeight * ratio), Qt::SmoothTransformation);
+    QPixmap iconImage = QPixmap::fromImage(images.Icon)
+                            .scaledToHeight(qRound(IconHeight * ratio), Qt::SmoothTransformation);
     iconImage.setDevicePixelRatio(ratio);
     icon->setPixmap(iconImage);
     icon->setAlignment(Qt::AlignCenter);
@@ -402,22 +451,19 @@ void LoginPage::paintEvent(QPaintEvent *event)
         platform::Page::paintEvent(event);
         return;
     }
+    // The background is a vertical gradient, the same colour across each row, so only its
+    // height is scaled smoothly (a few pixels wide, which is cheap) and the strip is then
+    // stretched across without smoothing: the same picture as scaling the whole page smoothly,
+    // for a small part of the work. The strip is made again only when the page's height changes.
     const qreal ratio = devicePixelRatioF();
-    const QSize wanted = size() * ratio;
-    if (scaledBackground.size() != wanted) {
-        scaledBackground =
-            backgroundImage.scaled(wanted, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    const int wantedHeight = qRound(height() * ratio);
+    if (scaledBackground.height() != wantedHeight) {
+        scaledBackground = backgroundImage.scaled(backgroundImage.width(), wantedHeight,
+                                                  Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
         scaledBackground.setDevicePixelRatio(ratio);
     }
     QPainter painter(this);
-    painter.drawPixmap(0, 0, scaledBackground);
-}
-
-void LoginPage::resizeEvent(QResizeEvent *event)
-{
-    platform::Page::resizeEvent(event);
-    // Scaled again for the new size on the next paint.
-    scaledBackground = QPixmap();
+    painter.drawPixmap(rect(), scaledBackground);
 }
 
 void LoginPage::showEvent(QShowEvent *event)

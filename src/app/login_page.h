@@ -47,6 +47,11 @@ class LoginPage : public platform::Page
 public:
     explicit LoginPage(QWidget *parent = nullptr);
 
+    /// Starts decoding the page's images on a worker thread, so that the next page made finds
+    /// them ready instead of reading them on the window's thread. Call it on the window's thread,
+    /// early in the start; a page made without it reads the images itself.
+    static void PrefetchImages();
+
     /// Starts the sign-in and returns at once. While one sign-in runs, or after one succeeded,
     /// further calls do nothing.
     void LoginAsync();
@@ -76,7 +81,6 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
-    void resizeEvent(QResizeEvent *event) override;
     void showEvent(QShowEvent *event) override;
 
 private:

@@ -650,6 +650,31 @@ TEST_P(LoginPageTest, SignInRequestFails_SaysSoAndCanBeTriedAgain)
 
 // The button twice, the return key and a direct start, all while the first sign-in waits for
 // the keychain: the back office is asked once and the main page is replaced once.
+TEST_P(LoginPageLocalTest, Background_PaintsTheGradientScaledToThePage)
+{
+    LoginPage *page = ShowPage();
+    for (const QSize size : { QSize(1024, 720), QSize(700, 537), QSize(1280, 800) }) {
+        page->window()->resize(size);
+        ASSERT_TRUE(WaitUntil([&] { return page->size() == size; }));
+        const QImage shown = page->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const QImage expected =
+            QImage(QStringLiteral(":/images/page_background.png"))
+                .scaled(page->size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                .convertToFormat(QImage::Format_RGB32);
+        // The page's edges, away from the card: top, middle and bottom on both sides.
+        for (const int y : { 2, size.height() / 2, size.height() - 3 }) {
+            for (const int x : { 2, size.width() - 3 }) {
+                const QColor got = shown.pixelColor(x, y);
+                const QColor want = expected.pixelColor(x, y);
+                EXPECT_LE(std::abs(got.red() - want.red()) + std::abs(got.green() - want.green())
+                              + std::abs(got.blue() - want.blue()),
+                          6)
+                    << "at " << x << "," << y << " of " << size.width() << "x" << size.height();
+            }
+        }
+    }
+}
+
 TEST_P(LoginPageLocalTest, TwoSignInsAtOnce_OneRequestAndOneMainPageReplacement)
 {
     const auto signInCalls = BackOffice().CountCalls(S::SignInOperation);
