@@ -2,6 +2,7 @@
 
 #include "back_office_setup.h"
 
+#include "home/home_page.h"
 #include "home/home_texts.h"
 #include "home/tool_buttons_view.h"
 #include "platform/deployment.h"
@@ -45,6 +46,8 @@ QList<platform::DeploymentKey> DeploymentSetup::KnownKeys()
     // The home page's desktop-program entry (HomePage::StartDesktopProgram).
     keys += { { HomeTexts::DesktopProgramSetting },
               { HomeTexts::DesktopProgramArgumentSetting, true } };
+    // The page that a tap on the home page's information line opens.
+    keys.append({ HomeTexts::ExternalTargetAddressSetting });
     keys += RealtimeClient::DeploymentKeys();
     keys += ExternalApiClient::DeploymentKeys();
     keys += ExternalSoapClient::DeploymentKeys();
@@ -71,6 +74,7 @@ void DeploymentSetup::Apply(const QString &path, bool pathGiven)
     ExternalApiClient::CheckDeployment(deployment);
     ExternalSoapClient::CheckDeployment(deployment);
     ToolButtonsView::WebAddress(deployment);
+    HomePage::ExternalTargetAddress(deployment);
     SessionConfig config = SessionConfig::Load(deployment);
     BackOfficeSetup::Configure(deployment);
     Deployment::SetInstance(std::move(deployment));

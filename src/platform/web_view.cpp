@@ -6,6 +6,7 @@
 #include <QPointer>
 #include <QVBoxLayout>
 #include <QWebEnginePage>
+#include <QWebEngineSettings>
 #include <QWebEngineView>
 
 #include <coroutine>
@@ -74,11 +75,43 @@ WebView::~WebView() = default;
 void WebView::SetSource(const QUrl &url)
 {
     source = url;
+    html.clear();
+    showsHtml = false;
     if (!view && window()->isVisible()) {
         EnsureEngine();
         return;
     }
+    ApplyContent();
+}
+
+void WebView::SetHtml(const QString &text)
+{
+    html = text;
+    showsHtml = true;
+    source = QUrl();
+    if (!view && window()->isVisible()) {
+        EnsureEngine();
+        return;
+    }
+    ApplyContent();
+}
+
+void WebView::SetScriptsEnabled(bool enabled)
+{
+    scriptsEnabled = enabled;
     if (view) {
+        view->settings()->setAttribute(QWebEngineSettings::JavascriptEnabled, enabled);
+    }
+}
+
+void WebView::ApplyContent()
+{
+    if (!view) {
+        return;
+    }
+    if (showsHtml) {
+        view->setHtml(html, QUrl());
+    } else if (source.isValid()) {
         view->setUrl(source);
     }
 }
@@ -104,9 +137,8 @@ QWebEngineView *WebView::EnsureEngine()
     layout()->addWidget(view);
     connect(view, &QWebEngineView::loadFinished, this,
             [this](bool ok) { Q_EMIT Navigated(view->url(), ok); });
-    if (source.isValid()) {
-        view->setUrl(source);
-    }
+    view->settings()->setAttribute(QWebEngineSettings::JavascriptEnabled, scriptsEnabled);
+    ApplyContent();
     return view;
 }
 

@@ -31,6 +31,17 @@ public:
     /// hidden view still loads the page and reports Navigated.
     void SetSource(const QUrl &url);
 
+    /// Shows `html` as the page (in place of any source), with no base address, so that
+    /// relative links reach nothing. Kept, like a source, until the engine exists.
+    void SetHtml(const QString &html);
+    /// The HTML that SetHtml last gave; empty when the view shows a source.
+    QString Html() const { return html; }
+
+    /// Whether pages in the view run scripts (on unless turned off). Set it before the first
+    /// SetSource or SetHtml for it to hold for the first page.
+    void SetScriptsEnabled(bool enabled);
+    bool ScriptsEnabled() const { return scriptsEnabled; }
+
     /// Runs `script` in the current page and returns its result as text: a string as it is,
     /// a number or a boolean in its usual spelling, an object or an array as compact JSON, and
     /// an empty (null) text for undefined, null, or when the page goes away before it answers.
@@ -51,7 +62,12 @@ protected:
 private:
     QWebEngineView *EnsureEngine();
 
+    void ApplyContent();
+
     QUrl source;
+    QString html;
+    bool showsHtml = false;
+    bool scriptsEnabled = true;
     QWebEngineView *view = nullptr;
 };
 
