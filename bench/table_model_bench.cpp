@@ -1,6 +1,7 @@
 // A result of 100,000 rows in a table view through the one table model over results, with a
 // header row and colour hooks as the screens configure it: from setting the table until the
-// view is painted, at the top and after a jump to the end. Goal: below 50 ms each.
+// view is painted, at the top and after a jump to the end, with and without a check box column.
+// Goal: below 50 ms each (the lookup lists ask below 200 ms).
 
 #include "brenlow/result_table.h"
 #include "widgets/result_table_model.h"
@@ -35,6 +36,11 @@ void BM_SetTableAndPaint(benchmark::State &state)
     const brenlow::ResultTable table = History();
     widgets::ResultTableModel model;
     model.SetHeaderRow(true);
+    // The lookup lists' form: a check box in the first column, a few rows ticked.
+    const bool checkColumn = state.range(1) == 1;
+    if (checkColumn) {
+        model.SetCheckColumn(0);
+    }
     widgets::ResultTableModel::Hooks hooks;
     hooks.background = [](int row, int) {
         return QBrush(row == widgets::ResultTableModel::HeaderRow ? Qt::gray : Qt::white);
@@ -47,6 +53,10 @@ void BM_SetTableAndPaint(benchmark::State &state)
     const bool toEnd = state.range(0) == 1;
     for (auto _ : state) {
         model.SetTable(table);
+        if (checkColumn) {
+            model.SetChecked(1, true);
+            model.SetChecked(RowCount - 1, true);
+        }
         if (toEnd) {
             view.scrollToBottom();
         }
@@ -55,6 +65,9 @@ void BM_SetTableAndPaint(benchmark::State &state)
     }
     state.SetLabel(std::to_string(RowCount) + " rows");
 }
-BENCHMARK(BM_SetTableAndPaint)->ArgName("end")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SetTableAndPaint)
+    ->ArgNames({ "end", "checks" })
+    ->ArgsProduct({ { 0, 1 }, { 0, 1 } })
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace

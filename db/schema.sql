@@ -436,3 +436,46 @@ CREATE TABLE IF NOT EXISTS bo_calculation_rate (
     first_rate NUMERIC NOT NULL,
     second_rate NUMERIC NOT NULL
 );
+
+-- The long text the back office keeps for a record (notes, instructions), shown as formatted
+-- text by the lookup table page. A record without a row has none.
+CREATE TABLE IF NOT EXISTS bo_record_text (
+    record_id INTEGER PRIMARY KEY,
+    long_text TEXT NOT NULL
+);
+
+-- The sub-entries that the lookup list pages keep for a record: one list each for the kinds B,
+-- C and D. Deleting or applying an entry keeps its row with the new state and who changed it,
+-- so only open entries come back in a list.
+CREATE TABLE IF NOT EXISTS bo_sub_entry (
+    entry_id INTEGER PRIMARY KEY,
+    record_id INTEGER NOT NULL,
+    list_kind TEXT NOT NULL,
+    choice_code TEXT NOT NULL DEFAULT '',
+    quantity TEXT NOT NULL DEFAULT '',
+    amount TEXT NOT NULL DEFAULT '0',
+    remark TEXT NOT NULL DEFAULT '',
+    flag INTEGER NOT NULL DEFAULT 0,
+    user_code TEXT NOT NULL,
+    created_at TIMESTAMP NOT NULL DEFAULT CURRENT_TIMESTAMP,
+    entry_state TEXT NOT NULL DEFAULT 'open',
+    changed_by TEXT NOT NULL DEFAULT ''
+);
+CREATE INDEX IF NOT EXISTS bo_sub_entry_record ON bo_sub_entry (record_id, list_kind);
+
+-- What the entry form page sent: the check that the submit ran again before it changed the
+-- record, kept with the inputs, so that the submit's answer is the check it acted on.
+CREATE TABLE IF NOT EXISTS bo_entry_submission (
+    submission_id INTEGER PRIMARY KEY,
+    user_code TEXT NOT NULL,
+    entry_mode INTEGER NOT NULL,
+    record_key TEXT NOT NULL,
+    new_key TEXT NOT NULL,
+    caption TEXT NOT NULL,
+    new_caption TEXT NOT NULL,
+    form_code TEXT NOT NULL,
+    new_form_code TEXT NOT NULL,
+    entry_state TEXT NOT NULL,
+    allowed TEXT NOT NULL,
+    submitted_at TIMESTAMP NOT NULL DEFAULT CURRENT_TIMESTAMP
+);

@@ -1,6 +1,7 @@
 #include "app_screens.h"
 
 #include "home/home_screens.h"
+#include "lookups/lookups_screens.h"
 #include "record_form/record_form_screens.h"
 #include "reports/reports_screens.h"
 
@@ -8,5 +9,6 @@ void RegisterAllScreens()
 {
     RegisterHomeScreens();
     RegisterRecordFormScreens();
+    RegisterLookupsScreens();
     RegisterReportsScreens();
 }

@@ -2,6 +2,7 @@
 
 #include "back_office_setup.h"
 
+#include "home/home_page.h"
 #include "home/home_texts.h"
 #include "home/tool_buttons_view.h"
 #include "platform/deployment.h"
@@ -47,6 +48,8 @@ QList<platform::DeploymentKey> DeploymentSetup::KnownKeys()
     // The home page's desktop-program entry (HomePage::StartDesktopProgram).
     keys += { { HomeTexts::DesktopProgramSetting },
               { HomeTexts::DesktopProgramArgumentSetting, true } };
+    // The page that a tap on the home page's information line opens.
+    keys.append({ HomeTexts::ExternalTargetAddressSetting });
     keys += RealtimeClient::DeploymentKeys();
     keys += ExternalApiClient::DeploymentKeys();
     keys += ExternalSoapClient::DeploymentKeys();
@@ -88,6 +91,7 @@ void DeploymentSetup::Apply(const QString &path, bool pathGiven, bool inBackgrou
     // The remote files calendar reads its folder only when it searches; checked here too.
     RemoteFolder::Account::FromDeployment(deployment);
     CalculationSettings::Load(deployment);
+    HomePage::ExternalTargetAddress(deployment);
     SessionConfig config = SessionConfig::Load(deployment);
     if (inBackground) {
         BackOfficeSetup::ConfigureInBackground(deployment);

@@ -17,6 +17,7 @@
 #include "platform/deployment.h"
 #include "platform/events.h"
 #include "platform/handler.h"
+#include "platform/launcher.h"
 #include "platform/preferences.h"
 #include "platform/rounded_border.h"
 #include "platform/secure_storage.h"
@@ -36,6 +37,7 @@
 #include <QBuffer>
 #include <QComboBox>
 #include <QDateTime>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QEventLoopLocker>
@@ -49,11 +51,13 @@
 #include <QListView>
 #include <QPainter>
 #include <QPlainTextEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QSignalBlocker>
 #include <QTextBlock>
 #include <QToolButton>
+#include <QUrl>
 
 using namespace HomeTexts;
 using SessionTexts::FlagYes;
@@ -587,7 +591,65 @@ QCoro::Task<> HomePage::ReconnectAsync()
 
 void HomePage::OnInfoLabelTapped()
 {
-    ShowNotYetAvailable(InfoHiddenCaption);
+    platform::Fire(this, &HomePage::OpenExternalTarget);
+}
+
+QUrl HomePage::ExternalTargetAddress(const platform::Deployment &deployment)
+{
+    return deployment.Url(ExternalTargetAddressSetting, QUrl(),
+                          { QStringLiteral("http"), QStringLiteral("https") });
+}
+
+QCoro::Task<> HomePage::OpenExternalTarget()
+{
+    QPointer self(this);
+    const QString folder = QDir(QDir::homePath()).filePath(LocalFolderName);
+    const QString shownFolder = QDir::toNativeSeparators(folder);
+    QStringList problems;
+
+    // The address was checked at start-up; a deployment set later (tests) is checked here.
+    QUrl address;
+    try {
+        address = ExternalTargetAddress(platform::Deployment::Instance());
+    } catch (const platform::DeploymentError &error) {
+        problems.append(QString::fromUtf8(error.what()));
+    }
+    if (address.isEmpty()) {
+        if (problems.isEmpty()) {
+            problems.append(NoExternalTargetMessage);
+        }
+    } else {
+        const bool opened = co_await platform::Launcher::OpenAsync(address);
+        if (!self) {
+            co_return;
+        }
+        if (!opened) {
+            problems.append(ExternalTargetFailedMessage.arg(address.toDisplayString()));
+        }
+    }
+    QString message = ExternalTargetMessage;
+    if (!problems.isEmpty()) {
+        message += u"\n\n" + problems.join(u"\n");
+    }
+    co_await DisplayAlert(SessionTexts::NoticeAlertTitle, message, SessionTexts::AlertCloseText);
+    if (!self) {
+        co_return;
+    }
+
+    // The folder goes to the program as one argument, never through a shell.
+    if (!QDir().mkpath(folder)) {
+        co_await DisplayAlert(SessionTexts::NoticeAlertTitle,
+                              LocalFolderFailedMessage.arg(shownFolder),
+                              SessionTexts::AlertCloseText);
+        co_return;
+    }
+    const QString program = SessionConfig::Current().FolderBrowserProgram;
+    if (program.isEmpty()
+        || !QProcess::startDetached(program, QStringList { folder } + ExternalArguments)) {
+        co_await DisplayAlert(SessionTexts::NoticeAlertTitle,
+                              FolderBrowserFailedMessage.arg(program, shownFolder),
+                              SessionTexts::AlertCloseText);
+    }
 }
 
 // Size adjustments

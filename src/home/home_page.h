@@ -12,6 +12,7 @@
 #include <QPixmap>
 #include <QPointer>
 #include <QString>
+#include <QUrl>
 
 #include <functional>
 
@@ -28,6 +29,7 @@ class SipCallAnswerer;
 struct SipAnswerStatus;
 
 namespace platform {
+class Deployment;
 class RoundedBorder;
 class Switch;
 class Window;
@@ -117,6 +119,12 @@ public:
     void OpenLiveDataBoardC();
     void StartDesktopProgram();
     void OpenCheckoutFormAsync();
+    /// What a tap on InfoLabel does: opens the external target's address in the browser, says
+    /// so, then starts the folder browser on the local folder (made when missing).
+    QCoro::Task<> OpenExternalTarget();
+    /// The external target's address (`Desktop/ExternalTargetAddress`, http or https; empty
+    /// when unset). Throws platform::DeploymentError when it is malformed.
+    static QUrl ExternalTargetAddress(const platform::Deployment &deployment);
     /// Asks, then closes every other window and finally the home window (the stop sequence).
     QCoro::Task<> ExitAsync();
     void Exit();

@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QString>
+#include <QStringList>
 
 // Names that the home page shares with the back office, the deployment file and the screens it
 // hosts. The back-office names are the ones db/operations uses; the wording of the people's texts
@@ -33,6 +34,23 @@ inline const QString FormCodeA1 = QStringLiteral("A");
 // each (DesktopProgramArg1, DesktopProgramArg2, ...), so no shell ever splits a command line.
 inline const QString DesktopProgramSetting = QStringLiteral("Desktop/DesktopProgram");
 inline const QString DesktopProgramArgumentSetting = QStringLiteral("Desktop/DesktopProgramArg");
+
+// The external target of the information line: the deployment setting with its web address,
+// the folder under the home folder that the folder browser (Desktop/FolderBrowserProgram)
+// opens, made when missing, and what follows the folder on the program's command line (the
+// folder browsers of this platform take the folder alone).
+inline const QString ExternalTargetAddressSetting = QStringLiteral("Desktop/ExternalTargetAddress");
+inline const QString LocalFolderName = QStringLiteral("Backdesk");
+inline const QStringList ExternalArguments = {};
+inline const QString ExternalTargetMessage = QStringLiteral(
+    "The organisation's page opens in your browser, and your Backdesk folder beside it.");
+inline const QString NoExternalTargetMessage =
+    QStringLiteral("No page is set for the information line (Desktop/ExternalTargetAddress).");
+inline const QString ExternalTargetFailedMessage =
+    QStringLiteral("The page %1 could not be opened.");
+inline const QString LocalFolderFailedMessage = QStringLiteral("The folder %1 could not be made.");
+inline const QString FolderBrowserFailedMessage =
+    QStringLiteral("The program \"%1\" could not be started on the folder %2.");
 
 // Object names of a tab's two buttons, so that tests and tools find them.
 inline const QString TabTitleButtonName = QStringLiteral("TabTitleButton");

@@ -24,7 +24,30 @@ inline const QString FilteredList = QStringLiteral("FilteredListView");
 inline const QString CalculationForm = QStringLiteral("CalculationFormPage");
 inline const QString LiveData = QStringLiteral("LiveDataPage");
 inline const QString CheckoutForm = QStringLiteral("CheckoutFormPage");
+inline const QString LookupTable = QStringLiteral("LookupTablePage");
+// The record form's lookup list pages and entry form page, pushed on the form's own window.
+inline const QString LookupListB = QStringLiteral("LookupListPageB");
+inline const QString LookupListC = QStringLiteral("LookupListPageC");
+inline const QString LookupListD = QStringLiteral("LookupListPageD");
+inline const QString EntryForm = QStringLiteral("EntryFormPage");
+// The lookup table page on the demo's sample record, for the menu until the record actions
+// view opens the page on a record of its own.
+inline const QString LookupTableSample = QStringLiteral("LookupTableSample");
 
+// The lookup table page's record: its title and id.
+inline const QString RecordTitleArgument = QStringLiteral("RecordTitle");
+inline const QString RecordIdArgument = QStringLiteral("RecordId");
+// The lookup list pages' arguments: the record keys the form hands over (with RecordIdArgument)
+// and the form itself (a QObject pointer); the entry form's two entries and form code; the name
+// of the lookup list pages' button bar, whose first two buttons a locked form disables.
+inline const QString RecordKindCodeArgument = QStringLiteral("RecordKindCode");
+inline const QString RecordSubKeyArgument = QStringLiteral("RecordSubKey");
+inline const QString RecordRowValueArgument = QStringLiteral("RecordRowValue");
+inline const QString RecordLabelTextArgument = QStringLiteral("RecordLabelText");
+inline const QString FormArgument = QStringLiteral("Form");
+inline const QString EntryKeyArgument = QStringLiteral("EntryKey");
+inline const QString EntryCaptionArgument = QStringLiteral("EntryCaption");
+inline const QString LookupButtonsRowName = QStringLiteral("LookupButtonsRow");
 // Arguments: the record form's form code, the caption it was opened by, the number of the record
 // it is to show and whether a live data board opened it, and the address a live data page shows.
 inline const QString FormCodeArgument = QStringLiteral("FormCode");
@@ -61,6 +84,10 @@ inline QList<KnownScreen> KnownScreens()
         { CalculationForm, QStringLiteral("Calculation form"), ScreenPlacement::Window },
         { LiveData, QStringLiteral("Live data board"), ScreenPlacement::Window },
         { CheckoutForm, QStringLiteral("Check-out form"), ScreenPlacement::Pushed },
+        { LookupListB, QStringLiteral("Charges"), ScreenPlacement::Pushed },
+        { LookupListC, QStringLiteral("Notes"), ScreenPlacement::Pushed },
+        { LookupListD, QStringLiteral("Credits"), ScreenPlacement::Pushed },
+        { EntryForm, QStringLiteral("Entry form"), ScreenPlacement::Pushed },
     };
 }
 

@@ -27,6 +27,10 @@ public:
                                 std::function<void(const QUrl &, bool)> navigated) = 0;
     /// Navigates `view` to `url`.
     virtual void SetUrl(QWidget *view, const QUrl &url) = 0;
+    /// Shows `html` in `view`, with no base address.
+    virtual void SetHtml(QWidget *view, const QString &html) = 0;
+    /// Whether pages in `view` run scripts.
+    virtual void SetScriptsEnabled(QWidget *view, bool enabled) = 0;
     /// Runs `script` in the page of `view`; `done` is called exactly once with the result, or
     /// with an invalid value when the page goes away before it answers.
     virtual void RunJavaScript(QWidget *view, const QString &script,
@@ -35,5 +39,5 @@ public:
 
 } // namespace platform
 
-#define BACKDESK_WEB_ENGINE_BACKEND_IID "backdesk.platform.WebEngineBackend/1"
+#define BACKDESK_WEB_ENGINE_BACKEND_IID "backdesk.platform.WebEngineBackend/2"
 Q_DECLARE_INTERFACE(platform::WebEngineBackend, BACKDESK_WEB_ENGINE_BACKEND_IID)

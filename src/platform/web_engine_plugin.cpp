@@ -4,6 +4,7 @@
 
 #include <QObject>
 #include <QWebEnginePage>
+#include <QWebEngineSettings>
 #include <QWebEngineView>
 
 namespace {
@@ -25,6 +26,16 @@ public:
     }
 
     void SetUrl(QWidget *view, const QUrl &url) override { Engine(view)->setUrl(url); }
+
+    void SetHtml(QWidget *view, const QString &html) override
+    {
+        Engine(view)->setHtml(html, QUrl());
+    }
+
+    void SetScriptsEnabled(QWidget *view, bool enabled) override
+    {
+        Engine(view)->settings()->setAttribute(QWebEngineSettings::JavascriptEnabled, enabled);
+    }
 
     void RunJavaScript(QWidget *view, const QString &script,
                        std::function<void(const QVariant &)> done) override

@@ -153,12 +153,46 @@ QString WebView::EnginePluginPath()
 void WebView::SetSource(const QUrl &url)
 {
     source = url;
+    html.clear();
+    showsHtml = false;
     if (view) {
-        backend->SetUrl(view, source);
+        ApplyContent();
     } else if (missingEngineNote) {
         ReportFailedNavigation();
     } else if (window()->isVisible()) {
         EnsureEngine();
+    }
+}
+
+void WebView::SetHtml(const QString &text)
+{
+    html = text;
+    showsHtml = true;
+    source = QUrl();
+    if (view) {
+        ApplyContent();
+    } else if (!missingEngineNote && window()->isVisible()) {
+        EnsureEngine();
+    }
+}
+
+void WebView::SetScriptsEnabled(bool enabled)
+{
+    scriptsEnabled = enabled;
+    if (view) {
+        backend->SetScriptsEnabled(view, enabled);
+    }
+}
+
+void WebView::ApplyContent()
+{
+    if (!view) {
+        return;
+    }
+    if (showsHtml) {
+        backend->SetHtml(view, html);
+    } else if (source.isValid()) {
+        backend->SetUrl(view, source);
     }
 }
 
@@ -192,9 +226,8 @@ QWidget *WebView::EnsureEngine()
         }
     });
     layout()->addWidget(view);
-    if (source.isValid()) {
-        backend->SetUrl(view, source);
-    }
+    backend->SetScriptsEnabled(view, scriptsEnabled);
+    ApplyContent();
     return view;
 }
 

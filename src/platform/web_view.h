@@ -37,6 +37,14 @@ public:
     /// created; when the view's window is already on screen, the engine is created now, so a
     /// hidden view still loads the page and reports Navigated.
     void SetSource(const QUrl &url);
+    /// Shows `html` (with no base address) instead of a source, on the same terms as SetSource.
+    void SetHtml(const QString &html);
+    /// The HTML that SetHtml last gave; empty when the view shows a source.
+    QString Html() const { return html; }
+    /// Whether pages in the view run scripts (on unless turned off). Set it before the first
+    /// SetSource or SetHtml for it to hold for the first page.
+    void SetScriptsEnabled(bool enabled);
+    bool ScriptsEnabled() const { return scriptsEnabled; }
 
     /// Runs `script` in the current page and returns its result as text: a string as it is,
     /// a number or a boolean in its usual spelling, an object or an array as compact JSON, and
@@ -66,8 +74,13 @@ private:
     QWidget *EnsureEngine();
     void ShowMissingEngine(const QString &failure);
     void ReportFailedNavigation();
+    // Gives the engine what the view shows: the HTML or the source.
+    void ApplyContent();
 
     QUrl source;
+    QString html;
+    bool showsHtml = false;
+    bool scriptsEnabled = true;
     WebEngineBackend *backend = nullptr;
     QWidget *view = nullptr;
     QLabel *missingEngineNote = nullptr;

@@ -5,20 +5,12 @@
 
 void RecordFormPage::ShowSettingsPopup() { }
 
-void RecordFormPage::OpenEntryForm() { }
-
 void RecordFormPage::OnSec3EntryUnfocused() { }
 
 void RecordFormPage::OnLookupEntryTextChanged(const QString &text)
 {
     Q_UNUSED(text)
 }
-
-void RecordFormPage::OpenLookupListB() { }
-
-void RecordFormPage::OpenLookupListC() { }
-
-void RecordFormPage::OpenLookupListD() { }
 
 void RecordFormPage::OnStamp1TimePickerUnfocused() { }
 

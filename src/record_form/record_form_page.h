@@ -111,6 +111,10 @@ public:
     /// Sends the two texts handed over by lookup screens for the loaded record, then clears
     /// them; only when both hold text.
     void LoadRecordExtras();
+    /// The clean-up of a typed record key, which the form applies to its key entry and the
+    /// entry form to its new key: separators go, the two slashes become the join, and joins
+    /// never come two in a row.
+    static QString CleanedKey(QString text);
     /// Hides the nine dropdown lists.
     void HideAllPanels();
     QCoro::Task<> NewRecordAsync();
@@ -399,6 +403,11 @@ private:
     void OpenLookupListB();
     void OpenLookupListC();
     void OpenLookupListD();
+    // The openers of the lookup list pages and the entry form (record_form_lookups.cpp).
+    QCoro::Task<> OpenLookupListAsync(QString screenName);
+    QCoro::Task<> OpenEntryFormAsync();
+    // Creates the registered page `screenName` with `arguments`, or null (and says why).
+    platform::Page *CreateRegisteredPage(const QString &screenName, const QVariantMap &arguments);
     void OnStamp1TimePickerUnfocused();
     void OnStamp2TimePickerUnfocused();
     void OnStamp3TimePickerUnfocused();

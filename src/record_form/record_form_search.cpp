@@ -95,11 +95,9 @@ void RecordFormPage::AssignLoadNames()
 
 // --- Typed key ------------------------------------------------------------------------------
 
-namespace {
-
 // The clean-up of a typed key: separators go, the two slashes become the join, and joins never
 // come two in a row.
-QString CleanedKey(QString text)
+QString RecordFormPage::CleanedKey(QString text)
 {
     for (const QChar c : KeyCleanChars) {
         if (text.isEmpty()) {
@@ -116,8 +114,6 @@ QString CleanedKey(QString text)
     }
     return text;
 }
-
-} // namespace
 
 void RecordFormPage::CleanKey()
 {

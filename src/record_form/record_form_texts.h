@@ -424,4 +424,10 @@ inline const QString BadTimeText =
 inline const QString ClipboardNoteA = QStringLiteral("The code of the item ");
 inline const QString ClipboardNoteB = QStringLiteral(" is on the clipboard.");
 
+// Opening the entry form: a caption holding the block mark keeps it closed.
+inline const QString EntryFormBlockText = QStringLiteral("#");
+inline const QString EntryFormRefusedMessage =
+    QStringLiteral("Load a record that may change first.");
+inline const QString LookupOpenFailedMessage = QStringLiteral("The page \"%1\" cannot open.");
+
 } // namespace RecordFormTexts

@@ -2,6 +2,8 @@
 
 #include <QFont>
 
+#include <algorithm>
+
 namespace widgets {
 
 namespace {
@@ -22,6 +24,7 @@ void ResultTableModel::SetTable(brenlow::ResultTable newTable)
 {
     beginResetModel();
     table = std::move(newTable);
+    checkedRows.clear();
     endResetModel();
 }
 
@@ -41,6 +44,65 @@ void ResultTableModel::SetHooks(Hooks replacement)
     if (rowCount() > 0 && columnCount() > 0) {
         Q_EMIT dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
     }
+}
+
+void ResultTableModel::SetCheckColumn(int column)
+{
+    if (column == checkColumn) {
+        return;
+    }
+    beginResetModel();
+    checkColumn = column;
+    checkedRows.clear();
+    endResetModel();
+}
+
+bool ResultTableModel::IsChecked(int row) const
+{
+    return checkedRows.contains(row);
+}
+
+void ResultTableModel::SetChecked(int row, bool checked)
+{
+    if (checkColumn < 0 || row < 0 || row >= table.RowCount() || checked == IsChecked(row)) {
+        return;
+    }
+    if (checked) {
+        checkedRows.insert(row);
+    } else {
+        checkedRows.remove(row);
+    }
+    const QModelIndex cell = index(headerRow ? row + 1 : row, checkColumn);
+    Q_EMIT dataChanged(cell, cell, { Qt::CheckStateRole });
+}
+
+QList<int> ResultTableModel::CheckedRows() const
+{
+    QList<int> rows(checkedRows.cbegin(), checkedRows.cend());
+    std::sort(rows.begin(), rows.end());
+    return rows;
+}
+
+bool ResultTableModel::setData(const QModelIndex &index, const QVariant &value, int role)
+{
+    if (!index.isValid() || role != Qt::CheckStateRole || index.column() != checkColumn) {
+        return false;
+    }
+    const int row = TableRow(index.row());
+    if (row == HeaderRow) {
+        return false;
+    }
+    SetChecked(row, value.value<Qt::CheckState>() == Qt::Checked);
+    return true;
+}
+
+Qt::ItemFlags ResultTableModel::flags(const QModelIndex &index) const
+{
+    Qt::ItemFlags result = QAbstractTableModel::flags(index);
+    if (index.isValid() && index.column() == checkColumn && TableRow(index.row()) != HeaderRow) {
+        result |= Qt::ItemIsUserCheckable;
+    }
+    return result;
 }
 
 int ResultTableModel::rowCount(const QModelIndex &parent) const
@@ -64,6 +126,11 @@ QVariant ResultTableModel::data(const QModelIndex &index, int role) const
     const int row = TableRow(index.row());
     const int column = index.column();
     switch (role) {
+    case Qt::CheckStateRole:
+        if (column != checkColumn || row == HeaderRow) {
+            return {};
+        }
+        return IsChecked(row) ? Qt::Checked : Qt::Unchecked;
     case Qt::DisplayRole:
         return row == HeaderRow ? table.ColumnNames().at(column) : table.Text(row, column);
     case Qt::BackgroundRole:

@@ -3,6 +3,8 @@
 #include "brenlow/result_table.h"
 
 #include <QAbstractTableModel>
+#include <QList>
+#include <QSet>
 
 #include <functional>
 
@@ -55,17 +57,35 @@ public:
     /// Replaces the hooks; the view asks for every cell again.
     void SetHooks(Hooks replacement);
 
+    /// Makes `column` (-1 for none, the default) show a check box in each row of the result
+    /// (not in the header row) that the user can tick; the boxes start unticked and a new table
+    /// unticks them all.
+    void SetCheckColumn(int column);
+    int CheckColumn() const { return checkColumn; }
+    /// Whether the check box of the result's `row` is ticked.
+    bool IsChecked(int row) const;
+    /// Ticks or unticks the check box of the result's `row`, as the user would.
+    void SetChecked(int row, bool checked);
+    /// The result's rows whose check box is ticked, in row order.
+    QList<int> CheckedRows() const;
+
     /// The result's row that the model's `modelRow` shows, or HeaderRow.
     int TableRow(int modelRow) const { return headerRow ? modelRow - 1 : modelRow; }
 
     int rowCount(const QModelIndex &parent = {}) const override;
     int columnCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role) const override;
+    bool setData(const QModelIndex &index, const QVariant &value, int role) override;
+    Qt::ItemFlags flags(const QModelIndex &index) const override;
 
 private:
     brenlow::ResultTable table;
     bool headerRow = false;
     Hooks hooks;
+    int checkColumn = -1;
+    // The ticked rows of the result, kept apart from the table so that a large result costs
+    // nothing per row until a box is ticked.
+    QSet<int> checkedRows;
 };
 
 } // namespace widgets

@@ -565,7 +565,8 @@ TEST_P(MenuOperationsTest, DemoUser_MenuReachesEveryHomeOperationFiveLevelsDeep)
     EXPECT_EQ(Depth(roots), 5);
     QSet<QString> targets;
     CollectTargets(roots, targets);
-    EXPECT_EQ(targets, HomeOperations);
+    // Beside the home page's operations, the menu opens one screen by its registered name.
+    EXPECT_EQ(targets, QSet<QString>(HomeOperations).unite({ u"LookupTableSample"_s }));
     EXPECT_EQ(roots.first()->Caption, u"Records"_s);
     EXPECT_EQ(roots.last()->Caption, u"Exit"_s);
 }

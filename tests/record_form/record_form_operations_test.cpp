@@ -197,7 +197,7 @@ TEST_P(RecordFormOperationsTest, Release_RemovesOnlyTheHoldersOwnLock)
                                        "device_address) VALUES (1, 'U0002', '10.0.0.42')"));
     const QString locks =
         QStringLiteral("SELECT CAST(record_id AS TEXT) AS record_id FROM bo_record_lock "
-                       "ORDER BY record_id");
+                       "WHERE record_id IN (1, 2, 3) ORDER BY record_id");
 
     struct Case
     {
@@ -375,13 +375,18 @@ TEST_P(RecordFormOperationsTest, DemoData_EveryReferenceResolves)
           (SELECT COUNT(*) FROM bo_record_change AS c WHERE NOT EXISTS
              (SELECT 1 FROM bo_record AS r WHERE r.record_id = c.record_id))
             AS changes_of_unknown_records,
+          (SELECT COUNT(*) FROM bo_sub_entry AS e WHERE NOT EXISTS
+             (SELECT 1 FROM bo_record AS r WHERE r.record_id = e.record_id))
+            AS sub_entries_of_unknown_records,
           (SELECT COUNT(*) FROM bo_counter AS c
            WHERE (c.counter_name = 'record'
                   AND c.last_value < (SELECT MAX(record_id) FROM bo_record))
               OR (c.counter_name = 'record_history'
                   AND c.last_value < (SELECT MAX(entry_id) FROM bo_record_history))
               OR (c.counter_name = 'record_change'
-                  AND c.last_value < (SELECT MAX(entry_id) FROM bo_record_change)))
+                  AND c.last_value < (SELECT MAX(entry_id) FROM bo_record_change))
+              OR (c.counter_name = 'sub_entry'
+                  AND c.last_value < (SELECT MAX(entry_id) FROM bo_sub_entry)))
             AS counters_behind
     )"));
     ASSERT_EQ(orphans.RowCount(), 1);
@@ -389,7 +394,7 @@ TEST_P(RecordFormOperationsTest, DemoData_EveryReferenceResolves)
         EXPECT_EQ(orphans.Text(0, column), QStringLiteral("0"))
             << orphans.ColumnNames().at(column).toStdString();
     }
-    EXPECT_EQ(Inspect(QStringLiteral("SELECT counter_name FROM bo_counter")).RowCount(), 3);
+    EXPECT_EQ(Inspect(QStringLiteral("SELECT counter_name FROM bo_counter")).RowCount(), 4);
 }
 
 TEST_P(RecordFormOperationsTest, DemoRecords_EveryCodeIsFoundWhereTheFormLooksForIt)

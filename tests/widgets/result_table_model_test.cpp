@@ -6,6 +6,8 @@
 #include <QBrush>
 #include <QFont>
 #include <QSet>
+#include <QStyle>
+#include <QStyleOptionViewItem>
 #include <QTableView>
 #include <QTest>
 
@@ -135,6 +137,51 @@ TEST(ResultTableModelTest, HundredThousandRows_OpenWithHooksRunOnlyForTheCellsSh
     view.grab();
     EXPECT_TRUE(rowsAsked.contains(Rows - 1));
     EXPECT_LT(rowsAsked.size(), 200);
+}
+
+TEST(ResultTableModelTest, CheckColumn_TicksRowsByClick_AndANewTableUnticksThem)
+{
+    ResultTableModel model;
+    model.SetHeaderRow(true);
+    model.SetCheckColumn(0);
+    model.SetTable(brenlow::ResultTable::FromText(
+        { u"code"_s, u"amount"_s },
+        { { u"7"_s, u"1.50"_s }, { u"8"_s, u"2"_s }, { u"9"_s, u"3"_s } }));
+    EXPECT_FALSE(model.data(model.index(0, 0), Qt::CheckStateRole).isValid())
+        << "the header row has no box";
+    EXPECT_FALSE(model.flags(model.index(0, 0)).testFlag(Qt::ItemIsUserCheckable));
+    EXPECT_FALSE(model.flags(model.index(1, 1)).testFlag(Qt::ItemIsUserCheckable));
+    EXPECT_EQ(model.data(model.index(1, 0), Qt::CheckStateRole).value<Qt::CheckState>(),
+              Qt::Unchecked);
+    EXPECT_EQ(model.data(model.index(1, 0), Qt::DisplayRole).toString(), u"7"_s)
+        << "the box stands beside the cell's text";
+
+    QTableView view;
+    view.setModel(&model);
+    view.resize(400, 300);
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    // A click on the box of the third result row, then one on the first.
+    for (int modelRow : { 3, 1 }) {
+        const QRect cell = view.visualRect(model.index(modelRow, 0));
+        QStyleOptionViewItem option;
+        option.initFrom(&view);
+        option.rect = cell;
+        option.features |= QStyleOptionViewItem::HasCheckIndicator;
+        const QRect box =
+            view.style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, &view);
+        QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, box.center());
+    }
+    EXPECT_EQ(model.CheckedRows(), (QList<int> { 0, 2 })) << "in row order, not click order";
+    EXPECT_TRUE(model.IsChecked(2));
+
+    model.SetChecked(0, false);
+    EXPECT_EQ(model.CheckedRows(), (QList<int> { 2 }));
+    model.SetChecked(5, true);
+    EXPECT_EQ(model.CheckedRows(), (QList<int> { 2 })) << "a row outside the result stays out";
+
+    model.SetTable(brenlow::ResultTable::FromText({ u"code"_s }, { { u"7"_s } }));
+    EXPECT_TRUE(model.CheckedRows().isEmpty());
 }
 
 } // namespace

@@ -1,0 +1,18 @@
+-- Adds a C entry to the record that the five record keys and the record identifier name: its
+-- quantity, amount and remark (the remark leads with the chosen choice's text) and the choice
+-- code that the record form holds (-1 for none), by the user. A record that the keys and the
+-- identifier do not both name gets nothing.
+INSERT INTO bo_counter (counter_name, last_value)
+VALUES ('sub_entry', 0)
+ON CONFLICT (counter_name) DO NOTHING;
+
+UPDATE bo_counter SET last_value = last_value + 1 WHERE counter_name = 'sub_entry';
+
+INSERT INTO bo_sub_entry (entry_id, record_id, list_kind, choice_code, quantity, amount, remark,
+                          flag, user_code)
+SELECT c.last_value, r.record_id, 'C', CAST(:choice_code AS TEXT), CAST(:quantity AS TEXT), CAST(:amount AS TEXT),
+       CAST(:remark AS TEXT), 0, CAST(:user_code AS TEXT)
+FROM bo_counter AS c
+JOIN bo_record AS r ON r.record_id = CAST(:record_id AS INTEGER)
+WHERE c.counter_name = 'sub_entry'
+  AND r.form_code = CAST(:form_code AS TEXT) AND r.record_key = CAST(:record_key AS TEXT)

@@ -1,0 +1,193 @@
+#include "checkout_form_page.h"
+
+#include "lookups_texts.h"
+
+#include "brenlow/back_office_call.h"
+#include "brenlow/back_office_request.h"
+#include "brenlow/result_table.h"
+#include "platform/events.h"
+#include "platform/handler.h"
+#include "platform/page.h"
+#include "platform/picker.h"
+#include "record_form/catalog_items.h"
+#include "record_form/record_form_texts.h"
+#include "session/session_texts.h"
+#include "session/user_context.h"
+#include "widgets/back_office_alert.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+
+#include <stdexcept>
+
+namespace {
+
+template<class Control> Control *Find(platform::Page *page, const char *name)
+{
+    auto *control = page->findChild<Control *>(QLatin1StringView(name));
+    if (!control) {
+        throw std::logic_error(std::string("The check-out form has no control ") + name);
+    }
+    return control;
+}
+
+} // namespace
+
+CheckoutForm::CheckoutForm(platform::Page *page)
+    : QObject(page)
+    , page(page)
+{
+}
+
+CheckoutForm *CheckoutForm::Attach(platform::Page *page)
+{
+    auto *form = new CheckoutForm(page);
+    try {
+        form->EntryFormKeyEntry = Find<QLineEdit>(page, "EntryFormKeyEntry");
+        form->EntryFormEntryB = Find<QLineEdit>(page, "EntryFormEntryB");
+        form->EntryFormEntryC = Find<QLineEdit>(page, "EntryFormEntryC");
+        form->EntryFormEntryD = Find<QLineEdit>(page, "EntryFormEntryD");
+        form->EntryFormPicker = Find<platform::Picker>(page, "EntryFormPicker");
+        form->EntryFormSecondPicker = Find<platform::Picker>(page, "EntryFormSecondPicker");
+        form->EntryFormClearButton = Find<QPushButton>(page, "EntryFormClearButton");
+    } catch (...) {
+        delete form;
+        throw;
+    }
+
+    page->SetBackgroundColor(QColor(255, 255, 255, 128));
+    page->setContentsMargins(20, 20, 20, 20);
+
+    form->EntryFormKeyEntry->setEnabled(false);
+    connect(form->EntryFormPicker, &platform::Picker::SelectedIndexChanged, form,
+            &CheckoutForm::OnFormChosen);
+    form->TypedKey.clear();
+    form->ReservedRecord.clear();
+    platform::OnUnfocused(form->EntryFormKeyEntry, form,
+                          [form] { platform::Fire(form, &CheckoutForm::CheckoutRecordAsync); });
+    // Queued, so that the entry form's own submit handler has run first.
+    connect(form->EntryFormClearButton, &QPushButton::clicked, form, &CheckoutForm::ClearForm,
+            Qt::QueuedConnection);
+    form->FillPickers();
+    return form;
+}
+
+void CheckoutForm::FillPickers()
+{
+    const brenlow::ResultTable table = brenlow::Run(LookupsTexts::CheckoutListOperation);
+    QList<OptionItem> items;
+    for (int row = 0; row < table.RowCount(); ++row) {
+        items.append({ table.Text(row, LookupsTexts::FormCodeColumn),
+                       table.Text(row, LookupsTexts::FormTypeNameColumn) });
+    }
+    const auto text = [](const OptionItem &item) {
+        return item.Text;
+    };
+    EntryFormPicker->SetItemsSource(items, text);
+    EntryFormSecondPicker->SetItemsSource(items, text);
+    OnFormChosen();
+}
+
+void CheckoutForm::OnFormChosen()
+{
+    const int index = EntryFormPicker->SelectedIndex();
+    EntryFormKeyEntry->setEnabled(index > 0 && EntryFormPicker->SelectedItem().isValid());
+}
+
+void CheckoutForm::ClearForm()
+{
+    EmptyEntriesAndState();
+    // The focus passes through the key entry and rests on the last entry, as a person would
+    // start over; leaving the key entry empty there releases nothing that was not released.
+    EntryFormKeyEntry->setFocus(Qt::OtherFocusReason);
+    EntryFormEntryD->setFocus(Qt::OtherFocusReason);
+}
+
+void CheckoutForm::EmptyEntriesAndState()
+{
+    EntryFormKeyEntry->clear();
+    TypedKey.clear();
+    ReservedRecord.clear();
+    EntryFormEntryB->clear();
+    EntryFormEntryC->clear();
+    EntryFormEntryD->clear();
+}
+
+QString CheckoutForm::UserCode() const
+{
+    const brenlow::ResultTable &user = UserContext::Instance().UserTable;
+    return user.IsEmpty() ? QString() : user.Text(0, SessionTexts::UserCodeColumn);
+}
+
+QCoro::Task<> CheckoutForm::CheckoutRecordAsync()
+{
+    using namespace RecordFormTexts;
+    QPointer self(this);
+    const widgets::FailureAlert failure { LookupsTexts::CheckoutFailedTitle,
+                                          LookupsTexts::CheckoutFailedMessage,
+                                          SessionTexts::AlertCloseText };
+    const QString userCode = UserCode();
+    const QString device = UserContext::Instance().GetLocalIpAddress();
+
+    if (EntryFormKeyEntry->text().isEmpty()) {
+        brenlow::BackOfficeRequest release;
+        release.OperationName = RecordReleaseOperation;
+        release.Parameters.Add(ReleaseRecordParam, ReservedRecord.toInt())
+            .Add(UserCodeParam, userCode)
+            .Add(DeviceAddressParam, device);
+        const auto released = co_await widgets::ExecuteOrAlert(page, release, failure);
+        if (!self || !released) {
+            co_return;
+        }
+        EmptyEntriesAndState();
+        co_return;
+    }
+
+    TypedKey = EntryFormKeyEntry->text();
+    const std::optional<OptionItem> chosen = EntryFormPicker->SelectedAs<OptionItem>();
+    const QString formCode = chosen ? chosen->Code : QString();
+    brenlow::BackOfficeRequest search;
+    search.OperationName = RecordSearchOperation;
+    search.Parameters.Add(SearchKeyParam, TypedKey)
+        .Add(SearchFormParam, formCode)
+        .Add(UserCodeParam, userCode)
+        .Add(DeviceAddressParam, device)
+        .Add(SearchExtraParam, QString());
+    const auto found = co_await widgets::ExecuteOrAlert(page, search, failure);
+    if (!self || !found) {
+        co_return;
+    }
+    if (found->IsEmpty()) {
+        // No record has the key: say so; the key stays to be corrected.
+        const QString key = TypedKey;
+        const QString formText = chosen ? chosen->Text : QString();
+        co_await page->DisplayAlert(LookupsTexts::KeyNotFoundTitle,
+                                    LookupsTexts::KeyNotFoundMessage.arg(formText, key),
+                                    SessionTexts::AlertCloseText);
+        co_return;
+    }
+
+    const QString recordId = found->Text(0, RecordIdColumn);
+    if (found->Text(0, LockedFlagColumn) == SessionTexts::FlagYes
+        && found->Text(0, LockHolderColumn) != userCode) {
+        brenlow::BackOfficeRequest holder;
+        holder.OperationName = LockHolderOperation;
+        holder.Parameters.Add(HolderRecordParam, recordId.toInt());
+        const auto holders = co_await widgets::ExecuteOrAlert(page, holder, failure);
+        if (!self) {
+            co_return;
+        }
+        const QString message = holders && !holders->IsEmpty()
+            ? HeldByText + holders->Text(0, FullNameColumn)
+            : LookupsTexts::RecordInUseMessage;
+        co_await page->DisplayAlert(ConfirmTitle, message, SessionTexts::AlertCloseText);
+        if (!self) {
+            co_return;
+        }
+        EntryFormKeyEntry->clear();
+        TypedKey.clear();
+        ReservedRecord.clear();
+        co_return;
+    }
+    ReservedRecord = recordId;
+}

@@ -1,0 +1,382 @@
+// The lookup list pages on the demo record 100101, opened from the record form as a person
+// would: add, delete and apply against the real back office, with what goes wrong on the way.
+#include "brenlow/back_office_request.h"
+#include "home/screen_names.h"
+#include "lookups/lookup_list_page.h"
+#include "lookups/lookups_screens.h"
+#include "lookups/lookups_texts.h"
+#include "platform/application.h"
+#include "platform/editor.h"
+#include "platform/entry.h"
+#include "platform/picker.h"
+#include "platform/preferences.h"
+#include "platform/switch.h"
+#include "platform/window.h"
+#include "record_form/record_form_page.h"
+#include "record_form/record_form_texts.h"
+#include "session/session_texts.h"
+#include "session/user_context.h"
+#include "support/backoffice_fixture.h"
+#include "support/platform_dialogs.h"
+#include "support/platform_tasks.h"
+#include "support/wait.h"
+#include "widgets/result_table_model.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+using namespace testing_support;
+namespace L = LookupsTexts;
+
+class LookupListPageTest : public BackOfficeEngineTest
+{
+protected:
+    void SetUp() override
+    {
+        BackOfficeEngineTest::SetUp();
+        if (IsSkipped()) {
+            return;
+        }
+        platform::Preferences::SetFilePath(Folder().filePath(u"preferences.ini"_s));
+        application = std::make_unique<platform::Application>();
+        RegisterLookupsScreens();
+        UserContext::Instance().UserTable = brenlow::ResultTable::FromText(
+            { SessionTexts::UserCodeColumn, SessionTexts::UserLevelColumn },
+            { { u"U0001"_s, u"3"_s } });
+    }
+
+    void TearDown() override
+    {
+        application.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        CloseStrayDialogs();
+        UserContext::Instance().UserTable = {};
+        platform::Preferences::SetFilePath({});
+        BackOfficeEngineTest::TearDown();
+    }
+
+    // The record form on the demo record 100101, loaded.
+    RecordFormPage *OpenForm()
+    {
+        auto *form = new RecordFormPage;
+        form->FormCode = RecordFormTexts::FormCodeA1;
+        window = application->OpenWindow(form);
+        window->Resize(1280, 800);
+        EXPECT_TRUE(WaitUntil([form] { return !form->FirstLoad; }));
+        form->SearchEntry->setText(u"100101"_s);
+        auto run = Start(form->SearchRecordAsync());
+        EXPECT_TRUE(WaitUntil([&] { return run.Done(); }));
+        EXPECT_EQ(form->LoadedRecordNumber(), 1);
+        return form;
+    }
+
+    // Focuses `entry` of the form as a person would, answers the save's outcome alert and
+    // waits until the pushed page shows its rows.
+    LookupListPage *OpenFrom(RecordFormPage *form, platform::Entry *entry)
+    {
+        form->ShowSaveAlerts = false;
+        Q_EMIT entry->Focused();
+        LookupListPage *page = nullptr;
+        EXPECT_TRUE(WaitUntil([&] {
+            const QList<platform::Page *> stack = form->Navigation().ModalStack();
+            page = stack.isEmpty() ? nullptr : qobject_cast<LookupListPage *>(stack.last());
+            return page && page->RowsModel()->columnCount() > 0;
+        })) << "no lookup page opened";
+        return page;
+    }
+
+    brenlow::ResultTable Query(const QString &sql)
+    {
+        BackOffice().AddOperation(u"test_inspect"_s, sql);
+        brenlow::BackOfficeRequest request;
+        request.OperationName = u"test_inspect"_s;
+        return request.Execute();
+    }
+
+    QString Entries(const QString &kind)
+    {
+        const brenlow::ResultTable rows = Query(
+            u"SELECT entry_id, entry_state FROM bo_sub_entry WHERE record_id = 1 AND list_kind = '"_s
+            + kind + u"' ORDER BY entry_id"_s);
+        QStringList parts;
+        for (int row = 0; row < rows.RowCount(); ++row) {
+            parts.append(rows.Text(row, 0) + u":"_s + rows.Text(row, 1));
+        }
+        return parts.join(u' ');
+    }
+
+    static void Click(QPushButton *button) { button->click(); }
+
+    // Waits for an alert, gives its message and dismisses it.
+    static QString AnswerAlert()
+    {
+        QDialog *alert = WaitForAlert();
+        if (!alert) {
+            return u"(no alert)"_s;
+        }
+        const QString message = DialogMessage(alert);
+        ClickDialogButton(alert, DialogButtons(alert).value(0));
+        return message;
+    }
+
+    static void Choose(platform::Picker *picker, int index) { picker->SetSelectedIndex(index); }
+
+    std::unique_ptr<platform::Application> application;
+    QPointer<platform::Window> window;
+};
+
+// Which entry of the form opens which page, with how many open entries the demo gives it.
+struct Opener
+{
+    const char *name;
+    platform::Entry *RecordFormPage::*entry;
+    const char *className;
+};
+
+TEST_P(LookupListPageTest, EachLookupEntryOpensItsPage_WithTheRecordKeysAndItsRows)
+{
+    RecordFormPage *form = OpenForm();
+    for (const Opener &opener :
+         { Opener { "B", &RecordFormPage::LookupBEntry, "LookupListPageB" },
+           Opener { "C", &RecordFormPage::LookupCEntry, "LookupListPageC" },
+           Opener { "D", &RecordFormPage::LookupDEntry, "LookupListPageD" } }) {
+        SCOPED_TRACE(opener.name);
+        LookupListPage *page = OpenFrom(form, form->*opener.entry);
+        ASSERT_NE(page, nullptr);
+        EXPECT_STREQ(page->metaObject()->className(), opener.className);
+        EXPECT_EQ(page->RecordKindCode, u"A"_s);
+        EXPECT_EQ(page->RecordNumber, u"100101"_s);
+        EXPECT_EQ(page->RecordSubKey, QString());
+        EXPECT_EQ(page->RecordId, u"1"_s);
+        EXPECT_EQ(page->Form, form);
+        EXPECT_EQ(page->ChoiceCode, -1);
+        EXPECT_TRUE(page->Title().endsWith(u"100101"_s));
+        EXPECT_TRUE(page->HeaderLabel->text().endsWith(u"100101"_s));
+        EXPECT_EQ(page->BackgroundColor(), QColor(0, 0, 0, 102));
+        EXPECT_EQ(page->RowsModel()->rowCount(), 3) << "the header and the two demo entries";
+        EXPECT_TRUE(WaitUntil([page] { return page->ChoicePicker->count() == 5; }));
+        EXPECT_EQ(page->ChoicePicker->SelectedIndex(), -1);
+        Click(page->BackButton);
+        ASSERT_TRUE(WaitUntil([form] { return form->Navigation().ModalStack().isEmpty(); }));
+        EXPECT_TRUE(form->SearchEntry->hasFocus() || !QApplication::focusWidget())
+            << "back gives the key entry the focus";
+    }
+}
+
+TEST_P(LookupListPageTest, AddOnB_StripsSeparators_DefaultsAnEmptyAmount_AndRefusesBadInput)
+{
+    RecordFormPage *form = OpenForm();
+    LookupListPage *page = OpenFrom(form, form->LookupBEntry);
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(WaitUntil([page] { return page->ChoicePicker->count() == 5; }));
+
+    // No choice: said, nothing sent.
+    page->AmountEntry->setText(u"5"_s);
+    Click(page->AddButton);
+    EXPECT_EQ(AnswerAlert(), page->Kind().noChoiceMessage);
+    // An amount that is not a number: named, nothing sent.
+    Choose(page->ChoicePicker, 1);
+    page->AmountEntry->setText(u"12a"_s);
+    Click(page->AddButton);
+    EXPECT_TRUE(AnswerAlert().contains(u"12a"_s));
+    EXPECT_EQ(Entries(u"B"_s), u"1:open 2:open"_s);
+
+    page->AmountEntry->setText(u"1,234 .50"_s);
+    page->RemarkEditor->SetText(u"Extra pallet"_s);
+    page->FlagSwitch->setToggled(true);
+    Click(page->AddButton);
+    ASSERT_TRUE(WaitUntil([page] { return page->RowsModel()->rowCount() == 4; }));
+    EXPECT_TRUE(page->AmountEntry->text().isEmpty());
+    EXPECT_TRUE(page->RemarkEditor->Text().isEmpty());
+    const brenlow::ResultTable added =
+        Query(u"SELECT choice_code, amount, remark, flag, user_code, record_id FROM bo_sub_entry "
+              "WHERE entry_id = 9"_s);
+    ASSERT_EQ(added.RowCount(), 1);
+    EXPECT_EQ(added.Text(0, 0), u"2"_s) << "the second choice's code";
+    EXPECT_EQ(added.Text(0, 1), u"1234.50"_s);
+    EXPECT_EQ(added.Text(0, 2), u"Extra pallet"_s);
+    EXPECT_EQ(added.Text(0, 3), u"1"_s);
+    EXPECT_EQ(added.Text(0, 4), u"U0001"_s);
+    EXPECT_EQ(added.Text(0, 5), u"1"_s);
+
+    // An empty amount becomes the default, in the entry and in the request.
+    Choose(page->ChoicePicker, 0);
+    page->FlagSwitch->setToggled(false);
+    Click(page->AddButton);
+    ASSERT_TRUE(WaitUntil([page] { return page->RowsModel()->rowCount() == 5; }));
+    EXPECT_EQ(Query(u"SELECT amount, flag FROM bo_sub_entry WHERE entry_id = 10"_s).Text(0, 0),
+              L::ZeroDefaultText);
+}
+
+TEST_P(LookupListPageTest, AddOnC_SendsQuantity_ChoiceTextInTheRemark_AndTheUnsetChoiceCode)
+{
+    RecordFormPage *form = OpenForm();
+    LookupListPage *page = OpenFrom(form, form->LookupCEntry);
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(WaitUntil([page] { return page->ChoicePicker->count() == 5; }));
+
+    // Neither a choice nor a quantity: both are said, one after the other.
+    Click(page->AddButton);
+    EXPECT_EQ(AnswerAlert(), page->Kind().noChoiceMessage);
+    EXPECT_EQ(AnswerAlert(), L::NoQuantityMessage);
+
+    Choose(page->ChoicePicker, 2);
+    page->QuantityEntry->setText(u" 3 "_s);
+    page->AmountEntry->setText(u"4.5"_s);
+    page->RemarkEditor->SetText(u"three boxes"_s);
+    Click(page->AddButton);
+    ASSERT_TRUE(WaitUntil([page] { return page->RowsModel()->rowCount() == 4; }));
+    EXPECT_TRUE(page->QuantityEntry->text().isEmpty());
+    const brenlow::ResultTable added = Query(
+        u"SELECT quantity, amount, remark, choice_code FROM bo_sub_entry WHERE entry_id = 9"_s);
+    EXPECT_EQ(added.Text(0, 0), u"3"_s);
+    EXPECT_EQ(added.Text(0, 1), u"4.5"_s);
+    EXPECT_EQ(added.Text(0, 2), u"Same day: three boxes"_s);
+    EXPECT_EQ(added.Text(0, 3), u"-1"_s);
+}
+
+TEST_P(LookupListPageTest, DeleteOnB_DeletesTheCheckedRows_AndAFailureReloadsAndSaysSo)
+{
+    RecordFormPage *form = OpenForm();
+    LookupListPage *page = OpenFrom(form, form->LookupBEntry);
+    ASSERT_NE(page, nullptr);
+
+    // Nothing checked: only a reload.
+    Click(page->SecondButton);
+    ASSERT_TRUE(WaitUntil([page] { return page->RowsModel()->rowCount() == 3; }));
+    EXPECT_EQ(Entries(u"B"_s), u"1:open 2:open"_s);
+
+    page->RowsModel()->SetChecked(1, true);
+    Click(page->SecondButton);
+    ASSERT_TRUE(WaitUntil([page] { return page->RowsModel()->rowCount() == 2; }));
+    EXPECT_EQ(Entries(u"B"_s), u"1:open 2:deleted"_s);
+    EXPECT_EQ(Query(u"SELECT changed_by FROM bo_sub_entry WHERE entry_id = 2"_s).Text(0, 0),
+              u"U0001"_s);
+
+    // A delete the back office fails: the grid reloads and the page says so.
+    BackOffice().AddOperation(u"lookup_b_delete"_s, u"SELECT missing_column FROM bo_sub_entry"_s);
+    page->RowsModel()->SetChecked(0, true);
+    Click(page->SecondButton);
+    EXPECT_TRUE(AnswerAlert().startsWith(L::DeleteFailedMessage.left(20)));
+    EXPECT_EQ(page->RowsModel()->rowCount(), 2);
+    EXPECT_FALSE(page->RowsModel()->IsChecked(0)) << "the grid was loaded again";
+}
+
+TEST_P(LookupListPageTest, ApplyOnC_SubtractsEachCheckedAmount_SavesAndCopiesTheCells)
+{
+    RecordFormPage *form = OpenForm();
+    EXPECT_EQ(form->LookupCEntry->text(), u"250.00"_s);
+    LookupListPage *page = OpenFrom(form, form->LookupCEntry);
+    ASSERT_NE(page, nullptr);
+
+    page->RowsModel()->SetChecked(0, true);
+    page->RowsModel()->SetChecked(1, true);
+    form->ShowSaveAlerts = false;
+    Click(page->SecondButton);
+    ASSERT_TRUE(WaitUntil([page] { return page->RowsModel()->rowCount() == 1; }));
+    EXPECT_EQ(Entries(u"C"_s), u"3:applied 4:applied"_s);
+    EXPECT_EQ(page->QuantityEntry->text(), u"1"_s) << "the last applied row's cells";
+    EXPECT_EQ(page->AmountEntry->text(), u"12.25"_s);
+    EXPECT_EQ(page->RemarkEditor->Text(), u"Express: one crate"_s);
+    ASSERT_TRUE(WaitUntil([this] {
+        return Query(u"SELECT note_amount FROM bo_record WHERE record_id = 1"_s).Text(0, 0)
+            == u"207.75"_s;
+    })) << "the form saved the subtracted amount";
+    EXPECT_TRUE(WaitUntil([form] { return form->LookupCEntry->text() == u"207.75"_s; }));
+}
+
+TEST_P(LookupListPageTest, ApplyOnD_SubtractsFromTheSecondAmount)
+{
+    RecordFormPage *form = OpenForm();
+    LookupListPage *page = OpenFrom(form, form->LookupDEntry);
+    ASSERT_NE(page, nullptr);
+    page->RowsModel()->SetChecked(0, true);
+    form->ShowSaveAlerts = false;
+    Click(page->SecondButton);
+    ASSERT_TRUE(WaitUntil([page] { return page->RowsModel()->rowCount() == 2; }));
+    EXPECT_EQ(Entries(u"D"_s), u"5:applied 6:open"_s);
+    EXPECT_TRUE(WaitUntil([this] {
+        return Query(u"SELECT credit FROM bo_record WHERE record_id = 1"_s).Text(0, 0)
+            == u"60.00"_s;
+    }));
+}
+
+TEST_P(LookupListPageTest, ApplyWithAnAmountThatIsNotANumber_SendsNothing)
+{
+    Query(u"UPDATE bo_sub_entry SET amount = 'twelve' WHERE entry_id = 4"_s);
+    RecordFormPage *form = OpenForm();
+    LookupListPage *page = OpenFrom(form, form->LookupCEntry);
+    ASSERT_NE(page, nullptr);
+    page->RowsModel()->SetChecked(0, true);
+    page->RowsModel()->SetChecked(1, true);
+    Click(page->SecondButton);
+    const QString message = AnswerAlert();
+    EXPECT_TRUE(message.contains(u"twelve"_s) && message.contains(u"4"_s)) << message.toStdString();
+    EXPECT_EQ(Entries(u"C"_s), u"3:open 4:open"_s);
+    EXPECT_EQ(form->LookupCEntry->text(), u"250.00"_s);
+}
+
+TEST_P(LookupListPageTest, ApplyFailingAfterARow_StillSavesWhatWasApplied_AndSaysSo)
+{
+    // The second entry's apply fails (its statement breaks a key), the first goes through.
+    BackOffice().AddOperation(
+        u"lookup_c_apply"_s,
+        u"UPDATE bo_sub_entry SET entry_state = 'applied' "
+        "WHERE entry_id = CAST(:choice_code AS INTEGER) AND list_kind = 'C'; "
+        "INSERT INTO bo_sub_entry (entry_id, record_id, list_kind, user_code) "
+        "SELECT 3, 1, 'C', 'x' WHERE CAST(:choice_code AS INTEGER) = 4"_s);
+    RecordFormPage *form = OpenForm();
+    LookupListPage *page = OpenFrom(form, form->LookupCEntry);
+    ASSERT_NE(page, nullptr);
+    page->RowsModel()->SetChecked(0, true);
+    page->RowsModel()->SetChecked(1, true);
+    form->ShowSaveAlerts = false;
+    Click(page->SecondButton);
+    // The save's own outcome alert may come first.
+    QString message = AnswerAlert();
+    if (!message.startsWith(L::ApplyFailedMessage.left(20))) {
+        message = AnswerAlert();
+    }
+    EXPECT_TRUE(message.startsWith(L::ApplyFailedMessage.left(20))) << message.toStdString();
+    EXPECT_EQ(Entries(u"C"_s), u"3:applied 4:open"_s);
+    EXPECT_EQ(Query(u"SELECT note_amount FROM bo_record WHERE record_id = 1"_s).Text(0, 0),
+              u"220.00"_s);
+    EXPECT_EQ(page->RowsModel()->rowCount(), 2);
+}
+
+TEST_P(LookupListPageTest, LockedForm_OpensThePageWithAddAndSecondButtonsDisabled)
+{
+    RecordFormPage *form = OpenForm();
+    form->SaveButton->setText(RecordFormTexts::LockedCaption);
+    LookupListPage *page = OpenFrom(form, form->LookupBEntry);
+    ASSERT_NE(page, nullptr);
+    EXPECT_FALSE(page->AddButton->isEnabled());
+    EXPECT_FALSE(page->SecondButton->isEnabled());
+    EXPECT_TRUE(page->BackButton->isEnabled());
+}
+
+TEST_P(LookupListPageTest, AFailedList_IsSaid_AndTheGridKeepsItsRows)
+{
+    RecordFormPage *form = OpenForm();
+    LookupListPage *page = OpenFrom(form, form->LookupBEntry);
+    ASSERT_NE(page, nullptr);
+    BackOffice().AddOperation(u"lookup_b_rows"_s, u"SELECT missing_column FROM bo_sub_entry"_s);
+    auto run = Start(page->LoadRows());
+    EXPECT_TRUE(AnswerAlert().startsWith(L::ListFailedMessage.left(20)));
+    ASSERT_TRUE(WaitUntil([&] { return run.Done(); }));
+    EXPECT_FALSE(run.Value());
+    EXPECT_EQ(page->RowsModel()->rowCount(), 3);
+}
+
+BACKOFFICE_ENGINE_TEST_SUITE(LookupListPageTest);
+
+} // namespace
