@@ -7,20 +7,24 @@ INSERT INTO bo_record (record_id, form_code, record_key, status, created_at, for
                        record_year, period_name, item_code, variant_code, category_code,
                        pickup_site_kind_code, pickup_site_code, pickup_unit_code,
                        dropoff_site_kind_code, dropoff_site_code, dropoff_unit_code)
-SELECT n.record_id, r.form_code, n.record_key, 'New', CAST(n.created_at AS TIMESTAMP),
+SELECT n.record_id, r.form_code, n.record_key, 'New', r.created_at,
        r.form_type_name,
        r.subject_text, r.choice_code, r.contact_name, r.region_code, r.place_name,
        r.record_year, r.period_name, r.item_code, r.variant_code, r.category_code,
        r.pickup_site_kind_code, r.pickup_site_code, r.pickup_unit_code,
        r.dropoff_site_kind_code, r.dropoff_site_code, r.dropoff_unit_code
 FROM (
-    SELECT 601 AS record_id, '400101' AS record_key, '2026-03-02 09:00:00' AS created_at
-    UNION ALL SELECT 602, '400102', '2026-03-02 09:10:00'
-    UNION ALL SELECT 603, '400103', '2026-03-02 09:20:00'
+    SELECT 601 AS record_id, '400101' AS record_key
+    UNION ALL SELECT 602, '400102'
+    UNION ALL SELECT 603, '400103'
 ) AS n
 CROSS JOIN bo_record AS r
 WHERE r.record_id = 1
 ON CONFLICT (record_id) DO NOTHING;
+-- Their own creation times, as literals: both engines take a literal for a timestamp column.
+UPDATE bo_record SET created_at = '2026-03-02 09:00:00' WHERE record_id = 601;
+UPDATE bo_record SET created_at = '2026-03-02 09:10:00' WHERE record_id = 602;
+UPDATE bo_record SET created_at = '2026-03-02 09:20:00' WHERE record_id = 603;
 
 INSERT INTO bo_record_history (entry_id, record_id, changed_at, user_code, status)
 VALUES (601, 601, '2026-03-02 09:00:00', 'U0001', 'New'),

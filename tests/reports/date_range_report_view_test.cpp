@@ -77,6 +77,15 @@ protected:
     }
 
     // Runs a search and waits until the busy state ends.
+    // Limits the report to January 2026, where the demo holds three records of Anna's, so that
+    // records the demo gains later in the year leave these cases alone.
+    static void ShowJanuaryOnly(DateRangeReportView *view)
+    {
+        view->RangeSwitch->click();
+        view->FromDatePicker->setDate(QDate(2026, 1, 1));
+        view->ToDatePicker->setDate(QDate(2026, 1, 31));
+    }
+
     static void Search(DateRangeReportView *view)
     {
         QTest::mouseClick(view->SearchButton, Qt::LeftButton);
@@ -181,21 +190,19 @@ TEST_P(ReportViewTest, SearchRequest_NamesItsParametersAfterTheControls)
 TEST_P(ReportViewTest, Search_ShowsTheColumnNamesAboveTheRowsFound)
 {
     DateRangeReportView *view = Show();
+    ShowJanuaryOnly(view);
     QTest::keyClicks(view->SearchEntry, u"anna"_s);
     Search(view);
-    // The demo's records whose subject or contact names Anna.
-    ASSERT_EQ(view->Result().RowCount(), 4);
+    ASSERT_EQ(view->Result().RowCount(), 3);
     const QAbstractItemModel *model = view->ResultList->model();
-    ASSERT_EQ(model->rowCount(), 5);
+    ASSERT_EQ(model->rowCount(), 4);
     EXPECT_EQ(model->index(0, 7).data().toString(), u"Record no."_s) << "names shown unchanged";
-    EXPECT_EQ(model->index(1, 7).data().toString(), u"100103"_s) << "newest first";
-    EXPECT_EQ(model->index(2, 7).data().toString(), u"400101"_s) << "newest first";
+    EXPECT_EQ(model->index(1, 7).data().toString(), u"400101"_s) << "newest first";
     EXPECT_EQ(model->index(0, 0).data(Qt::BackgroundRole).value<QColor>(), QColor(70, 70, 70));
     EXPECT_FALSE(view->BusyIndicator->isVisible());
     EXPECT_EQ(view->StatusLabel->text(), QString());
 
     // The range and the filters narrow it.
-    view->RangeSwitch->click();
     view->FromDatePicker->setDate(QDate(2026, 1, 13));
     view->ToDatePicker->setDate(QDate(2026, 1, 27));
     Search(view);
@@ -305,9 +312,10 @@ TEST_P(ReportViewTest, NewerSearch_SupersedesTheRunningOne)
 TEST_P(ReportViewTest, SecondTapOnARow_OpensItsRecordAndTheHeaderOpensNothing)
 {
     DateRangeReportView *view = Show();
+    ShowJanuaryOnly(view);
     QTest::keyClicks(view->SearchEntry, u"anna"_s);
     Search(view);
-    ASSERT_EQ(view->Result().RowCount(), 4);
+    ASSERT_EQ(view->Result().RowCount(), 3);
 
     // The header highlights nothing and counts for nothing.
     Tap(view, 0);
@@ -315,24 +323,24 @@ TEST_P(ReportViewTest, SecondTapOnARow_OpensItsRecordAndTheHeaderOpensNothing)
     EXPECT_EQ(view->HighlightedRow(), -1);
 
     // A tap on another row in between: the second tap is the other row's first.
+    Tap(view, 1);
+    EXPECT_EQ(view->HighlightedRow(), 0);
     Tap(view, 2);
     EXPECT_EQ(view->HighlightedRow(), 1);
-    Tap(view, 3);
-    EXPECT_EQ(view->HighlightedRow(), 2);
     QTest::qWait(50);
     EXPECT_TRUE(opened.isEmpty());
 
     // The second tap on the row: its form (Delivery is C) and its record number.
-    Tap(view, 3);
+    Tap(view, 2);
     ASSERT_TRUE(WaitUntil([&] { return !opened.isEmpty(); }));
     EXPECT_EQ(opened.first().value(ScreenNames::FormCodeArgument).toString(), u"C"_s);
     EXPECT_EQ(opened.first().value(ScreenNames::RecordNumberArgument).toString(), u"300101"_s);
-    EXPECT_EQ(view->ResultList->model()->index(3, 0).data(Qt::BackgroundRole).value<QColor>(),
+    EXPECT_EQ(view->ResultList->model()->index(2, 0).data(Qt::BackgroundRole).value<QColor>(),
               QColor(Qt::blue));
 
     // From the keyboard: Return opens the current row.
     view->ResultList->setFocus();
-    view->ResultList->setCurrentIndex(view->ResultList->model()->index(4, 0));
+    view->ResultList->setCurrentIndex(view->ResultList->model()->index(3, 0));
     QTest::keyClick(view->ResultList, Qt::Key_Return);
     ASSERT_TRUE(WaitUntil([&] { return opened.size() == 2; }));
     EXPECT_EQ(opened.last().value(ScreenNames::FormCodeArgument).toString(), u"A"_s);
