@@ -378,6 +378,9 @@ TEST_P(RecordFormOperationsTest, DemoData_EveryReferenceResolves)
           (SELECT COUNT(*) FROM bo_sub_entry AS e WHERE NOT EXISTS
              (SELECT 1 FROM bo_record AS r WHERE r.record_id = e.record_id))
             AS sub_entries_of_unknown_records,
+          (SELECT COUNT(*) FROM bo_record AS r
+           WHERE CAST(r.created_at AS TEXT) NOT LIKE '____-__-__ __:__:__%')
+            AS records_without_a_creation_time,
           (SELECT COUNT(*) FROM bo_counter AS c
            WHERE (c.counter_name = 'record'
                   AND c.last_value < (SELECT MAX(record_id) FROM bo_record))
