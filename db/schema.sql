@@ -359,9 +359,8 @@ CREATE TABLE IF NOT EXISTS bo_record_change (
 CREATE INDEX IF NOT EXISTS bo_record_change_record ON bo_record_change (record_id, changed_at);
 
 -- Notes kept beside a record key when a form with the note switch on is saved: the key as typed
--- and the form's note at that moment.
+-- and the form's note at that moment, in the order they were noted.
 CREATE TABLE IF NOT EXISTS bo_record_note (
-    note_id INTEGER PRIMARY KEY,
     record_key TEXT NOT NULL,
     note_text TEXT NOT NULL DEFAULT '',
     user_code TEXT NOT NULL DEFAULT '',

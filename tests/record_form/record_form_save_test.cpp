@@ -612,7 +612,7 @@ TEST_P(RecordSaveTest, NoteSwitchOn_KeepsTheNoteBesideTheKeyEvenWhenTheSaveIsDec
 {
     BackOffice().AddOperation(QStringLiteral("test_notes"),
                               QStringLiteral("SELECT record_key, note_text, user_code "
-                                             "FROM bo_record_note ORDER BY note_id"));
+                                             "FROM bo_record_note ORDER BY noted_at"));
     RecordFormPage *page = Open(T::FormCodeA1);
     FillNewOrder(page, QStringLiteral("700009"));
     page->FormEditor->setPlainText(QStringLiteral("Call before delivery"));
