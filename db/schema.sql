@@ -478,3 +478,41 @@ CREATE TABLE IF NOT EXISTS bo_entry_submission (
     allowed TEXT NOT NULL,
     submitted_at TIMESTAMP NOT NULL DEFAULT CURRENT_TIMESTAMP
 );
+
+-- The schedule grid. Groups are the first filter's items; sources are the rows a plan row is
+-- made from (kind_code is what the second filter narrows by, available what the check box
+-- asks for); sides are the second list's values.
+CREATE TABLE IF NOT EXISTS bo_schedule_group (
+    group_code TEXT PRIMARY KEY,
+    group_name TEXT NOT NULL
+);
+
+CREATE TABLE IF NOT EXISTS bo_schedule_source (
+    source_code TEXT PRIMARY KEY,
+    source_name TEXT NOT NULL,
+    kind_code TEXT NOT NULL,
+    group_code TEXT NOT NULL,
+    detail TEXT NOT NULL DEFAULT '',
+    available INTEGER NOT NULL DEFAULT 1
+);
+
+CREATE TABLE IF NOT EXISTS bo_schedule_side (
+    side_code TEXT PRIMARY KEY,
+    side_value TEXT NOT NULL
+);
+
+-- A user's plan for one date: one row per source, with its side value and its times (HH:mm:ss).
+-- confirmed is 'Y' once the row command has been run on the row.
+CREATE TABLE IF NOT EXISTS bo_schedule_plan (
+    user_code TEXT NOT NULL,
+    plan_date TEXT NOT NULL,
+    source_code TEXT NOT NULL,
+    source_detail TEXT NOT NULL DEFAULT '',
+    side_value TEXT NOT NULL,
+    start_time TEXT NOT NULL,
+    end_time TEXT NOT NULL,
+    group_code TEXT NOT NULL DEFAULT '',
+    saved_at TEXT NOT NULL DEFAULT '',
+    confirmed TEXT NOT NULL DEFAULT 'N',
+    PRIMARY KEY (user_code, plan_date, source_code)
+);

@@ -4,6 +4,7 @@
 #include "date_range_report_view.h"
 #include "date_range_summary_view.h"
 #include "remote_files_calendar_view.h"
+#include "schedule_grid_view.h"
 
 #include "home/screen_names.h"
 #include "home/screen_registry.h"
@@ -18,6 +19,8 @@ void RegisterReportsScreens()
                       [](const home::ScreenArguments &) { return new RemoteFilesCalendarView; });
     registry.Register(ScreenNames::DateRangeReport, ScreenPlacement::Hosted,
                       [](const home::ScreenArguments &) { return new DateRangeReportView; });
+    registry.Register(ScreenNames::ScheduleGrid, ScreenPlacement::Hosted,
+                      [](const home::ScreenArguments &) { return new ScheduleGridView; });
     registry.Register(ScreenNames::CalculationForm, ScreenPlacement::Window,
                       [](const home::ScreenArguments &) { return new CalculationFormPage; });
 }

@@ -169,4 +169,74 @@ inline const QString ReversedRangeMessage =
     QStringLiteral("The range's first date (%1) is after its last date (%2).");
 inline const QString ReportDismiss = QStringLiteral("OK");
 
+// The schedule grid: its requests, the plan's columns and its texts.
+inline const QString ScheduleGroupsOperation = QStringLiteral("schedule_groups");
+inline const QString ScheduleSourcesOperation = QStringLiteral("schedule_sources");
+inline const QString ScheduleSidesOperation = QStringLiteral("schedule_sides");
+inline const QString SchedulePlanOperation = QStringLiteral("schedule_plan_rows_for_a_day");
+inline const QString SchedulePlanSaveOperation = QStringLiteral("schedule_plan_row_save_entry");
+inline const QString ScheduleRowCommandOperation = QStringLiteral("schedule_row_command");
+inline const QString ScheduleGroupParam = QStringLiteral("group_code");
+inline const QString ScheduleKindParam = QStringLiteral("kind_code");
+inline const QString ScheduleUserParam = QStringLiteral("user_code");
+inline const QString ScheduleAvailableParam = QStringLiteral("only_available");
+inline const QString ScheduleDetailParam = QStringLiteral("with_detail");
+inline const QString ScheduleDateParam = QStringLiteral("plan_date");
+inline const QString ScheduleSavedAtParam = QStringLiteral("saved_at");
+inline const QString ScheduleCommandUserParam = QStringLiteral("usr");
+// The first filter's columns, and the source columns the second filter and a new plan row read.
+inline const QString ScheduleGroupCodeColumn = QStringLiteral("group_code");
+inline const QString ScheduleGroupNameColumn = QStringLiteral("group_name");
+inline const QString ScheduleSourceNameColumn = QStringLiteral("source_name");
+inline const QString ScheduleKindColumn = QStringLiteral("kind_code");
+inline constexpr int ScheduleSourceDetailIndex = 4;
+// The plan's columns, also the save's parameter keys for them.
+inline const QString PlanIdColumn = QStringLiteral("id");
+inline const QString PlanDetailColumn = QStringLiteral("src_note");
+inline const QString PlanSideColumn = QStringLiteral("side");
+inline const QString PlanStartColumn = QStringLiteral("starts");
+inline const QString PlanEndColumn = QStringLiteral("ends_at");
+// The first filter value when no group is chosen.
+inline const QString ScheduleNoGroup = ZeroText;
+inline const QString ScheduleDateFormat = QStringLiteral("yyyy-MM-dd");
+inline const QString ScheduleTimeFormat = QStringLiteral("HH:mm:ss");
+inline const QString ScheduleStampFormat = QStringLiteral("yyyy-MM-dd HH:mm:ss");
+inline const QString ScheduleTitle = QStringLiteral("Daily schedule");
+inline const QString PlanHeading = QStringLiteral("Plan of the day");
+inline const QString SidesHeading = QStringLiteral("Sides");
+inline const QString PlanDateCaption = QStringLiteral("Date");
+inline const QString ScheduleSaveText = QStringLiteral("Save");
+inline const QString ScheduleRowCommandText = QStringLiteral("Confirm");
+inline const QString ScheduleHint =
+    QStringLiteral("Tap a side, then double-tap a source to plan it.");
+inline const QString GroupCaption = QStringLiteral("Group");
+inline const QString AvailableCaption = QStringLiteral("Only available");
+inline const QString KindCaption = QStringLiteral("Like");
+inline const QString SourcesButtonText = QStringLiteral("Show");
+inline const QString NoChoiceText = QStringLiteral("(none)");
+inline const QString StartCaption = QStringLiteral("Start");
+inline const QString EndCaption = QStringLiteral("End");
+inline const QString AddPlanRowText = QStringLiteral("+");
+inline const QString ScheduleAlertTitle = QStringLiteral("Schedule");
+inline const QString NoSideMessage =
+    QStringLiteral("Choose a side in the list on the right before you pick a source.");
+inline const QString DuplicateSourceMessage =
+    QStringLiteral("This source is in the plan already; change its row or pick another.");
+inline const QString DuplicateSideMessage = QStringLiteral("This side is in the plan already.");
+inline const QString BadTimeMessage =
+    QStringLiteral("The %1 time \"%2\" is not a time of day; write it as HH:mm:ss, e.g. 07:30:00.");
+inline const QString BadPlanRowMessage = QStringLiteral(
+    "The plan row of %1 has a %2 time \"%3\" that is not a time of day; nothing was saved.");
+inline const QString NothingToSaveMessage = QStringLiteral("The plan has no rows to save.");
+inline const QString SavedMessage = QStringLiteral("The plan is saved: %1 row(s).");
+inline const QString SaveFailedMessage =
+    QStringLiteral("The plan was not saved completely: %1 of %2 row(s) saved; the row of %3 "
+                   "failed.\n\n%4");
+inline const QString RowNotSavedMessage =
+    QStringLiteral("The back office did not take the row of %1 (is the source known?)");
+inline const QString NoPlanRowMessage = QStringLiteral("Select a plan row first.");
+inline const QString RowCommandFailedMessage =
+    QStringLiteral("The row of %1 is not saved yet, so it was not confirmed; save the plan first.");
+inline const QString ScheduleDismiss = QStringLiteral("OK");
+
 } // namespace ReportsTexts
