@@ -10,6 +10,7 @@
 #include "session/user_context.h"
 #include "support/backoffice_fixture.h"
 #include "support/platform_dialogs.h"
+#include "support/record_form_fixture.h"
 #include "support/wait.h"
 
 #include <QPointer>
@@ -24,34 +25,16 @@ using namespace testing_support;
 // The replacement character, as a text that lost a letter on the way carries it.
 const QString Lost(QChar(0xFFFD));
 
-class FieldFillingTest : public BackOfficeEngineTest
+class FieldFillingTest : public RecordFormTest
 {
 protected:
     void SetUp() override
     {
-        BackOfficeEngineTest::SetUp();
+        RecordFormTest::SetUp();
         if (IsSkipped()) {
             return;
         }
-        platform::Preferences::SetFilePath(Folder().filePath(QStringLiteral("preferences.ini")));
-        application = std::make_unique<platform::Application>();
-        UserContext::Instance().UserTable = brenlow::ResultTable::FromText(
-            { SessionTexts::UserCodeColumn, SessionTexts::UserLevelColumn },
-            { { QStringLiteral("U0001"), QStringLiteral("3") } });
-        page = new RecordFormPage;
-        page->FormCode = T::FormCodeA1;
-        window = application->OpenWindow(page);
-        ASSERT_TRUE(WaitUntil([this] { return !page->FirstLoad; }));
-    }
-
-    void TearDown() override
-    {
-        application.reset();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        CloseStrayDialogs();
-        UserContext::Instance().UserTable = {};
-        platform::Preferences::SetFilePath({});
-        BackOfficeEngineTest::TearDown();
+        page = Open(T::FormCodeA1);
     }
 
     // The dropdowns' sources for the cases: a phrase that contains a word of its own, an
@@ -73,8 +56,6 @@ protected:
         };
     }
 
-    std::unique_ptr<platform::Application> application;
-    QPointer<platform::Window> window;
     RecordFormPage *page = nullptr;
 };
 

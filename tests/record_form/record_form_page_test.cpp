@@ -13,6 +13,7 @@
 #include "support/backoffice_fixture.h"
 #include "support/platform_dialogs.h"
 #include "support/platform_tasks.h"
+#include "support/record_form_fixture.h"
 #include "support/wait.h"
 
 #include <QApplication>
@@ -46,36 +47,15 @@ namespace {
 namespace T = RecordFormTexts;
 using namespace testing_support;
 
-class RecordFormPageTest : public BackOfficeEngineTest
+class RecordFormPageTest : public RecordFormTest
 {
 protected:
     void SetUp() override
     {
-        BackOfficeEngineTest::SetUp();
-        if (IsSkipped()) {
-            return;
+        RecordFormTest::SetUp();
+        if (!IsSkipped()) {
+            SignInAs(QStringLiteral("U0002"), 1);
         }
-        platform::Preferences::SetFilePath(Folder().filePath(QStringLiteral("preferences.ini")));
-        application = std::make_unique<platform::Application>();
-        SignInAs(QStringLiteral("U0002"), 1);
-    }
-
-    void TearDown() override
-    {
-        application.reset();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        CloseStrayDialogs();
-        UserContext::Instance().UserTable = {};
-        platform::Preferences::SetFilePath({});
-        BackOfficeEngineTest::TearDown();
-    }
-
-    // The form reads only the user's code and level.
-    static void SignInAs(const QString &userCode, int level)
-    {
-        UserContext::Instance().UserTable = brenlow::ResultTable::FromText(
-            { SessionTexts::UserCodeColumn, SessionTexts::UserLevelColumn },
-            { { userCode, QString::number(level) } });
     }
 
     // Opens the form in a window of its own, as the home page does, and waits for its load.
@@ -100,9 +80,6 @@ protected:
         }
         return request.Execute().RowCount();
     }
-
-    std::unique_ptr<platform::Application> application;
-    QPointer<platform::Window> window;
 };
 
 TEST_P(RecordFormPageTest, FormCodesShowAndHideTheirRows)

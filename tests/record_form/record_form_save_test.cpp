@@ -15,6 +15,7 @@
 #include "support/backoffice_fixture.h"
 #include "support/platform_dialogs.h"
 #include "support/platform_tasks.h"
+#include "support/record_form_fixture.h"
 #include "support/wait.h"
 
 #include <QApplication>
@@ -228,45 +229,9 @@ TEST(SaveParameters, EightySixInTheirOrder)
 
 // --- Saves against the back office ------------------------------------------------------------
 
-class RecordSaveTest : public BackOfficeEngineTest
+class RecordSaveTest : public RecordFormTest
 {
 protected:
-    void SetUp() override
-    {
-        BackOfficeEngineTest::SetUp();
-        if (IsSkipped()) {
-            return;
-        }
-        platform::Preferences::SetFilePath(Folder().filePath(QStringLiteral("preferences.ini")));
-        application = std::make_unique<platform::Application>();
-        SignInAs(QStringLiteral("U0001"), 3);
-    }
-
-    void TearDown() override
-    {
-        application.reset();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        CloseStrayDialogs();
-        UserContext::Instance().UserTable = {};
-        platform::Preferences::SetFilePath({});
-        BackOfficeEngineTest::TearDown();
-    }
-
-    // Opens the form as the home page does; with a key, waits until that record is loaded.
-    RecordFormPage *Open(const QString &formCode, const QString &key = {})
-    {
-        auto *page = new RecordFormPage;
-        page->FormCode = formCode;
-        page->SearchEntry->setText(key);
-        window = application->OpenWindow(page);
-        window->Resize(1280, 800);
-        EXPECT_TRUE(WaitUntil([page] { return !page->FirstLoad; }));
-        if (!key.isEmpty()) {
-            EXPECT_TRUE(WaitUntil([page] { return page->RecordId > 0; })) << "not loaded";
-        }
-        return page;
-    }
-
     // Fills the required fields of a new order.
     static void FillNewOrder(RecordFormPage *page, const QString &key)
     {
@@ -304,9 +269,6 @@ protected:
                                   QStringLiteral("SELECT COUNT(*) AS n FROM bo_record"));
         return brenlow::Run(QStringLiteral("test_count")).Text(0, 0).toInt();
     }
-
-    std::unique_ptr<platform::Application> application;
-    QPointer<platform::Window> window;
 };
 
 TEST_P(RecordSaveTest, NewRecord_IsSavedAndReloaded)

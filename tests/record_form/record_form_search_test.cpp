@@ -18,6 +18,7 @@
 #include "support/backoffice_fixture.h"
 #include "support/platform_dialogs.h"
 #include "support/platform_tasks.h"
+#include "support/record_form_fixture.h"
 #include "support/wait.h"
 #include "widgets/control_binding.h"
 
@@ -46,48 +47,9 @@ namespace T = RecordFormTexts;
 using namespace testing_support;
 using Access = RecordFormPageTestAccess;
 
-class RecordFormSearchTest : public BackOfficeEngineTest
+class RecordFormSearchTest : public RecordFormTest
 {
 protected:
-    void SetUp() override
-    {
-        BackOfficeEngineTest::SetUp();
-        if (IsSkipped()) {
-            return;
-        }
-        platform::Preferences::SetFilePath(Folder().filePath(QStringLiteral("preferences.ini")));
-        application = std::make_unique<platform::Application>();
-        SignInAs(QStringLiteral("U0001"), 3);
-    }
-
-    void TearDown() override
-    {
-        application.reset();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        CloseStrayDialogs();
-        UserContext::Instance().UserTable = {};
-        platform::Preferences::SetFilePath({});
-        BackOfficeEngineTest::TearDown();
-    }
-
-    static void SignInAs(const QString &userCode, int level)
-    {
-        UserContext::Instance().UserTable = brenlow::ResultTable::FromText(
-            { SessionTexts::UserCodeColumn, SessionTexts::UserLevelColumn },
-            { { userCode, QString::number(level) } });
-    }
-
-    RecordFormPage *Open(const QString &formCode)
-    {
-        auto *page = new RecordFormPage;
-        page->FormCode = formCode;
-        window = application->OpenWindow(page);
-        window->Resize(1280, 800);
-        EXPECT_TRUE(WaitUntil([page] { return !page->FirstLoad; }))
-            << "the form did not finish loading";
-        return page;
-    }
-
     // Searches `key` and waits for the load to end; answers no alert.
     static bool Search(RecordFormPage *page, const QString &key)
     {
@@ -104,9 +66,6 @@ protected:
         request.OperationName = QStringLiteral("test_inspect");
         return request.Execute();
     }
-
-    std::unique_ptr<platform::Application> application;
-    QPointer<platform::Window> window;
 };
 
 TEST_P(RecordFormSearchTest, SearchLoadsEveryColumnIntoItsControl_AndReservesTheRecord)

@@ -16,6 +16,7 @@
 #include "support/backoffice_fixture.h"
 #include "support/platform_dialogs.h"
 #include "support/platform_tasks.h"
+#include "support/record_form_fixture.h"
 #include "support/wait.h"
 
 #include <QApplication>
@@ -69,45 +70,15 @@ protected:
     }
 };
 
-class RecordStatesTest : public BackOfficeEngineTest
+class RecordStatesTest : public RecordFormTest
 {
 protected:
     void SetUp() override
     {
-        BackOfficeEngineTest::SetUp();
-        if (IsSkipped()) {
-            return;
+        RecordFormTest::SetUp();
+        if (!IsSkipped()) {
+            SignInAs(QStringLiteral("U0001"), 3, QStringLiteral("HQ"));
         }
-        platform::Preferences::SetFilePath(Folder().filePath(QStringLiteral("preferences.ini")));
-        application = std::make_unique<platform::Application>();
-        UserContext::Instance().UserTable = brenlow::ResultTable::FromText(
-            { SessionTexts::UserCodeColumn, SessionTexts::UserLevelColumn,
-              SessionTexts::ScopeColumn },
-            { { QStringLiteral("U0001"), QStringLiteral("3"), QStringLiteral("HQ") } });
-    }
-
-    void TearDown() override
-    {
-        application.reset();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        CloseStrayDialogs();
-        UserContext::Instance().UserTable = {};
-        platform::Preferences::SetFilePath({});
-        BackOfficeEngineTest::TearDown();
-    }
-
-    RecordFormPage *Open(const QString &formCode, const QString &key = {})
-    {
-        auto *page = new RecordFormPage;
-        page->FormCode = formCode;
-        page->SearchEntry->setText(key);
-        window = application->OpenWindow(page);
-        window->Resize(1280, 800);
-        EXPECT_TRUE(WaitUntil([page] { return !page->FirstLoad; }));
-        if (!key.isEmpty()) {
-            EXPECT_TRUE(WaitUntil([page] { return page->RecordId > 0; })) << "not loaded";
-        }
-        return page;
     }
 
     int Locks(int recordId)
@@ -121,9 +92,6 @@ protected:
             .Text(0, 0)
             .toInt();
     }
-
-    std::unique_ptr<platform::Application> application;
-    QPointer<platform::Window> window;
 };
 
 TEST_P(RecordStatesTest, KeepFieldsReset_KeepsTypedFieldsAndReleasesTheRecord)
