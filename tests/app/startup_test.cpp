@@ -18,6 +18,7 @@
 #include "support/files.h"
 #include "support/wait.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -63,7 +64,21 @@ TEST(StartupTest, FontsAreRegisteredUnderTheirAliases)
 class BackOfficeSetupTest : public ::testing::Test
 {
 protected:
-    void TearDown() override { brenlow::BackOfficeConnections::Reset(); }
+    // The embedded back office lives in the application's data folder; each case gets a folder
+    // of its own (through the application's name), so cases that ctest runs side by side never
+    // remove each other's file.
+    void SetUp() override
+    {
+        previousName = QCoreApplication::applicationName();
+        const ::testing::TestInfo *test = ::testing::UnitTest::GetInstance()->current_test_info();
+        QCoreApplication::setApplicationName(previousName + u'-' + QString::fromUtf8(test->name()));
+    }
+
+    void TearDown() override
+    {
+        brenlow::BackOfficeConnections::Reset();
+        QCoreApplication::setApplicationName(previousName);
+    }
 
     platform::Deployment DeploymentWith(const QByteArray &ini)
     {
@@ -71,6 +86,7 @@ protected:
     }
 
     QTemporaryDir folder;
+    QString previousName;
 };
 
 TEST_F(BackOfficeSetupTest, NamedSqliteBackOfficeIsUsed)

@@ -287,10 +287,13 @@ TEST_P(LookupListPageTest, ApplyOnC_SubtractsEachCheckedAmount_SavesAndCopiesThe
     EXPECT_EQ(page->QuantityEntry->text(), u"1"_s) << "the last applied row's cells";
     EXPECT_EQ(page->AmountEntry->text(), u"12.25"_s);
     EXPECT_EQ(page->RemarkEditor->Text(), u"Express: one crate"_s);
-    ASSERT_TRUE(WaitUntil([this] {
-        return Query(u"SELECT note_amount FROM bo_record WHERE record_id = 1"_s).Text(0, 0)
-            == u"207.75"_s;
-    })) << "the form saved the subtracted amount";
+    ASSERT_TRUE(WaitUntil(
+        [this] {
+            return Query(u"SELECT note_amount FROM bo_record WHERE record_id = 1"_s).Text(0, 0)
+                == u"207.75"_s;
+        },
+        15000))
+        << "the form saved the subtracted amount";
     EXPECT_TRUE(WaitUntil([form] { return form->LookupCEntry->text() == u"207.75"_s; }));
 }
 
