@@ -5,6 +5,7 @@
 #include "home/home_page.h"
 #include "home/home_texts.h"
 #include "home/tool_buttons_view.h"
+#include "lookups/lookups_texts.h"
 #include "platform/deployment.h"
 #include "reports/calculation_settings.h"
 #include "reports/remote_folder.h"
@@ -56,6 +57,8 @@ QList<platform::DeploymentKey> DeploymentSetup::KnownKeys()
     keys += ArchiveStore::DeploymentKeys();
     // The tool buttons view's page.
     keys.append({ HomeTexts::ToolWebAddressSetting });
+    // The page of the record actions view.
+    keys.append({ LookupsTexts::RecordActionsPageSetting });
     keys += SipCallAnswerer::DeploymentKeys();
     keys += CalculationSettings::DeploymentKeys();
     keys += RemoteFolder::Account::DeploymentKeys();

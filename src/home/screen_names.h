@@ -25,6 +25,7 @@ inline const QString CalculationForm = QStringLiteral("CalculationFormPage");
 inline const QString LiveData = QStringLiteral("LiveDataPage");
 inline const QString CheckoutForm = QStringLiteral("CheckoutFormPage");
 inline const QString LookupTable = QStringLiteral("LookupTablePage");
+inline const QString SelectionForm = QStringLiteral("SelectionFormPage");
 // The record form's lookup list pages and entry form page, pushed on the form's own window.
 inline const QString LookupListB = QStringLiteral("LookupListPageB");
 inline const QString LookupListC = QStringLiteral("LookupListPageC");
@@ -33,6 +34,8 @@ inline const QString EntryForm = QStringLiteral("EntryFormPage");
 // The lookup table page on the demo's sample record, for the menu until the record actions
 // view opens the page on a record of its own.
 inline const QString LookupTableSample = QStringLiteral("LookupTableSample");
+// The selection form page on the same sample record, for the same reason.
+inline const QString SelectionFormSample = QStringLiteral("SelectionFormSample");
 
 // The lookup table page's record: its title and id.
 inline const QString RecordTitleArgument = QStringLiteral("RecordTitle");

@@ -5,6 +5,8 @@
 #include "lookup_list_page.h"
 #include "lookup_table_page.h"
 #include "lookups_texts.h"
+#include "record_actions_view.h"
+#include "selection_form_page.h"
 
 #include "home/screen_names.h"
 #include "home/screen_registry.h"
@@ -86,4 +88,24 @@ void RegisterLookupsScreens()
             return page;
         },
         QStringLiteral("Record text (sample)"));
+    registry.Register(
+        ScreenNames::SelectionForm, ScreenPlacement::Pushed,
+        [](const home::ScreenArguments &arguments) {
+            auto *page = new SelectionFormPage;
+            page->RecordTitle = arguments.value(ScreenNames::RecordTitleArgument).toString();
+            page->RecordId = arguments.value(ScreenNames::RecordIdArgument).toString();
+            return page;
+        },
+        QStringLiteral("Catalogue values"));
+    registry.Register(
+        ScreenNames::SelectionFormSample, ScreenPlacement::Pushed,
+        [](const home::ScreenArguments &) {
+            auto *page = new SelectionFormPage;
+            page->RecordTitle = LookupsTexts::SampleRecordTitle;
+            page->RecordId = LookupsTexts::SampleRecordId;
+            return page;
+        },
+        QStringLiteral("Catalogue values (sample)"));
+    registry.Register(ScreenNames::RecordActions, ScreenPlacement::Hosted,
+                      [](const home::ScreenArguments &) { return new RecordActionsView; });
 }

@@ -30,12 +30,47 @@ inline const QString LookupTableTitlePrefix = QStringLiteral("Long text of the r
 inline const QString LongTextOperation = QStringLiteral("record_long_text");
 inline const QString LongTextRecordParam = QStringLiteral("record_id");
 inline const QString LongTextColumn = QStringLiteral("long_text");
-// The demo's record with a long text, which the menu's sample entry shows.
+// The demo's record with a long text, which the menu's sample entries show.
 inline const QString SampleRecordId = QStringLiteral("601");
 inline const QString SampleRecordTitle = QStringLiteral("Order 400101");
 inline const QString NoLongTextMessage = QStringLiteral("This record has no long text.");
 inline const QString LongTextFailedMessage =
     QStringLiteral("The back office could not give the record's long text: %1");
+
+// --- Selection form page and the record text ------------------------------------------------
+inline const QString SelectionFormTitle = QStringLiteral("Catalogue values");
+inline const QString SelectionFormTitlePrefix = QStringLiteral("Catalogue values of ");
+inline const QString SelectionCaption = QStringLiteral("Item");
+inline const QString SaveButtonText = QStringLiteral("Save");
+// The record form's own catalogue operations and the names of their columns.
+inline const QString CatalogItemsOperation = QStringLiteral("catalog_items");
+inline const QString CatalogItemTextColumn = QStringLiteral("item_name");
+inline const QString CatalogItemCodeColumn = QStringLiteral("item_code");
+inline const QString SubCatalogOperation = QStringLiteral("item_variants");
+inline const QString SubCatalogTextColumn = QStringLiteral("variant_name");
+inline const QString SubCatalogCodeColumn = QStringLiteral("variant_code");
+inline const QString DefaultVariantOperation = QStringLiteral("item_default_variant");
+inline const QString DefaultVariantItemParam = QStringLiteral("item_code");
+// The save, with the record form's names for the record and the two codes.
+inline const QString CatalogSaveOperation = QStringLiteral("catalog_save");
+inline const QString CatalogMainCodeParam = QStringLiteral("Dropdown4Entry");
+inline const QString CatalogSubCodeParam = QStringLiteral("Dropdown5Entry");
+inline const QString CatalogSavedMessage = QStringLiteral(" is saved as the catalogue value of ");
+inline const QString NoItemChosenText = QStringLiteral("No item");
+inline const QString CatalogNotSavedMessage =
+    QStringLiteral("The catalogue values were not saved: the record is gone or another user has "
+                   "it open.");
+inline const QString CatalogFailedMessage =
+    QStringLiteral("The back office could not give the catalogue; the pickers keep what they "
+                   "showed. %1");
+inline const QString CatalogSaveFailedMessage =
+    QStringLiteral("The catalogue values were not saved. %1");
+// The text of a record that is put on the clipboard.
+inline const QString RecordTextOperation = QStringLiteral("record_text");
+inline const QString RecordTextColumn = QStringLiteral("record_text");
+inline const QString RecordTextFailedMessage =
+    QStringLiteral("The back office could not give the record's text; the clipboard is "
+                   "unchanged. %1");
 
 // --- Lookup list pages and entry form page ---------------------------------------------------
 // The default these pages send for an empty amount or entry, and the check state that lets an
@@ -100,5 +135,41 @@ inline const QString EntryNoAnswerMessage =
     QStringLiteral("The back office gave no answer to the %1; nothing was changed.");
 inline const QString EntryRefusedMessage =
     QStringLiteral("The back office refused the entry (state %1); nothing was changed.");
+
+// --- Record actions view --------------------------------------------------------------------
+inline const QString RecordActionsTitle = QStringLiteral("Record actions");
+inline const QString RecordActionsRootName = QStringLiteral("RecordActions");
+inline const QString RecordActionsWebName = QStringLiteral("Viewer");
+// The page of the records: a deployment setting; empty, the page shipped with the client.
+inline const QString RecordActionsPageSetting = QStringLiteral("RecordActions/PageAddress");
+inline const QString RecordActionsShippedPage = QStringLiteral("qrc:/lookups/record_actions.html");
+inline const QString OpenSelectionFormText = QStringLiteral("Catalogue values");
+inline const QString CopyRecordValueText = QStringLiteral("Copy the record text");
+inline const QString OpenLookupTableText = QStringLiteral("Show the long text");
+inline const QString OpenRecordFormText = QStringLiteral("Open in record form");
+// The page's three scripts: the selected record's number (or NoSelectionText), clearing the
+// selection, and the periodic one that keeps the page's clock and count current.
+inline const QString SelectionScript =
+    QStringLiteral("window.backdeskSelectedKey ? window.backdeskSelectedKey() : 'none'");
+inline const QString ClearSelectionScript =
+    QStringLiteral("window.backdeskClearSelection ? window.backdeskClearSelection() : ''");
+inline const QString PageTickScript =
+    QStringLiteral("window.backdeskTick ? window.backdeskTick() : ''");
+inline const QString NoSelectionText = QStringLiteral("none");
+inline const QString NoSelectionMessage = QStringLiteral("Select a record first.");
+// The user's records, the operation the workspace page sends too.
+inline const QString UserRecordListOperation = QStringLiteral("user_record_list");
+inline const QString UserRecordListUserParam = QStringLiteral("usr");
+inline const QString RecordListNumberColumn = QStringLiteral("record_key");
+inline const QString RecordListIdColumn = QStringLiteral("id");
+inline const QString RecordListKindColumn = QStringLiteral("record_kind");
+inline const QString RecordListStatusColumn = QStringLiteral("status");
+// The one key of the record dictionary.
+inline const QString RecordEntryKey = QStringLiteral("record");
+inline const QString RecordListFailedMessage =
+    QStringLiteral("The back office could not give your records. %1");
+inline const QString CopiedMessageStart = QStringLiteral("The text of the record ");
+inline const QString CopiedMessageMiddle = QStringLiteral(" (status ");
+inline const QString CopiedMessageEnd = QStringLiteral(") is on the clipboard.");
 
 } // namespace LookupsTexts

@@ -565,8 +565,10 @@ TEST_P(MenuOperationsTest, DemoUser_MenuReachesEveryHomeOperationFiveLevelsDeep)
     EXPECT_EQ(Depth(roots), 5);
     QSet<QString> targets;
     CollectTargets(roots, targets);
-    // Beside the home page's operations, the menu opens one screen by its registered name.
-    EXPECT_EQ(targets, QSet<QString>(HomeOperations).unite({ u"LookupTableSample"_s }));
+    // Beside the home page's operations, the menu opens two screens by their registered names.
+    EXPECT_EQ(
+        targets,
+        QSet<QString>(HomeOperations).unite({ u"LookupTableSample"_s, u"SelectionFormSample"_s }));
     EXPECT_EQ(roots.first()->Caption, u"Records"_s);
     EXPECT_EQ(roots.last()->Caption, u"Exit"_s);
 }

@@ -1,0 +1,272 @@
+#include "selection_form_page.h"
+
+#include "lookups_texts.h"
+#include "record_text_action.h"
+
+#include "brenlow/back_office_call.h"
+#include "brenlow/back_office_error.h"
+#include "brenlow/result_table.h"
+#include "platform/handler.h"
+#include "platform/picker.h"
+#include "platform/rounded_border.h"
+#include "platform/window.h"
+#include "session/session_texts.h"
+#include "session/user_context.h"
+#include "widgets/back_office_alert.h"
+#include "widgets/form_rows.h"
+#include "widgets/named_member.h"
+
+#include <QColor>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace T = LookupsTexts;
+
+namespace {
+
+// The application's style sheet sizes inputs when it polishes them, so the width goes into the
+// control's own sheet, beside its white background.
+platform::Picker *WhitePicker(int width, QWidget *parent)
+{
+    auto *picker = new platform::Picker(parent);
+    picker->setFixedWidth(width);
+    picker->setStyleSheet(
+        QStringLiteral("background: white; min-width: %1px; max-width: %1px;").arg(width));
+    return picker;
+}
+
+} // namespace
+
+SelectionFormPage::SelectionFormPage(QWidget *parent)
+    : platform::Page(parent)
+{
+    InitializeComponent();
+    connect(this, &platform::Page::Loaded, this, &SelectionFormPage::OnLoaded);
+}
+
+SelectionFormPage::~SelectionFormPage()
+{
+    RestoreWindowTitle();
+}
+
+void SelectionFormPage::InitializeComponent()
+{
+    SetTitle(T::SelectionFormTitle);
+    // The form sits in the middle of the page inside a rounded border.
+    auto *outer = new QVBoxLayout(this);
+    outer->setAlignment(Qt::AlignCenter);
+    BACKDESK_NAMED(FormBorder) = new platform::RoundedBorder(this);
+    FormBorder->SetCornerRadius(10);
+    FormBorder->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Maximum);
+    outer->addWidget(FormBorder, 0, Qt::AlignCenter);
+
+    formStack = new QWidget;
+    auto *stack = new QVBoxLayout(formStack);
+    stack->setContentsMargins(20, 20, 20, 20);
+    stack->setSpacing(0);
+
+    BACKDESK_NAMED(HeaderLabel) = new QLabel(formStack);
+    HeaderLabel->setTextFormat(Qt::PlainText);
+    HeaderLabel->setStyleSheet(QStringLiteral("font-size: 24px;"));
+    stack->addWidget(HeaderLabel);
+
+    // The two linked pickers behind their caption
+    QHBoxLayout *pickerRow = widgets::Row(0, { 0, 10, 0, 0 });
+    auto *caption = new QLabel(T::SelectionCaption, formStack);
+    caption->setContentsMargins(15, 0, 5, 0);
+    caption->setStyleSheet(QStringLiteral("font-weight: bold;"));
+    BACKDESK_NAMED(CatalogPicker) = WhitePicker(250, formStack);
+    BACKDESK_NAMED(SubCatalogPicker) = WhitePicker(100, formStack);
+    caption->setBuddy(CatalogPicker);
+    pickerRow->addWidget(caption, 0, Qt::AlignVCenter);
+    pickerRow->addWidget(CatalogPicker, 0, Qt::AlignVCenter);
+    pickerRow->addWidget(SubCatalogPicker, 0, Qt::AlignVCenter);
+    widgets::End(pickerRow);
+    stack->addLayout(pickerRow);
+    connect(CatalogPicker, &platform::Picker::SelectedIndexChanged, this, [this] {
+        if (!filling) {
+            OnCatalogChanged();
+        }
+    });
+
+    // Buttons
+    QHBoxLayout *buttonRow = widgets::Row(0, { 0, 15, 0, 0 });
+    BACKDESK_NAMED(SaveButton) = new QPushButton(T::SaveButtonText, formStack);
+    BACKDESK_NAMED(BackButton) = new QPushButton(T::BackButtonText, formStack);
+    buttonRow->addSpacing(15);
+    buttonRow->addWidget(SaveButton);
+    buttonRow->addSpacing(10);
+    buttonRow->addWidget(BackButton);
+    widgets::End(buttonRow);
+    stack->addLayout(buttonRow);
+    connect(SaveButton, &QPushButton::clicked, this,
+            [this] { platform::Fire(this, &SelectionFormPage::Save); });
+    connect(BackButton, &QPushButton::clicked, this,
+            [this] { platform::Fire(this, &SelectionFormPage::GoBack); });
+
+    FormBorder->SetContent(formStack);
+
+    setTabOrder(CatalogPicker, SubCatalogPicker);
+    setTabOrder(SubCatalogPicker, SaveButton);
+    setTabOrder(SaveButton, BackButton);
+    setFocusProxy(CatalogPicker);
+}
+
+void SelectionFormPage::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape) {
+        platform::Fire(this, &SelectionFormPage::GoBack);
+        return;
+    }
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        platform::Fire(this, &SelectionFormPage::Save);
+        return;
+    }
+    platform::Page::keyPressEvent(event);
+}
+
+void SelectionFormPage::OnLoaded()
+{
+    FormBorder->SetBackgroundColor(QColor(200, 200, 200));
+    const QString title = T::SelectionFormTitlePrefix + RecordTitle;
+    if (platform::Window *window = GetWindow()) {
+        if (titledWindow != window) {
+            RestoreWindowTitle();
+            titledWindow = window;
+            formerWindowTitle = window->Title();
+        }
+        window->SetTitle(title);
+    }
+    HeaderLabel->setText(title);
+    LoadCatalogs();
+}
+
+void SelectionFormPage::LoadCatalogs()
+{
+    QList<CatalogItem> items;
+    QList<SubCatalogItem> subItems;
+    try {
+        // Both lists are read before either picker changes, so a failure leaves them as they were.
+        const brenlow::ResultTable main = brenlow::Run(T::CatalogItemsOperation);
+        const brenlow::ResultTable sub = brenlow::Run(T::SubCatalogOperation);
+        items.reserve(main.RowCount());
+        for (int row = 0; row < main.RowCount(); ++row) {
+            items.append({ main.Text(row, T::CatalogItemTextColumn),
+                           main.Text(row, T::CatalogItemCodeColumn) });
+        }
+        subItems.reserve(sub.RowCount());
+        for (int row = 0; row < sub.RowCount(); ++row) {
+            const QString text = sub.Text(row, T::SubCatalogTextColumn);
+            subItems.append({ text, sub.Text(row, T::SubCatalogCodeColumn), text });
+        }
+    } catch (const brenlow::BackOfficeError &error) {
+        platform::Fire(this, [this, message = T::CatalogFailedMessage.arg(error.Text())] {
+            return DisplayAlert(T::AlertTitle, message, T::AlertDismiss);
+        });
+        return;
+    }
+    filling = true;
+    CatalogItems = std::move(items);
+    CatalogPicker->SetItemsSource(CatalogItems, catalog::DisplayText<CatalogItem>);
+    SubCatalogItems = std::move(subItems);
+    SubCatalogPicker->SetItemsSource(SubCatalogItems, catalog::DisplayText<SubCatalogItem>);
+    filling = false;
+}
+
+void SelectionFormPage::OnCatalogChanged()
+{
+    QString code = T::ZeroDefaultText;
+    if (const auto item = CatalogPicker->SelectedAs<CatalogItem>()) {
+        code = item->Code;
+    }
+    brenlow::BackOfficeParameters parameters;
+    parameters.Add(T::DefaultVariantItemParam, code);
+    brenlow::ResultTable proposed;
+    try {
+        proposed = brenlow::Run(T::DefaultVariantOperation, std::move(parameters));
+    } catch (const brenlow::BackOfficeError &error) {
+        platform::Fire(this, [this, message = T::CatalogFailedMessage.arg(error.Text())] {
+            return DisplayAlert(T::AlertTitle, message, T::AlertDismiss);
+        });
+        return;
+    }
+    if (proposed.IsEmpty() || !proposed.HasColumn(T::SubCatalogTextColumn)) {
+        return;
+    }
+    const QString text = proposed.Text(0, T::SubCatalogTextColumn);
+    for (qsizetype index = 0; index < SubCatalogItems.size(); ++index) {
+        if (SubCatalogItems.at(index).Text == text) {
+            SubCatalogPicker->SetSelectedIndex(int(index));
+            return;
+        }
+    }
+}
+
+QCoro::Task<> SelectionFormPage::Save()
+{
+    if (saving) {
+        co_return;
+    }
+    QPointer self(this);
+    const std::optional<CatalogItem> item = CatalogPicker->SelectedAs<CatalogItem>();
+    const std::optional<SubCatalogItem> subItem = SubCatalogPicker->SelectedAs<SubCatalogItem>();
+    brenlow::BackOfficeRequest request;
+    request.OperationName = T::CatalogSaveOperation;
+    request.Parameters.Add(T::RecordIdParam, RecordId)
+        .Add(T::CatalogMainCodeParam, item ? item->Code : T::ZeroDefaultText)
+        .Add(T::CatalogSubCodeParam, subItem ? subItem->Code : T::ZeroDefaultText)
+        .Add(T::UserParam, UserCode());
+
+    saving = true;
+    SaveButton->setEnabled(false);
+    const auto saved = co_await widgets::ExecuteOrAlert(
+        this, request, { T::AlertTitle, T::CatalogSaveFailedMessage, T::AlertDismiss });
+    if (!self) {
+        co_return;
+    }
+    const auto finish = [this] {
+        saving = false;
+        SaveButton->setEnabled(true);
+    };
+    if (!saved) {
+        finish();
+        co_return;
+    }
+    if (saved->IsEmpty()) {
+        finish();
+        co_await DisplayAlert(T::AlertTitle, T::CatalogNotSavedMessage, T::AlertDismiss);
+        co_return;
+    }
+    // A record without a text still gets the confirmation; a failure has its own alert first.
+    co_await lookups::CopyRecordTextAsync(this, RecordId);
+    if (!self) {
+        co_return;
+    }
+    finish();
+    const QString chosen = item ? item->Text : T::NoItemChosenText;
+    co_await DisplayAlert(T::AlertTitle, chosen + T::CatalogSavedMessage + RecordTitle,
+                          T::AlertDismiss);
+}
+
+QString SelectionFormPage::UserCode() const
+{
+    const brenlow::ResultTable &user = UserContext::Instance().UserTable;
+    return user.IsEmpty() ? QString() : user.Text(0, SessionTexts::UserCodeColumn);
+}
+
+QCoro::Task<> SelectionFormPage::GoBack()
+{
+    RestoreWindowTitle();
+    co_await Navigation().PopModalAsync();
+}
+
+void SelectionFormPage::RestoreWindowTitle()
+{
+    if (titledWindow) {
+        titledWindow->SetTitle(formerWindowTitle);
+    }
+    titledWindow = nullptr;
+}

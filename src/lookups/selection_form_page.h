@@ -1,0 +1,77 @@
+#pragma once
+
+#include "platform/page.h"
+#include "record_form/catalog_items.h"
+
+#include <QCoro/QCoroTask>
+#include <QList>
+#include <QPointer>
+#include <QString>
+
+class QLabel;
+class QPushButton;
+class QWidget;
+
+namespace platform {
+class Picker;
+class RoundedBorder;
+class Window;
+} // namespace platform
+
+/// Sets a record's catalogue item and its variant: choosing an item selects the variant the
+/// back office proposes for it, Save stores both codes, puts the record's text on the clipboard
+/// and says so. Openers set RecordTitle and RecordId and push it; the back button pops it and
+/// gives the window back the title it had.
+class SelectionFormPage : public platform::Page
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(SelectionFormPage)
+
+public:
+    explicit SelectionFormPage(QWidget *parent = nullptr);
+    ~SelectionFormPage() override;
+
+    /// Shown after the title prefix in the window title and the header, and in the saved alert.
+    QString RecordTitle;
+    /// The record whose values are saved.
+    QString RecordId;
+
+    /// The items the pickers show, as last loaded.
+    QList<CatalogItem> CatalogItems;
+    QList<SubCatalogItem> SubCatalogItems;
+
+    /// Loads both catalogues again and puts them into the pickers, which then select nothing.
+    /// A failure is told and the pickers keep what they had.
+    void LoadCatalogs();
+    /// Selects the variant the back office proposes for the chosen item, if it names one that
+    /// the second picker has.
+    void OnCatalogChanged();
+    /// Saves the two chosen codes for the record, copies its text and confirms.
+    QCoro::Task<> Save();
+
+    // Named controls (their objectNames are the same).
+    QLabel *HeaderLabel = nullptr;
+    platform::Picker *CatalogPicker = nullptr;
+    platform::Picker *SubCatalogPicker = nullptr;
+    QPushButton *SaveButton = nullptr;
+    QPushButton *BackButton = nullptr;
+    platform::RoundedBorder *FormBorder = nullptr;
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    void InitializeComponent();
+    void OnLoaded();
+    QCoro::Task<> GoBack();
+    void RestoreWindowTitle();
+    QString UserCode() const;
+
+    QWidget *formStack = nullptr;
+    // While the pickers are refilled, their selection changes ask nothing.
+    bool filling = false;
+    bool saving = false;
+    // The window whose title the page changed, and the title it had before.
+    QPointer<platform::Window> titledWindow;
+    QString formerWindowTitle;
+};
