@@ -1,5 +1,7 @@
 #pragma once
 
+#include "widgets/shared_formats.h"
+
 #include <QString>
 
 // Names that the reports share with the back office and the home page. The back-office names are
@@ -22,8 +24,8 @@ inline const QString RangeEndParam = QStringLiteral("range_end");
 inline const QString RangeModeParam = QStringLiteral("mode");
 inline const QString TotalValueColumn = QStringLiteral("total_value");
 // Start and end of the date-range report's range, in the back office's date format.
-inline const QString RangeStartFormat = QStringLiteral("yyyy-MM-dd 00:00:00");
-inline const QString RangeEndFormat = QStringLiteral("yyyy-MM-dd 23:59:59");
+using SharedFormats::RangeEndFormat;
+using SharedFormats::RangeStartFormat;
 // The code of the date-range report's fixed first items; a total of that value shows in red.
 inline const QString FixedItemCode = QStringLiteral("0");
 
@@ -118,7 +120,7 @@ inline const QString NoCodeText = QStringLiteral("n/a");
 inline const QString FileMarkerFirst = QStringLiteral(".pdf");
 inline const QString FileMarkerSecond = QStringLiteral(".xml");
 // The client's local folder, in the user's home folder, that downloads go to.
-inline const QString LocalFolderName = QStringLiteral("Downloads");
+using SharedFormats::LocalFolderName;
 inline const QString DownloadedTitle = QStringLiteral("The file is downloaded");
 inline const QString DownloadedPrefix = QStringLiteral("Downloaded to ");
 inline const QString DownloadedSuffix = QStringLiteral(", ready to open from that folder");
@@ -144,7 +146,7 @@ inline constexpr int ModeTextColumnIndex = 5;
 inline constexpr int RecordTextColumnIndex = 7;
 // The start of the range when the range is off and a text is given: every record up to today.
 inline const QString EarliestDateText = QStringLiteral("1900-01-01 00:00:00");
-inline const QString DatePickerFormat = QStringLiteral("yyyy-MM-dd");
+using SharedFormats::DatePickerFormat;
 inline const QString ReportTitle = QStringLiteral("Records report");
 inline const QString AllFormsText = QStringLiteral("All forms");
 inline const QString AllModesText = QStringLiteral("All modes");
@@ -198,7 +200,7 @@ inline const QString PlanStartColumn = QStringLiteral("starts");
 inline const QString PlanEndColumn = QStringLiteral("ends_at");
 // The first filter value when no group is chosen.
 inline const QString ScheduleNoGroup = ZeroText;
-inline const QString ScheduleDateFormat = QStringLiteral("yyyy-MM-dd");
+inline const QString &ScheduleDateFormat = SharedFormats::DayFormat;
 inline const QString ScheduleTimeFormat = QStringLiteral("HH:mm:ss");
 inline const QString ScheduleStampFormat = QStringLiteral("yyyy-MM-dd HH:mm:ss");
 inline const QString ScheduleTitle = QStringLiteral("Daily schedule");
