@@ -516,3 +516,30 @@ CREATE TABLE IF NOT EXISTS bo_schedule_plan (
     confirmed TEXT NOT NULL DEFAULT 'N',
     PRIMARY KEY (user_code, plan_date, source_code)
 );
+
+-- The dynamic list: records created within a range, each with flags (the first by position is
+-- the record's), files and an address. closed_at holds 1900-01-01 00:00:00 for a record not yet
+-- closed. Dates are texts in the yyyy-MM-dd HH:mm:ss format.
+CREATE TABLE IF NOT EXISTS bo_dynamic_item (
+    item_id TEXT PRIMARY KEY,
+    subject TEXT NOT NULL,
+    reference TEXT NOT NULL DEFAULT '',
+    amount NUMERIC NOT NULL DEFAULT 0,
+    created_at TEXT NOT NULL,
+    closed_at TEXT NOT NULL DEFAULT '1900-01-01 00:00:00',
+    target_address TEXT NOT NULL DEFAULT ''
+);
+
+CREATE TABLE IF NOT EXISTS bo_dynamic_flag (
+    item_id TEXT NOT NULL,
+    position INTEGER NOT NULL,
+    flag_text TEXT NOT NULL,
+    PRIMARY KEY (item_id, position)
+);
+
+CREATE TABLE IF NOT EXISTS bo_dynamic_file (
+    item_id TEXT NOT NULL,
+    position INTEGER NOT NULL,
+    file_contents BYTEA NOT NULL,
+    PRIMARY KEY (item_id, position)
+);

@@ -1,6 +1,7 @@
 #include "lookups_screens.h"
 
 #include "checkout_form_page.h"
+#include "dynamic_list_view.h"
 #include "entry_form_page.h"
 #include "lookup_list_page.h"
 #include "lookup_table_page.h"
@@ -108,4 +109,6 @@ void RegisterLookupsScreens()
         QStringLiteral("Catalogue values (sample)"));
     registry.Register(ScreenNames::RecordActions, ScreenPlacement::Hosted,
                       [](const home::ScreenArguments &) { return new RecordActionsView; });
+    registry.Register(ScreenNames::DynamicList, ScreenPlacement::Hosted,
+                      [](const home::ScreenArguments &) { return new DynamicListView; });
 }

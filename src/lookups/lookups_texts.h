@@ -174,6 +174,65 @@ inline const QString CopiedMessageEnd = QStringLiteral(") is on the clipboard.")
 
 // --- Dynamic list view ----------------------------------------------------------------------
 // The list of records between two dates, with a flag per record and a file or address per row.
+inline const QString DynamicListTitle = QStringLiteral("Dynamic list");
+inline const QString DynamicListOperation = QStringLiteral("dynamic_list");
+// The flags of listed records: the same operation on the secondary connection, with only the
+// records' ids.
+inline const QString DynamicListIdListParam = QStringLiteral("id_list");
+inline const QString DynamicListFlagValueColumn = QStringLiteral("flag_text");
+// The records' columns the view relies on: the identifier (first), the subject (second) and
+// the reference, which also captions the text entry and names saved files.
+inline const QString DynamicListIdColumn = QStringLiteral("id");
+inline const QString DynamicListSubjectColumn = QStringLiteral("Subject");
+inline const QString DynamicListReferenceColumn = QStringLiteral("Reference");
+inline const QString DynamicListCreatedColumn = QStringLiteral("Created");
+// The column the view appends to the records, holding each record's flag.
+inline const QString DynamicListFlagColumn = QStringLiteral("Confirmed");
+// A record whose flag is this text is confirmed: ticked and light green.
+inline const QString DynamicListConfirmedFlag = QStringLiteral("Y");
+// A record whose flag is this text (in any case) has files; the others have an address.
+inline const QString DynamicListFileFlag = QStringLiteral("file");
+// What the flag column's cells show beside their check box.
+inline const QString DynamicListFlagCellText = QStringLiteral("Received");
+// The year of a date cell that holds no date.
+inline constexpr int DynamicListEmptyDateYear = 1900;
+// What the list of identifiers loses and changes on its way to the back office: the JSON
+// array's brackets go and its double quotes become single quotes.
+inline const QString DynamicListIdListOpening = QStringLiteral("[");
+inline const QString DynamicListIdListClosing = QStringLiteral("]");
+inline const QString DynamicListIdListQuote = QStringLiteral("\"");
+inline const QString DynamicListIdListQuoteReplacement = QStringLiteral("'");
+inline const QString DynamicListDateCaption = QStringLiteral("Period");
+inline const QString DynamicListDateSeparator = QStringLiteral("-");
+inline const QString DynamicListLoadButtonText = QStringLiteral("Load");
+// A record's files and its address, by the record's identifier.
+inline const QString DynamicListFilesOperation = QStringLiteral("dynamic_list_files");
+inline const QString DynamicListAddressOperation = QStringLiteral("dynamic_list_address");
+inline const QString DynamicListRecordParam = QStringLiteral("rid");
+inline const QString DynamicListFileContentColumn = QStringLiteral("file_contents");
+inline const QString DynamicListAddressColumn = QStringLiteral("target_address");
+inline const QString DynamicListAddressPrefix =
+    QStringLiteral("https://www.example.org/backdesk/item?ref=");
+// A saved file's name: the subject, this separator, the reference without the characters
+// below, and the extension.
+inline const QString DynamicListFileNameSeparator = QStringLiteral("_");
+inline const QString DynamicListFileExtension = QStringLiteral(".txt");
+// The three characters taken out of the reference.
+inline const QString DynamicListRemovedNameCharacters = QStringLiteral("/\\:");
+inline const QString DynamicListSavedTitle = QStringLiteral("Files saved");
+inline const QString DynamicListSavedMessage =
+    QStringLiteral("The record's files are saved in %1.");
+inline const QString DynamicListNotSavedTitle = QStringLiteral("Files not saved");
+inline const QString DynamicListNotSavedMessage =
+    QStringLiteral("These files could not be written, and nothing of them was kept:\n%1");
+inline const QString DynamicListNoFileNameMessage =
+    QStringLiteral("The record's subject and reference give no file name.");
+inline const QString DynamicListLoadFailedMessage =
+    QStringLiteral("The back office could not give the list; it shows what it showed. %1");
+inline const QString DynamicListActionFailedMessage =
+    QStringLiteral("The back office could not give the record's files or address. %1");
+inline const QString DynamicListOpenFailedMessage =
+    QStringLiteral("The address \"%1\" could not be opened.");
 
 
 // --- Workspace page ---------------------------------------------------------------------------

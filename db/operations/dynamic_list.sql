@@ -1,0 +1,36 @@
+-- The dynamic list's two runs, told apart by the parameters they send: each statement runs only
+-- for the request that carries its :? names.
+--
+-- The records of the dynamic list created within a range, newest first. Each parameter is
+-- named after the control of the list that supplies it:
+--   :?FilterText       a text the subject or the reference holds (any case); '' for any
+--   :?FromDatePicker, :?ToDatePicker   the range, texts in the yyyy-MM-dd HH:mm:ss format
+-- The first column is the record's identifier, the second its subject and the last its closing
+-- date (1900-01-01 00:00:00 while it is open); the reference names the files saved for it.
+SELECT d.item_id AS id,
+       d.subject AS "Subject",
+       d.reference AS "Reference",
+       CAST(d.amount AS TEXT) AS "Amount",
+       d.created_at AS "Created",
+       d.closed_at AS "Closed"
+FROM bo_dynamic_item AS d
+WHERE d.created_at >= CAST(:?FromDatePicker AS TEXT)
+  AND d.created_at <= CAST(:?ToDatePicker AS TEXT)
+  AND (CAST(:?FilterText AS TEXT) = ''
+       OR UPPER(d.subject) LIKE '%' || UPPER(CAST(:?FilterText AS TEXT)) || '%'
+       OR UPPER(d.reference) LIKE '%' || UPPER(CAST(:?FilterText AS TEXT)) || '%')
+ORDER BY d.created_at DESC, d.item_id;
+
+-- The flags of the records that :?id_list names, first flag of a record first. :?id_list is the
+-- identifiers as the dynamic list sends them: each in single quotes (a double quote inside
+-- written \', a backslash \\), separated by commas, e.g. 'D-1001','D-1002'; '' for none. The
+-- list is only ever compared as a value: each identifier is written the same way and looked
+-- for, with its commas, inside the list (LIKE with ! escaping its wildcards).
+SELECT f.item_id AS id,
+       f.flag_text AS flag_text
+FROM bo_dynamic_flag AS f
+WHERE ',' || CAST(:?id_list AS TEXT) || ',' LIKE
+      '%,''' || REPLACE(REPLACE(REPLACE(REPLACE(REPLACE(f.item_id, '\', '\\'), '"', '\'''),
+                                        '!', '!!'), '%', '!%'), '_', '!_')
+      || ''',%' ESCAPE '!'
+ORDER BY f.item_id, f.position
