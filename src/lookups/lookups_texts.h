@@ -175,13 +175,10 @@ inline const QString CopiedMessageEnd = QStringLiteral(") is on the clipboard.")
 // --- Dynamic list view ----------------------------------------------------------------------
 // The list of records between two dates, with a flag per record and a file or address per row.
 
-
 // --- Workspace page ---------------------------------------------------------------------------
 // The user's self-refreshing board of records in a window of its own, and its row actions.
 
-
 // --- Filtered list view -----------------------------------------------------------------------
 // The list of records by a text, an option, a date range and one of three states.
-
 
 } // namespace LookupsTexts
