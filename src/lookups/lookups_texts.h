@@ -234,13 +234,10 @@ inline const QString DynamicListActionFailedMessage =
 inline const QString DynamicListOpenFailedMessage =
     QStringLiteral("The address \"%1\" could not be opened.");
 
-
 // --- Workspace page ---------------------------------------------------------------------------
 // The user's self-refreshing board of records in a window of its own, and its row actions.
 
-
 // --- Filtered list view -----------------------------------------------------------------------
 // The list of records by a text, an option, a date range and one of three states.
-
 
 } // namespace LookupsTexts
