@@ -2,6 +2,7 @@
 
 #include "checkout_form_page.h"
 #include "entry_form_page.h"
+#include "filtered_list_view.h"
 #include "lookup_list_page.h"
 #include "lookup_table_page.h"
 #include "lookups_texts.h"
@@ -108,4 +109,6 @@ void RegisterLookupsScreens()
         QStringLiteral("Catalogue values (sample)"));
     registry.Register(ScreenNames::RecordActions, ScreenPlacement::Hosted,
                       [](const home::ScreenArguments &) { return new RecordActionsView; });
+    registry.Register(ScreenNames::FilteredList, ScreenPlacement::Hosted,
+                      [](const home::ScreenArguments &) { return new FilteredListView; });
 }
