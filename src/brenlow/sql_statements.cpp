@@ -83,15 +83,18 @@ struct StatementBuilder
 {
     QString text;
     QStringList names;
+    QStringList optional;
 
     void Finish(std::vector<SqlStatement> &out)
     {
         QString trimmed = text.trimmed();
         if (!trimmed.isEmpty()) {
-            out.push_back(SqlStatement { std::move(trimmed), std::move(names) });
+            out.push_back(
+                SqlStatement { std::move(trimmed), std::move(names), std::move(optional) });
         }
         text.clear();
         names = QStringList();
+        optional = QStringList();
     }
 };
 
@@ -143,6 +146,8 @@ public:
                 i += 2;
             } else if (c == u':' && IsNameStart(next)) {
                 ReadColonName();
+            } else if (c == u':' && next == u'?' && i + 2 < n && IsNameStart(sql[i + 2])) {
+                ReadGuardName();
             } else if (c == u':') {
                 AppendLoneColon(next);
                 ++i;
@@ -530,6 +535,22 @@ private:
             return;
         }
         current.names.append(name.toString());
+        current.text.append(u'?');
+        i = end;
+    }
+
+    // `:?name`: a parameter that also decides whether the statement runs.
+    void ReadGuardName()
+    {
+        qsizetype end = i + 3;
+        while (end < n && IsNamePart(sql[end])) {
+            ++end;
+        }
+        const QString name = sql.sliced(i + 2, end - i - 2).toString();
+        current.names.append(name);
+        if (!current.optional.contains(name)) {
+            current.optional.append(name);
+        }
         current.text.append(u'?');
         i = end;
     }

@@ -16,6 +16,10 @@ struct SqlStatement
     QString Text;
     /// The parameter name behind each `?` of `Text`, in order; a name may repeat.
     QStringList ParameterNames;
+    /// The names written `:?name`, which make the statement run only for a request that carries
+    /// them all (each is in ParameterNames too). An operation whose runs are told apart by the
+    /// parameters they send guards each of its statements so.
+    QStringList OptionalNames;
 
     friend bool operator==(const SqlStatement &, const SqlStatement &) = default;
 };
@@ -36,10 +40,10 @@ enum class SqlDialect {
 };
 
 /// Splits `sql` into statements on `;` outside quotes and comments, drops the comments and
-/// empty statements, and rewrites each `:name` outside quotes and comments to `?` (a `::` cast
-/// is left alone). Both QtSql drivers accept the result: the SQLite driver runs one statement
-/// per exec and the PostgreSQL driver cannot bind one name twice, so the caller binds
-/// `ParameterNames` by position.
+/// empty statements, and rewrites each `:name` (and each guarding `:?name`) outside quotes and
+/// comments to `?` (a `::` cast is left alone). Both QtSql drivers accept the result: the SQLite
+/// driver runs one statement per exec and the PostgreSQL driver cannot bind one name twice, so the
+/// caller binds `ParameterNames` by position.
 ///
 /// Quoted text is `'...'` and `"..."` (a doubled quote stays inside). PostgreSQL's escape
 /// strings (`E'it\'s'`, read with its backslash escapes and its continuation on a later line)

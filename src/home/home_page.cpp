@@ -185,10 +185,19 @@ QCoro::Task<> HomePage::OnLoadedAsync()
         co_return;
     }
 
-    // The start screens open once, however often the page loads.
+    // The start screens open once, however often the page loads. A start screen that this
+    // client does not have yet opens nothing, without the alert a menu entry would give.
     if (firstPass && AutoOpenScreens) {
-        OpenWorkspaceWindow();
-        ShowRefreshingBoardView();
+        const auto available = [](const QString &name) {
+            const home::Screen *screen = home::ScreenRegistry::Instance().Find(name);
+            return screen && screen->factory;
+        };
+        if (available(ScreenNames::Workspace)) {
+            OpenWorkspaceWindow();
+        }
+        if (available(ScreenNames::RefreshingBoard)) {
+            ShowRefreshingBoardView();
+        }
     }
 
     // The remember-me switch as the preferences say.

@@ -1,3 +1,4 @@
+#include "brenlow/back_office_call.h"
 #include "brenlow/back_office_connections.h"
 #include "brenlow/back_office_error.h"
 #include "brenlow/back_office_request.h"
@@ -277,6 +278,33 @@ TEST_P(BackOfficeRequestTest, MissingParameter_ThrowsNamingItAndRunsNothing)
         EXPECT_EQ(error.Message(), u"the request lacks the parameter 'second'");
     }
     EXPECT_EQ(ItemCount(), u"0");
+}
+
+TEST_P(BackOfficeRequestTest, GuardedStatements_RunForTheRequestsThatCarryTheirNames)
+{
+    // One operation with two runs told apart by the parameters they send: each statement runs
+    // only when the request carries its `:?` names, and the last one that ran gives the result.
+    BackOffice().AddOperation(u"two_runs"_s, uR"(
+        SELECT 'list' AS run, CAST(:?text AS TEXT) || CAST(:?day AS TEXT) AS value;
+        SELECT 'flags' AS run, CAST(:?ids AS TEXT) AS value, 'Y' AS flag)"_s);
+    const ResultTable list =
+        brenlow::Run(u"two_runs"_s,
+                     brenlow::BackOfficeParameters().Add(u"text"_s, u"a"_s).Add(u"day"_s, u"1"_s));
+    EXPECT_EQ(list.ColumnNames(), (QStringList { u"run"_s, u"value"_s }));
+    EXPECT_EQ(list.Text(0, u"value"), u"a1");
+    const ResultTable flags =
+        brenlow::Run(u"two_runs"_s, brenlow::BackOfficeParameters().Add(u"ids"_s, u"'x''y'"_s));
+    EXPECT_EQ(flags.Text(0, u"run"), u"flags");
+    EXPECT_EQ(flags.Text(0, u"value"), u"'x''y'");
+    // A request that carries only some of a statement's guards skips it; a plain name that is
+    // missing still fails.
+    EXPECT_EQ(brenlow::Run(u"two_runs"_s, brenlow::BackOfficeParameters().Add(u"text"_s, u"a"_s))
+                  .ColumnCount(),
+              0);
+    BackOffice().AddOperation(u"guard_and_plain"_s, u"SELECT :?ids AS a, :plain AS b"_s);
+    EXPECT_THROW(
+        brenlow::Run(u"guard_and_plain"_s, brenlow::BackOfficeParameters().Add(u"ids"_s, u"1"_s)),
+        BackOfficeError);
 }
 
 TEST_P(BackOfficeRequestTest, BadStatement_ThrowsWithDatabaseText)

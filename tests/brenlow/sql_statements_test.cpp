@@ -54,6 +54,7 @@ TEST_P(SplitSqlStatementsTest, SplitsAndRewritesOrRefuses)
         for (size_t i = 0; i < actual.size(); ++i) {
             EXPECT_EQ(actual[i].Text, c.expected[i].Text) << "statement " << i;
             EXPECT_EQ(actual[i].ParameterNames, c.expected[i].ParameterNames) << "statement " << i;
+            EXPECT_EQ(actual[i].OptionalNames, c.expected[i].OptionalNames) << "statement " << i;
         }
     }
 }
@@ -72,6 +73,13 @@ const SplitCase splitCases[] = {
       On::Both,
       u"SELECT :x + :x, :y"_s,
       { { u"SELECT ? + ?, ?"_s, { u"x"_s, u"x"_s, u"y"_s } } } },
+    { "guarding_names_are_parameters_too",
+      On::Both,
+      u"SELECT :?ids, :a WHERE :?ids <> :?b; SELECT ':?q', :c"_s,
+      { { u"SELECT ?, ? WHERE ? <> ?"_s,
+          { u"ids"_s, u"a"_s, u"ids"_s, u"b"_s },
+          { u"ids"_s, u"b"_s } },
+        { u"SELECT ':?q', ?"_s, { u"c"_s } } } },
     { "cast_after_parameter_is_kept",
       On::Both,
       u"SELECT :v::text"_s,

@@ -426,6 +426,30 @@ TEST_P(HomePageTest, ScreenAddedThroughTheRegistry_OpensFromTheMenu)
     EXPECT_TRUE(DialogMessage(alert).contains(u"Probe screen"));
 }
 
+TEST_P(HomePageTest, AutoOpen_OpensTheWorkspaceOnceAndNothingForAScreenNotThereYet)
+{
+    home::ScreenRegistry &registry = home::ScreenRegistry::Instance();
+    registry.Register(
+        ScreenNames::Workspace, home::ScreenPlacement::Window,
+        [](const home::ScreenArguments &arguments) { return new ProbePage(arguments); });
+    // The refreshing board keeps its caption and has no factory: a menu entry would say so.
+    registry.Unregister(ScreenNames::RefreshingBoard);
+
+    auto *home = new HomePage;
+    home->AutoOpenScreens = true;
+    application->SetMainPage(home);
+    ASSERT_TRUE(WaitUntil([home] { return !home->FirstLoadPending; }, 15000));
+    ASSERT_TRUE(WaitUntil([this] { return ProbePages().size() == 1; }));
+    const auto homeTableReads = BackOffice().CountCalls(H::HomeTableOperation);
+    Q_EMIT home->Loaded();
+    ASSERT_TRUE(WaitUntil([&] { return homeTableReads() == 1; }));
+
+    EXPECT_EQ(ProbePages().size(), 1) << "a later load opens the start screens no more";
+    EXPECT_EQ(VisibleAlert(), nullptr);
+    EXPECT_EQ(TabCount(home), 1) << "the refreshing board hosted nothing";
+    registry.Unregister(ScreenNames::Workspace);
+}
+
 TEST_P(HomePageTest, EveryOperationOfTheTable_RunsWithoutFailing)
 {
     HomePage *home = ShowHome();

@@ -386,11 +386,21 @@ ResultTable Connection::Run(const QString &operationName, const BackOfficeParame
     }
     const Operation &operation = FindOperation(operationName);
 
-    // Every value is looked up before anything runs, so a missing one changes nothing.
+    // Every value is looked up before anything runs, so a missing one changes nothing. A
+    // statement guarded by `:?name` runs only when the request carries every such name.
     std::vector<std::vector<QVariant>> values;
+    std::vector<bool> skipped;
     values.reserve(operation.statements.size());
+    skipped.reserve(operation.statements.size());
     for (const SqlStatement &statement : operation.statements) {
         std::vector<QVariant> &bound = values.emplace_back();
+        const bool skip = std::any_of(
+            statement.OptionalNames.cbegin(), statement.OptionalNames.cend(),
+            [&parameters](const QString &name) { return parameters.Find(name) == nullptr; });
+        skipped.push_back(skip);
+        if (skip) {
+            continue;
+        }
         bound.reserve(statement.ParameterNames.size());
         for (const QString &parameter : statement.ParameterNames) {
             const BackOfficeValue *value = parameters.Find(parameter);
@@ -419,6 +429,9 @@ ResultTable Connection::Run(const QString &operationName, const BackOfficeParame
     try {
         ResultTable result;
         for (size_t i = 0; i < operation.statements.size(); ++i) {
+            if (skipped[i]) {
+                continue;
+            }
             const SqlStatement &statement = operation.statements[i];
             QSqlQuery *query = nullptr;
             bool ok = false;
