@@ -3,6 +3,7 @@
 #include "checkout_form_page.h"
 #include "dynamic_list_view.h"
 #include "entry_form_page.h"
+#include "filtered_list_view.h"
 #include "lookup_list_page.h"
 #include "lookup_table_page.h"
 #include "lookups_texts.h"
@@ -111,4 +112,6 @@ void RegisterLookupsScreens()
                       [](const home::ScreenArguments &) { return new RecordActionsView; });
     registry.Register(ScreenNames::DynamicList, ScreenPlacement::Hosted,
                       [](const home::ScreenArguments &) { return new DynamicListView; });
+    registry.Register(ScreenNames::FilteredList, ScreenPlacement::Hosted,
+                      [](const home::ScreenArguments &) { return new FilteredListView; });
 }

@@ -239,5 +239,30 @@ inline const QString DynamicListOpenFailedMessage =
 
 // --- Filtered list view -----------------------------------------------------------------------
 // The list of records by a text, an option, a date range and one of three states.
+inline const QString FilteredListTitle = QStringLiteral("Filtered list");
+// The list operation and its parameters; the fifth parameter is the text entry's name.
+inline const QString FilteredListOperation = QStringLiteral("filtered_list");
+inline const QString FilteredStateParam = QStringLiteral("state");
+inline const QString FilteredFormParam = QStringLiteral("form_code");
+inline const QString FilteredFromParam = QStringLiteral("from_day");
+inline const QString FilteredToParam = QStringLiteral("to_day");
+// The states the switches stand for, as the operation reads them.
+inline constexpr qint32 PendingState = 2;
+inline constexpr qint32 InProgressState = 1;
+inline constexpr qint32 CompletedState = 0;
+// The option picker's fixed first item, which stands for every form and sends 0.
+inline const QString AllFormsCode = QStringLiteral("0");
+inline const QString AllFormsText = QStringLiteral("All forms");
+inline const QString FilterTextCaption = QStringLiteral("Contains");
+inline const QString FilterOptionCaption = QStringLiteral("Form");
+inline const QString FilterDatesCaption = QStringLiteral("Dates");
+inline const QString FilterDatesSeparator = QStringLiteral("\u2013");
+inline const QString PendingCaption = QStringLiteral("Pending");
+inline const QString InProgressCaption = QStringLiteral("In progress");
+inline const QString CompletedCaption = QStringLiteral("Completed");
+inline const QString FilteredListFailedMessage =
+    QStringLiteral("The back office could not give the list; it shows what it showed. %1");
+inline const QString FilteredOptionsFailedMessage =
+    QStringLiteral("The back office could not give the forms, so the list shows every form. %1");
 
 } // namespace LookupsTexts

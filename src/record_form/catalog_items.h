@@ -16,6 +16,13 @@ struct OptionItem
     QString Text;
 };
 
+// The option list: the back-office request without parameters whose rows give OptionItem
+// objects, the code from one column and the text from the other. The screens that list the
+// forms (the date-range report, the filtered list) fill their option pickers from it.
+inline const QString OptionListOperation = QStringLiteral("form_options");
+inline const QString OptionCodeColumn = QStringLiteral("code");
+inline const QString OptionTextColumn = QStringLiteral("name");
+
 struct FormCatalogItemA
 {
     QString Code;

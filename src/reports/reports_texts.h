@@ -1,5 +1,6 @@
 #pragma once
 
+#include "record_form/catalog_items.h"
 #include "widgets/shared_formats.h"
 
 #include <QString>
@@ -11,8 +12,8 @@ namespace ReportsTexts {
 // The summary view's tiles: one row per tile.
 inline const QString SummaryTilesOperation = QStringLiteral("summary_tiles");
 // Code and name columns, as the date-range report's option list reads them.
-inline const QString CodeColumn = QStringLiteral("code");
-inline const QString NameColumn = QStringLiteral("name");
+inline const QString &CodeColumn = OptionCodeColumn;
+inline const QString &NameColumn = OptionTextColumn;
 // Base64 of the picture's bytes (a BYTEA column reads as Base64 too); empty for none.
 inline const QString PictureColumn = QStringLiteral("image");
 inline const QString TileColourColumn = QStringLiteral("colour");
@@ -136,7 +137,7 @@ inline const QString DownloadingStatus = QStringLiteral("Downloading %1\u2026");
 
 // The date-range report: its two lists, its search and its texts. The search's parameters are
 // the names of the controls that supply them.
-inline const QString OptionListOperation = QStringLiteral("form_options");
+using ::OptionListOperation;
 inline const QString ChoiceListOperation = QStringLiteral("choices");
 inline const QString ChoiceTextColumn = QStringLiteral("choice_text");
 inline const QString ChoiceCodeColumn = QStringLiteral("choice_code");
