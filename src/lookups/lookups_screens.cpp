@@ -7,6 +7,7 @@
 #include "lookups_texts.h"
 #include "record_actions_view.h"
 #include "selection_form_page.h"
+#include "workspace_page.h"
 
 #include "home/screen_names.h"
 #include "home/screen_registry.h"
@@ -108,4 +109,6 @@ void RegisterLookupsScreens()
         QStringLiteral("Catalogue values (sample)"));
     registry.Register(ScreenNames::RecordActions, ScreenPlacement::Hosted,
                       [](const home::ScreenArguments &) { return new RecordActionsView; });
+    registry.Register(ScreenNames::Workspace, ScreenPlacement::Window,
+                      [](const home::ScreenArguments &) { return new WorkspacePage; });
 }
