@@ -543,3 +543,23 @@ CREATE TABLE IF NOT EXISTS bo_dynamic_file (
     file_contents BYTEA NOT NULL,
     PRIMARY KEY (item_id, position)
 );
+-- What the workspace shows of a record beyond its key and status: a mark ('TOP' makes the row
+-- purple), the row's colour as the back office names it ('0xAARRGGBB', '#RRGGBB' or a colour
+-- name), how long the record has been waiting ('HH:mm:ss') and its state.
+CREATE TABLE IF NOT EXISTS bo_workspace_value (
+    record_id INTEGER PRIMARY KEY,
+    mark TEXT NOT NULL DEFAULT '',
+    colour TEXT NOT NULL DEFAULT '',
+    duration TEXT NOT NULL DEFAULT '',
+    state TEXT NOT NULL DEFAULT ''
+);
+
+-- A user's appointments, which the workspace's side list shows (due_at as an ISO text).
+CREATE TABLE IF NOT EXISTS bo_workspace_side (
+    entry_id INTEGER PRIMARY KEY,
+    user_code TEXT NOT NULL,
+    desk TEXT NOT NULL,
+    due_at TEXT NOT NULL,
+    subject TEXT NOT NULL DEFAULT ''
+);
+CREATE INDEX IF NOT EXISTS bo_workspace_side_user ON bo_workspace_side (user_code, due_at);

@@ -1,10 +1,21 @@
--- The records of a user: each record that has a history entry by the user, with its key, id,
--- form (the record form's mode) and status, in key order.
-SELECT r.record_key AS record_key,
+-- The records of a user: each record that has a history entry by the user, in key order. The
+-- record actions view reads record_key, id, record_kind and status; the workspace shows columns
+-- 1 to 4 and 7 to 12 and reads the mark, the colour and the mode code (record_kind) apart.
+SELECT COALESCE(w.mark, '') AS mark,
+       r.record_key AS record_key,
        CAST(r.record_id AS TEXT) AS id,
+       r.status AS status,
+       COALESCE(w.state, '') AS state,
+       COALESCE(w.colour, '') AS record_colour,
        r.form_code AS record_kind,
-       r.status AS status
+       COALESCE(w.duration, '') AS duration,
+       r.customer_name AS customer,
+       r.place_name AS place,
+       r.subject_text AS subject,
+       r.form_type_name AS form_type,
+       CAST(r.created_at AS TEXT) AS created
 FROM bo_record AS r
+LEFT JOIN bo_workspace_value AS w ON w.record_id = r.record_id
 WHERE EXISTS (SELECT 1 FROM bo_record_history AS h
               WHERE h.record_id = r.record_id AND h.user_code = :usr)
 ORDER BY r.record_key

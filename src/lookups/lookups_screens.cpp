@@ -9,6 +9,7 @@
 #include "lookups_texts.h"
 #include "record_actions_view.h"
 #include "selection_form_page.h"
+#include "workspace_page.h"
 
 #include "home/screen_names.h"
 #include "home/screen_registry.h"
@@ -114,4 +115,6 @@ void RegisterLookupsScreens()
                       [](const home::ScreenArguments &) { return new DynamicListView; });
     registry.Register(ScreenNames::FilteredList, ScreenPlacement::Hosted,
                       [](const home::ScreenArguments &) { return new FilteredListView; });
+    registry.Register(ScreenNames::Workspace, ScreenPlacement::Window,
+                      [](const home::ScreenArguments &) { return new WorkspacePage; });
 }

@@ -236,6 +236,42 @@ inline const QString DynamicListOpenFailedMessage =
 
 // --- Workspace page ---------------------------------------------------------------------------
 // The user's self-refreshing board of records in a window of its own, and its row actions.
+inline const QString WorkspaceTitle = QStringLiteral("Workspace");
+// The window title: this text and the week number.
+inline const QString WorkspaceWindowTitle = QStringLiteral("Workspace, calendar week ");
+inline const QString WorkspaceRefreshText = QStringLiteral("Refresh");
+// The same picture as the sign-in page's background.
+inline const QString WorkspaceBackgroundImage = QStringLiteral(":/images/page_background.png");
+// The font size of the main list's cells; 0 (or none) means WorkspaceDefaultFontSize.
+inline const QString WorkspaceFontSizePreference = QStringLiteral("WorkspaceFontSize");
+inline constexpr int WorkspaceDefaultFontSize = 9;
+// The workspace's columns of the user's records (the record list's four named columns above are
+// the record title, the record number, the mode code and the status).
+inline const QString WorkspaceMarkColumn = QStringLiteral("mark");
+inline const QString WorkspaceColourColumn = QStringLiteral("record_colour");
+inline const QString WorkspaceDurationColumn = QStringLiteral("duration");
+inline const QString WorkspaceStateColumn = QStringLiteral("state");
+// The mark that makes a row purple (and blink purple), the duration that counts as none, what
+// separates a duration's hours, what a late state starts with and the status that is ready.
+inline const QString WorkspaceMarkText = QStringLiteral("TOP");
+inline const QString WorkspaceZeroDuration = QStringLiteral("00:00:00");
+inline const QString WorkspaceDurationSeparator = QStringLiteral(":");
+inline const QString WorkspaceLateStatePrefix = QStringLiteral("L");
+inline const QString WorkspaceReadyStatus = QStringLiteral("Ready");
+// The side list: the user's appointments, one of whose columns is a date and time shown as its
+// time.
+inline const QString WorkspaceSideListOperation = QStringLiteral("workspace_side_list");
+inline const QString WorkspaceSideTimeColumn = QStringLiteral("due_at");
+inline const QString WorkspaceReloadFailedMessage =
+    QStringLiteral("The lists could not be reloaded; they show the last ones. %1");
+// The column and side-list questions.
+inline const QString WorkspaceColumnTitle = QStringLiteral("Column size");
+inline const QString WorkspaceHideColumnMessage = QStringLiteral("Hide the column \"%1\"?");
+inline const QString WorkspaceWidthMessage =
+    QStringLiteral("New width of the column \"%1\" (more than 0):");
+inline const QString WorkspaceHideSideListMessage = QStringLiteral("Hide the side list?");
+inline const QString WorkspaceYesText = QStringLiteral("Yes");
+inline const QString WorkspaceNoText = QStringLiteral("No");
 
 // --- Filtered list view -----------------------------------------------------------------------
 // The list of records by a text, an option, a date range and one of three states.
