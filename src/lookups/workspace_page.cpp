@@ -9,6 +9,7 @@
 
 #include "brenlow/back_office_call.h"
 #include "brenlow/back_office_request.h"
+#include "home/screen_names.h"
 #include "platform/delay.h"
 #include "platform/handler.h"
 #include "platform/preferences.h"
@@ -116,7 +117,7 @@ WorkspacePage::~WorkspacePage() = default;
 
 void WorkspacePage::InitializeComponent()
 {
-    setObjectName(QStringLiteral("WorkspacePage"));
+    setObjectName(ScreenNames::Workspace);
     SetTitle(T::WorkspaceTitle);
     backgroundImage = QPixmap(T::WorkspaceBackgroundImage);
 

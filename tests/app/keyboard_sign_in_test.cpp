@@ -1,12 +1,16 @@
 #include "app/app.h"
 #include "app/app_builder.h"
 #include "app/app_shell.h"
+#include "app/login_page.h"
 #include "home/home_page.h"
+#include "home/screen_names.h"
 #include "platform/application.h"
+#include "platform/switch.h"
 #include "platform/window.h"
 #include "session/session_texts.h"
 #include "session/user_context.h"
 #include "support/backoffice_fixture.h"
+#include "support/platform_dialogs.h"
 #include "support/session_fixture.h"
 #include "support/wait.h"
 
@@ -89,6 +93,45 @@ TEST_P(KeyboardSignInTest, TypingRightAfterStart_SignsInAndShowsTheHomePage)
         [this] { return qobject_cast<HomePage *>(application->MainPage()) != nullptr; }, 10000));
     EXPECT_EQ(UserContext::Instance().UserTable.Text(0, S::UserCodeColumn),
               QStringLiteral("U0001"));
+}
+
+TEST_P(KeyboardSignInTest, AutoOpen_OpensTheWorkspaceWindowOnceWithoutAnAlert)
+{
+    app = AppBuilder::CreateApp();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(application->MainWindow()));
+    auto *shell = qobject_cast<AppShell *>(application->MainPage());
+    ASSERT_NE(shell, nullptr);
+    ASSERT_TRUE(WaitUntil([shell] {
+        return qobject_cast<LoginPage *>(shell->CurrentContent()) != nullptr
+            && shell->CurrentContent()->IsLoaded() && shell->CurrentContent()->isVisible();
+    }));
+    auto *login = qobject_cast<LoginPage *>(shell->CurrentContent());
+    Type(QStringLiteral("demo"));
+    Press(Qt::Key_Tab);
+    Type(QStringLiteral("Demo.2026"));
+    Press(Qt::Key_Tab);
+    Type(QStringLiteral("HQ"));
+    login->AutoOpenSwitch->setToggled(true);
+    Press(Qt::Key_Return);
+
+    const auto workspaces = [this] {
+        int count = 0;
+        for (platform::Window *window : application->Windows()) {
+            if (window->Page() && window->Page()->objectName() == ScreenNames::Workspace) {
+                ++count;
+            }
+        }
+        return count;
+    };
+    ASSERT_TRUE(WaitUntil([&] { return workspaces() == 1; }, 15000));
+    auto *home = qobject_cast<HomePage *>(application->MainPage());
+    ASSERT_NE(home, nullptr);
+    ASSERT_TRUE(WaitUntil([home] { return !home->FirstLoadPending; }, 15000));
+    // The refreshing board is not in this client yet: it opens nothing and says nothing.
+    EXPECT_EQ(VisibleAlert(), nullptr);
+    Q_EMIT home->Loaded();
+    QTest::qWait(200);
+    EXPECT_EQ(workspaces(), 1) << "a later load opens no second workspace";
 }
 
 } // namespace
