@@ -1,6 +1,8 @@
 // The dynamic list with 100,000 records: from the two results (records and flags) to the list
 // painted, with the flags joined by identifier, the records sorted and the boxes ticked.
 // Goal: below 200 ms.
+#include "scroll_step.h"
+
 #include "brenlow/result_table.h"
 #include "lookups/dynamic_list_view.h"
 #include "lookups/lookups_texts.h"
@@ -84,5 +86,18 @@ void BM_JoinAndSort(benchmark::State &state)
     }
 }
 BENCHMARK(BM_JoinAndSort)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+// Scrolling the shown 100,000 records a page at a time. Goal: a frame below 16 ms.
+void BM_ScrollOnePage(benchmark::State &state)
+{
+    DynamicListView view;
+    view.resize(1280, 800);
+    view.show();
+    view.ShowRows(DynamicListView::JoinAndSort(Records(), Flags()));
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(ScrollOnePage(view.ResultList));
+    }
+}
+BENCHMARK(BM_ScrollOnePage)->Unit(benchmark::kMillisecond);
 
 } // namespace

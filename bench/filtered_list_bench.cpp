@@ -1,5 +1,7 @@
 // The filtered list with a result of 100,000 rows: from the result to the list painted, its
 // columns fitted to their cells, at the top and after a jump to the end. Goal: below 200 ms.
+#include "scroll_step.h"
+
 #include "brenlow/result_table.h"
 #include "lookups/filtered_list_view.h"
 #include "platform/application.h"
@@ -59,5 +61,23 @@ void BM_ShowResult(benchmark::State &state)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 BENCHMARK(BM_ShowResult)->ArgName("end")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// Scrolling the shown 100,000 rows a page at a time. Goal: a frame below 16 ms.
+void BM_ScrollOnePage(benchmark::State &state)
+{
+    auto application = std::make_unique<platform::Application>();
+    auto *page = new platform::Page;
+    auto *view = new FilteredListView(page);
+    (new QVBoxLayout(page))->addWidget(view);
+    platform::Window *window = application->OpenWindow(page);
+    window->Resize(1280, 800);
+    view->ShowResult(Records());
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(ScrollOnePage(view->ResultList));
+    }
+    application.reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+BENCHMARK(BM_ScrollOnePage)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -2,6 +2,8 @@
 // blinking rules decided, the side list filled, the column widths applied), and one blinking
 // pass over 10,000 records shown in the list. Goals: below 200 ms and below 10 ms.
 
+#include "scroll_step.h"
+
 #include "brenlow/result_table.h"
 #include "lookups/lookups_texts.h"
 #include "lookups/workspace_list_model.h"
@@ -85,5 +87,20 @@ void BM_BlinkPass(benchmark::State &state)
     state.SetLabel(std::to_string(state.range(0)) + " records");
 }
 BENCHMARK(BM_BlinkPass)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+// Scrolling the main list of 100,000 records a page at a time, a blinking pass between frames
+// as the page does. Goal: a frame below 16 ms.
+void BM_ScrollOnePage(benchmark::State &state)
+{
+    WorkspacePage page;
+    page.resize(1200, 800);
+    page.show();
+    page.FillLists(Records(100000), Appointments());
+    for (auto _ : state) {
+        page.MainModel()->BlinkPass();
+        benchmark::DoNotOptimize(ScrollOnePage(page.MainList));
+    }
+}
+BENCHMARK(BM_ScrollOnePage)->Unit(benchmark::kMillisecond);
 
 } // namespace
