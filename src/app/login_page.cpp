@@ -67,9 +67,6 @@ Q_LOGGING_CATEGORY(signInLog, "backdesk.signin", QtWarningMsg)
 using namespace SessionTexts;
 using namespace LoginTexts;
 
-const QString PageBackgroundImage = QStringLiteral(":/images/page_background.png");
-const QString MenuIconImage = QStringLiteral(":/images/menu_icon.png");
-
 // The page's two images, decoded. Decoding them is a good part of making the page, so the start
 // can have it done on a worker thread (QImage, unlike QPixmap, may be made off the window's
 // thread) while the window is being set up.
@@ -81,7 +78,7 @@ struct PageImages
 
 PageImages ReadPageImages()
 {
-    return { QImage(PageBackgroundImage), QImage(MenuIconImage) };
+    return { QImage(PageBackgroundImage), QImage(AppLogoImage) };
 }
 
 // Touched on the window's thread only.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "session/session_texts.h"
+
 #include <QColor>
 #include <QString>
 #include <QStringList>
@@ -57,8 +59,8 @@ inline const QString TabTitleButtonName = QStringLiteral("TabTitleButton");
 inline const QString TabCloseButtonName = QStringLiteral("TabCloseButton");
 
 // Images of the layout (the logo and the background are the sign-in page's own files).
-inline const QString PageBackgroundImage = QStringLiteral(":/images/page_background.png");
-inline const QString AppLogoImage = QStringLiteral(":/images/menu_icon.png");
+using SessionTexts::AppLogoImage;
+using SessionTexts::PageBackgroundImage;
 inline const QString AvatarPlaceholderImage = QStringLiteral(":/home/avatar_placeholder.png");
 
 // Captions and glyphs of the layout.

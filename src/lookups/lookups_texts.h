@@ -1,5 +1,7 @@
 #pragma once
 
+#include "session/session_texts.h"
+
 #include <QString>
 
 // The texts and back-office names of the lookup, list and form pages.
@@ -241,7 +243,7 @@ inline const QString WorkspaceTitle = QStringLiteral("Workspace");
 inline const QString WorkspaceWindowTitle = QStringLiteral("Workspace, calendar week ");
 inline const QString WorkspaceRefreshText = QStringLiteral("Refresh");
 // The same picture as the sign-in page's background.
-inline const QString WorkspaceBackgroundImage = QStringLiteral(":/images/page_background.png");
+inline const QString &WorkspaceBackgroundImage = SessionTexts::PageBackgroundImage;
 // The font size of the main list's cells; 0 (or none) means WorkspaceDefaultFontSize.
 inline const QString WorkspaceFontSizePreference = QStringLiteral("WorkspaceFontSize");
 inline constexpr int WorkspaceDefaultFontSize = 9;

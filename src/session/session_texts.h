@@ -42,6 +42,10 @@ inline const QString UserLevelColumn = QStringLiteral("user_level");
 inline const QString MessagingIdColumn = QStringLiteral("messaging_id");
 inline const QString SummaryFlagColumn = QStringLiteral("summary_flag");
 
+// The pages' background picture and the client's logo, first shown by the sign-in page.
+inline const QString PageBackgroundImage = QStringLiteral(":/images/page_background.png");
+inline const QString AppLogoImage = QStringLiteral(":/images/menu_icon.png");
+
 // Stores.
 inline const QString BackgroundColorPreference = QStringLiteral("page_back");
 inline const QString RememberMePreference = QStringLiteral("RememberSwitch");
