@@ -8,7 +8,6 @@
 #include "brenlow/result_table.h"
 #include "home/screen_names.h"
 #include "platform/activity_indicator.h"
-#include "platform/application.h"
 #include "platform/delay.h"
 #include "platform/entry.h"
 #include "platform/flow_layout.h"
@@ -308,15 +307,6 @@ void DynamicListView::ConfigureHooks()
 const brenlow::ResultTable &DynamicListView::Rows() const
 {
     return model->Table();
-}
-
-platform::Page *DynamicListView::AlertPage() const
-{
-    if (platform::Page *page = GetPage()) {
-        return page;
-    }
-    platform::Application *application = platform::Application::Current();
-    return application ? application->MainPage() : nullptr;
 }
 
 void DynamicListView::SetBusy(bool on)

@@ -92,7 +92,6 @@ private:
     QCoro::Task<> ActAsync(int row);
     QCoro::Task<> SaveFilesAsync(const brenlow::ResultTable &files, const QString &path);
     QCoro::Task<> OpenAddressAsync(const brenlow::ResultTable &address);
-    platform::Page *AlertPage() const;
 
     widgets::ResultTableModel *model = nullptr;
     // Counts taps on data cells over the whole list; every second one acts.

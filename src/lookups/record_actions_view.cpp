@@ -6,7 +6,6 @@
 
 #include "brenlow/back_office_request.h"
 #include "home/screen_names.h"
-#include "platform/application.h"
 #include "platform/delay.h"
 #include "platform/deployment.h"
 #include "platform/handler.h"
@@ -23,20 +22,6 @@
 #include <QPointer>
 
 namespace T = LookupsTexts;
-
-namespace {
-
-// The page that alerts go to: the one that holds the view, else the application's main page.
-platform::Page *AlertPage(const RecordActionsView *view)
-{
-    if (platform::Page *page = view->GetPage()) {
-        return page;
-    }
-    platform::Application *application = platform::Application::Current();
-    return application ? application->MainPage() : nullptr;
-}
-
-} // namespace
 
 RecordActionsView::RecordActionsView(QWidget *parent)
     : HostedView(parent)
@@ -142,7 +127,7 @@ QCoro::Task<QMap<QString, RecordListRow>> RecordActionsView::LoadRecordAsync()
     request.Parameters.Add(T::UserRecordListUserParam,
                            UserContext::Instance().UserTable.Text(0, SessionTexts::UserCodeColumn));
     const auto result = co_await widgets::ExecuteOrAlert(
-        AlertPage(this), request, { T::AlertTitle, T::RecordListFailedMessage, T::AlertDismiss });
+        AlertPage(), request, { T::AlertTitle, T::RecordListFailedMessage, T::AlertDismiss });
     QMap<QString, RecordListRow> record;
     if (!self) {
         co_return record;
@@ -178,7 +163,7 @@ QCoro::Task<std::optional<RecordListRow>> RecordActionsView::SelectedRecordAsync
     }
     SelectedKey = key.isNull() ? std::nullopt : std::optional<QString>(key);
     if (key.isEmpty() || key == T::NoSelectionText) {
-        if (platform::Page *page = AlertPage(this)) {
+        if (platform::Page *page = AlertPage()) {
             co_await page->DisplayAlert(T::AlertTitle, T::NoSelectionMessage, T::AlertDismiss);
         }
         co_return std::nullopt;
@@ -211,12 +196,12 @@ QCoro::Task<> RecordActionsView::CopyRecordValue()
     if (!self || !row) {
         co_return;
     }
-    platform::Page *page = AlertPage(this);
+    platform::Page *page = AlertPage();
     const bool copied = co_await lookups::CopyRecordTextAsync(page, row->RecordId);
     if (!self || !copied) {
         co_return;
     }
-    if ((page = AlertPage(this))) {
+    if ((page = AlertPage())) {
         co_await page->DisplayAlert(T::AlertTitle,
                                     T::CopiedMessageStart + row->RecordNumber
                                         + T::CopiedMessageMiddle + row->Status

@@ -1,5 +1,7 @@
 #include "hosted_view.h"
 
+#include "application.h"
+
 namespace platform {
 
 HostedView::HostedView(QWidget *parent)
@@ -18,6 +20,15 @@ void HostedView::SetHost(ViewHost *newHost)
 {
     host = newHost;
     hostObject = newHost ? newHost->HostObject() : nullptr;
+}
+
+Page *HostedView::AlertPage() const
+{
+    if (Page *page = GetPage()) {
+        return page;
+    }
+    Application *application = Application::Current();
+    return application ? application->MainPage() : nullptr;
 }
 
 } // namespace platform

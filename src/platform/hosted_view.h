@@ -53,6 +53,10 @@ public:
     ViewHost *Host() const;
     void SetHost(ViewHost *host);
 
+    /// The page that the view's alerts go to: the page that holds it, or the application's main
+    /// page while it is held by none (its tab is not the one shown); null without either.
+    Page *AlertPage() const;
+
 private:
     ViewHost *host = nullptr;
     QPointer<QObject> hostObject;
