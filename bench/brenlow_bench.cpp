@@ -13,6 +13,7 @@
 #include "brenlow/back_office_url.h"
 #include "brenlow/detail/connection.h"
 #include "brenlow/sql_statements.h"
+#include "platform/clock.h"
 
 #include <QCoreApplication>
 #include <QRandomGenerator>
@@ -222,7 +223,7 @@ int main(int argc, char **argv)
     std::unique_ptr<ServerDatabase> server;
     std::vector<Engine> engines;
     try {
-        brenlow::BackOfficeInstaller().Install(sqliteUrl, true);
+        brenlow::BackOfficeInstaller().Install(sqliteUrl, true, platform::Clock::Today());
         AddBenchData(sqliteUrl);
         engines.push_back({ u"sqlite"_s, sqliteUrl });
 
@@ -236,7 +237,7 @@ int main(int argc, char **argv)
                          "BACKDESK_TEST_PG to a server address (scripts/bench starts one).\n");
         } else {
             server = std::make_unique<ServerDatabase>(serverUrl);
-            brenlow::BackOfficeInstaller().Install(server->Url(), true);
+            brenlow::BackOfficeInstaller().Install(server->Url(), true, platform::Clock::Today());
             AddBenchData(server->Url());
             engines.push_back({ u"postgresql"_s, server->Url() });
         }

@@ -6,6 +6,7 @@
 #include "brenlow/result_table.h"
 #include "platform/activity_indicator.h"
 #include "platform/application.h"
+#include "platform/clock.h"
 #include "platform/entry.h"
 #include "platform/page.h"
 #include "platform/picker.h"
@@ -64,7 +65,7 @@ void SearchReport(benchmark::State &state)
 {
     QTemporaryDir folder;
     const QString file = folder.filePath(QStringLiteral("backoffice.sqlite"));
-    brenlow::EnsureEmbeddedBackOffice(file);
+    brenlow::EnsureEmbeddedBackOffice(file, platform::Clock::Now());
     AddRecords(file);
     brenlow::BackOfficeConnections::Configure(file);
     brenlow::BackOfficeSettings::SetFilePath(folder.filePath(QStringLiteral("settings.ini")));

@@ -6,6 +6,7 @@
 #include "brenlow/back_office_settings.h"
 #include "brenlow/result_table.h"
 #include "platform/application.h"
+#include "platform/clock.h"
 #include "platform/preferences.h"
 #include "platform/window.h"
 #include "record_form/record_form_page.h"
@@ -26,7 +27,7 @@ void OpenRecordForm(benchmark::State &state)
 {
     QTemporaryDir folder;
     const QString file = folder.filePath(QStringLiteral("backoffice.sqlite"));
-    brenlow::EnsureEmbeddedBackOffice(file);
+    brenlow::EnsureEmbeddedBackOffice(file, platform::Clock::Now());
     brenlow::BackOfficeConnections::Configure(file);
     brenlow::BackOfficeSettings::SetFilePath(folder.filePath(QStringLiteral("settings.ini")));
     platform::Preferences::SetFilePath(folder.filePath(QStringLiteral("preferences.ini")));

@@ -6,6 +6,7 @@
 #include "brenlow/back_office_settings.h"
 #include "brenlow/result_table.h"
 #include "platform/application.h"
+#include "platform/clock.h"
 #include "platform/entry.h"
 #include "platform/preferences.h"
 #include "platform/window.h"
@@ -28,7 +29,7 @@ void SaveRoundTrip(benchmark::State &state)
 {
     QTemporaryDir folder;
     const QString file = folder.filePath(QStringLiteral("backoffice.sqlite"));
-    brenlow::EnsureEmbeddedBackOffice(file);
+    brenlow::EnsureEmbeddedBackOffice(file, platform::Clock::Now());
     brenlow::BackOfficeConnections::Configure(file);
     brenlow::BackOfficeSettings::SetFilePath(folder.filePath(QStringLiteral("settings.ini")));
     platform::Preferences::SetFilePath(folder.filePath(QStringLiteral("preferences.ini")));

@@ -6,6 +6,7 @@
 #include "brenlow/result_table.h"
 #include "lookups/selection_form_page.h"
 #include "platform/application.h"
+#include "platform/clock.h"
 #include "platform/picker.h"
 #include "platform/preferences.h"
 #include "platform/window.h"
@@ -24,7 +25,7 @@ void OpenSelectionForm(benchmark::State &state)
 {
     QTemporaryDir folder;
     const QString file = folder.filePath(QStringLiteral("backoffice.sqlite"));
-    brenlow::EnsureEmbeddedBackOffice(file);
+    brenlow::EnsureEmbeddedBackOffice(file, platform::Clock::Now());
     brenlow::BackOfficeConnections::Configure(file);
     brenlow::BackOfficeSettings::SetFilePath(folder.filePath(QStringLiteral("settings.ini")));
     platform::Preferences::SetFilePath(folder.filePath(QStringLiteral("preferences.ini")));

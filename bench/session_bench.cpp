@@ -9,6 +9,7 @@
 #include "brenlow/back_office_settings.h"
 #include "home/home_page.h"
 #include "platform/application.h"
+#include "platform/clock.h"
 #include "platform/delay.h"
 #include "platform/preferences.h"
 #include "session/cipher_helper.h"
@@ -75,7 +76,7 @@ void SignInToHomePage(benchmark::State &state)
 {
     QTemporaryDir folder;
     const QString file = folder.filePath(QStringLiteral("backoffice.sqlite"));
-    brenlow::EnsureEmbeddedBackOffice(file);
+    brenlow::EnsureEmbeddedBackOffice(file, platform::Clock::Now());
     AddLargeMenu(file);
     brenlow::BackOfficeConnections::Configure(file);
     brenlow::BackOfficeSettings::SetFilePath(folder.filePath(QStringLiteral("settings.ini")));

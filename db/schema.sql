@@ -563,3 +563,21 @@ CREATE TABLE IF NOT EXISTS bo_workspace_side (
     subject TEXT NOT NULL DEFAULT ''
 );
 CREATE INDEX IF NOT EXISTS bo_workspace_side_user ON bo_workspace_side (user_code, due_at);
+
+-- The demo organisation's day. Its rows are written as on that day (the demo files date them as
+-- on Monday 9 March 2026) and are moved to the day the back office is made, and on to the day of
+-- every later start of the embedded back office, so that the demo always shows today's business.
+-- moving_days is non-zero only inside the move. One row, only in a back office with the demo.
+CREATE TABLE IF NOT EXISTS bo_demo (
+    row_id INTEGER PRIMARY KEY,
+    demo_day TEXT NOT NULL,
+    moving_days INTEGER NOT NULL DEFAULT 0
+);
+
+-- The rows the demo made, by table and key (keys as texts), which the move above dates anew:
+-- rows that users make are never moved.
+CREATE TABLE IF NOT EXISTS bo_demo_row (
+    table_name TEXT NOT NULL,
+    row_key TEXT NOT NULL,
+    PRIMARY KEY (table_name, row_key)
+);

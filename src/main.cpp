@@ -7,6 +7,7 @@
 #include "brenlow/back_office_installer.h"
 #include "brenlow/back_office_url.h"
 #include "platform/application.h"
+#include "platform/clock.h"
 #include "platform/deployment.h"
 #include "platform/first_paint_probe.h"
 #include "platform/window.h"
@@ -48,7 +49,7 @@ int InstallBackOffice(const QString &url, bool withDemo, bool passwordFromStdin)
         for (const QString &warning : warnings) {
             std::fprintf(stderr, "backdesk: warning: %s\n", qPrintable(warning));
         }
-        brenlow::BackOfficeInstaller().Install(address, withDemo);
+        brenlow::BackOfficeInstaller().Install(address, withDemo, platform::Clock::Today());
         std::printf("backdesk: back office installed%s\n",
                     withDemo ? " with the demo organisation" : "");
         return 0;

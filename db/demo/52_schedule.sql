@@ -21,8 +21,8 @@ ON CONFLICT (side_code) DO NOTHING;
 INSERT INTO bo_schedule_plan (user_code, plan_date, source_code, source_detail, side_value,
                               start_time, end_time, group_code, saved_at, confirmed)
 VALUES
-    ('U0001', CAST(CURRENT_DATE AS TEXT), 'S101', 'Fleet north', 'Dock A', '07:00:00',
+    ('U0001', '2026-03-09', 'S101', 'Fleet north', 'Dock A', '07:00:00',
      '15:00:00', 'G1', '', 'Y'),
-    ('U0001', CAST(CURRENT_DATE AS TEXT), 'S103', 'Fleet south', 'Dock B', '08:30:00',
+    ('U0001', '2026-03-09', 'S103', 'Fleet south', 'Dock B', '08:30:00',
      '17:00:00', 'G1', '', 'N')
 ON CONFLICT (user_code, plan_date, source_code) DO NOTHING;

@@ -7,16 +7,16 @@ WHERE record_id = 1;
 UPDATE bo_record SET note_amount = '90.00' WHERE record_id = 4;
 
 INSERT INTO bo_sub_entry (entry_id, record_id, list_kind, choice_code, quantity, amount, remark,
-                          flag, user_code)
+                          flag, user_code, created_at)
 VALUES
-    (1, 1, 'B', '1', '', '15.00', 'Late delivery fee', 1, 'U0001'),
-    (2, 1, 'B', '3', '', '7.50', 'Packing', 0, 'U0001'),
-    (3, 1, 'C', '-1', '2', '30.00', 'Standard: two boxes', 0, 'U0001'),
-    (4, 1, 'C', '-1', '1', '12.25', 'Express: one crate', 0, 'U0001'),
-    (5, 1, 'D', '2', '', '20.00', 'Voucher', 1, 'U0001'),
-    (6, 1, 'D', '4', '', '5.00', 'Goodwill', 0, 'U0001'),
-    (7, 4, 'C', '-1', '3', '10.00', 'Collection: three bags', 0, 'U0001'),
-    (8, 4, 'C', '-1', '1', '4.50', 'Standard: one envelope', 0, 'U0001')
+    (1, 1, 'B', '1', '', '15.00', 'Late delivery fee', 1, 'U0001', '2026-01-12 10:05:00'),
+    (2, 1, 'B', '3', '', '7.50', 'Packing', 0, 'U0001', '2026-01-12 10:06:00'),
+    (3, 1, 'C', '-1', '2', '30.00', 'Standard: two boxes', 0, 'U0001', '2026-01-12 10:07:00'),
+    (4, 1, 'C', '-1', '1', '12.25', 'Express: one crate', 0, 'U0001', '2026-01-12 10:08:00'),
+    (5, 1, 'D', '2', '', '20.00', 'Voucher', 1, 'U0001', '2026-01-12 10:09:00'),
+    (6, 1, 'D', '4', '', '5.00', 'Goodwill', 0, 'U0001', '2026-01-12 10:10:00'),
+    (7, 4, 'C', '-1', '3', '10.00', 'Collection: three bags', 0, 'U0001', '2026-01-13 08:05:00'),
+    (8, 4, 'C', '-1', '1', '4.50', 'Standard: one envelope', 0, 'U0001', '2026-01-13 08:06:00')
 ON CONFLICT (entry_id) DO NOTHING;
 
 INSERT INTO bo_counter (counter_name, last_value)

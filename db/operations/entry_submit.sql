@@ -1,6 +1,7 @@
 -- Submits the entry form's entry: runs the entry check again (see entry_check) and keeps it
 -- with the inputs; only an entry the check allows changes the record (its key, caption or form
 -- by the mode). Gives the check it acted on, so that a refusal reaches the user.
+-- :now, the client's clock (yyyy-MM-dd HH:mm:ss, local time), stamps what it writes.
 INSERT INTO bo_counter (counter_name, last_value)
 VALUES ('entry_submission', 0)
 ON CONFLICT (counter_name) DO NOTHING;
@@ -9,12 +10,12 @@ UPDATE bo_counter SET last_value = last_value + 1 WHERE counter_name = 'entry_su
 
 INSERT INTO bo_entry_submission (submission_id, user_code, entry_mode, record_key, new_key,
                                  caption, new_caption, form_code, new_form_code, entry_state,
-                                 allowed)
+                                 allowed, submitted_at)
 SELECT c.last_value, CAST(:user_code AS TEXT), CAST(:KeyModeSwitch AS INTEGER),
        CAST(:EntryFormKeyEntry AS TEXT), CAST(:EntryFormEntryB AS TEXT),
        CAST(:EntryFormEntryC AS TEXT), CAST(:EntryFormEntryD AS TEXT),
        CAST(:EntryFormPicker AS TEXT), CAST(:EntryFormSecondPicker AS TEXT), x.entry_state,
-       CASE WHEN x.entry_state = '0' THEN 'Y' ELSE 'N' END
+       CASE WHEN x.entry_state = '0' THEN 'Y' ELSE 'N' END, :now
 FROM bo_counter AS c
 CROSS JOIN (
     SELECT CASE

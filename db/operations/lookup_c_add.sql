@@ -2,6 +2,7 @@
 -- quantity, amount and remark (the remark leads with the chosen choice's text) and the choice
 -- code that the record form holds (-1 for none), by the user. A record that the keys and the
 -- identifier do not both name gets nothing.
+-- :now, the client's clock (yyyy-MM-dd HH:mm:ss, local time), stamps what it writes.
 INSERT INTO bo_counter (counter_name, last_value)
 VALUES ('sub_entry', 0)
 ON CONFLICT (counter_name) DO NOTHING;
@@ -9,9 +10,9 @@ ON CONFLICT (counter_name) DO NOTHING;
 UPDATE bo_counter SET last_value = last_value + 1 WHERE counter_name = 'sub_entry';
 
 INSERT INTO bo_sub_entry (entry_id, record_id, list_kind, choice_code, quantity, amount, remark,
-                          flag, user_code)
+                          flag, user_code, created_at)
 SELECT c.last_value, r.record_id, 'C', CAST(:choice_code AS TEXT), CAST(:quantity AS TEXT), CAST(:amount AS TEXT),
-       CAST(:remark AS TEXT), 0, CAST(:user_code AS TEXT)
+       CAST(:remark AS TEXT), 0, CAST(:user_code AS TEXT), :now
 FROM bo_counter AS c
 JOIN bo_record AS r ON r.record_id = CAST(:record_id AS INTEGER)
 WHERE c.counter_name = 'sub_entry'

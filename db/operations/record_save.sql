@@ -7,6 +7,7 @@
 -- right; a catalogue text longer than 50 characters. Codes the form sends for "none" ('0',
 -- '-1', '--' or an empty text) are stored as the empty text, switches as 'Y' or 'N', stamps
 -- as ISO texts with seconds.
+-- :now, the client's clock (yyyy-MM-dd HH:mm:ss, local time), stamps what it writes.
 
 -- One save at a time: the outcome's row stays taken until this transaction ends.
 UPDATE bo_save_state SET status = '', record_id = 0 WHERE slot = 1;
@@ -79,7 +80,7 @@ SET record_id = (SELECT c.last_value FROM bo_counter AS c WHERE c.counter_name =
 WHERE slot = 1 AND status = '' AND :record_id < 1;
 
 INSERT INTO bo_record (record_id, form_code, record_key, status, created_at)
-SELECT s.record_id, CAST(:form_code AS TEXT), CAST(:SearchEntry AS TEXT), 'New', CURRENT_TIMESTAMP
+SELECT s.record_id, CAST(:form_code AS TEXT), CAST(:SearchEntry AS TEXT), 'New', :now
 FROM bo_save_state AS s
 WHERE s.slot = 1 AND s.status = '' AND :record_id < 1;
 
@@ -189,7 +190,7 @@ WHERE counter_name = 'record_history'
 
 INSERT INTO bo_record_history (entry_id, record_id, changed_at, user_code, status)
 SELECT (SELECT c.last_value FROM bo_counter AS c WHERE c.counter_name = 'record_history'),
-       r.record_id, CURRENT_TIMESTAMP, CAST(:user_code AS TEXT), r.status
+       r.record_id, :now, CAST(:user_code AS TEXT), r.status
 FROM bo_record AS r
 JOIN bo_save_state AS s ON s.record_id = r.record_id AND s.slot = 1 AND s.status = ''
 WHERE r.status <> COALESCE((SELECT h.status FROM bo_record_history AS h

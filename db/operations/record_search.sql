@@ -2,8 +2,9 @@
 -- takes the record's lock unless someone holds it already (that lock stays). Gives the record
 -- with every column the form shows, named as the form's controls know them, and who holds it:
 -- locked_flag 'Y' with the holder's user code, or 'N' when nobody does. No row: no such record.
+-- :now, the client's clock (yyyy-MM-dd HH:mm:ss, local time), stamps what it writes.
 INSERT INTO bo_record_lock (record_id, user_code, device_address, locked_at)
-SELECT r.record_id, CAST(:user_code AS TEXT), CAST(:device_address AS TEXT), CURRENT_TIMESTAMP
+SELECT r.record_id, CAST(:user_code AS TEXT), CAST(:device_address AS TEXT), :now
 FROM bo_record AS r
 WHERE r.form_code = :form_code AND r.record_key = :record_key AND CAST(:user_code AS TEXT) <> ''
 ON CONFLICT (record_id) DO NOTHING;

@@ -2,6 +2,7 @@
 -- is given back, and a finished, cancelled or disputed record is open again (its stamp of
 -- finishing cleared, the two flags off, status 'Reopened', written to its history). Gives one
 -- row whose message says what happened; without the right nothing changes.
+-- :now, the client's clock (yyyy-MM-dd HH:mm:ss, local time), stamps what it writes.
 DELETE FROM bo_record_lock
 WHERE record_id = :record_id AND user_code <> CAST(:user_code AS TEXT)
   AND EXISTS (SELECT 1 FROM bo_user_right AS g
@@ -21,7 +22,7 @@ WHERE counter_name = 'record_history'
 
 INSERT INTO bo_record_history (entry_id, record_id, changed_at, user_code, status)
 SELECT (SELECT c.last_value FROM bo_counter AS c WHERE c.counter_name = 'record_history'),
-       r.record_id, CURRENT_TIMESTAMP, CAST(:user_code AS TEXT), 'Reopened'
+       r.record_id, :now, CAST(:user_code AS TEXT), 'Reopened'
 FROM bo_record AS r
 WHERE r.record_id = :record_id
   AND (r.finished_at > '1901' OR r.cancelled = 'Y' OR r.disputed = 'Y')

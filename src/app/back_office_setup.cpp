@@ -4,6 +4,7 @@
 #include "brenlow/back_office_error.h"
 #include "brenlow/back_office_installer.h"
 #include "brenlow/back_office_url.h"
+#include "platform/clock.h"
 #include "platform/deployment.h"
 
 #include <QDir>
@@ -83,7 +84,7 @@ void BackOfficeSetup::Configure(const platform::Deployment &deployment)
     std::optional<brenlow::BackOfficeInstaller::EmbeddedState> state;
     if (primary.isEmpty()) {
         primary = EmbeddedBackOfficePath();
-        state = brenlow::EnsureEmbeddedBackOffice(primary);
+        state = brenlow::EnsureEmbeddedBackOffice(primary, platform::Clock::Now());
     }
     Connect(primary, secondary, state);
 }
@@ -101,10 +102,12 @@ void BackOfficeSetup::ConfigureInBackground(const platform::Deployment &deployme
     // The check reads the whole file and the update may write it: among the longest steps of a
     // start, and one the window does not need until the sign-in page exists.
     const QString path = EmbeddedBackOfficePath();
-    Pending() =
-        PendingSetup { std::async(std::launch::async,
-                                  [path] { return brenlow::EnsureEmbeddedBackOffice(path); }),
-                       path, secondary, std::nullopt };
+    Pending() = PendingSetup { std::async(std::launch::async,
+                                          [path] {
+                                              return brenlow::EnsureEmbeddedBackOffice(
+                                                  path, platform::Clock::Now());
+                                          }),
+                               path, secondary, std::nullopt };
 }
 
 bool BackOfficeSetup::WaitUntilReady()

@@ -2,11 +2,14 @@
 
 #include "brenlow/back_office_connections.h"
 #include "brenlow/back_office_error.h"
+#include "brenlow/back_office_request.h"
 #include "brenlow/back_office_url.h"
 #include "brenlow/detail/connection.h"
+#include "brenlow/detail/day_functions.h"
 
 #include <QCryptographicHash>
 #include <QDateTime>
+#include <QDebug>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -26,6 +29,8 @@ struct BackOfficeInstaller::Files
     QString schema;
     std::vector<std::pair<QString, QString>> operations; // name, SQL
     std::vector<std::pair<QString, QString>> demo; // file name, SQL
+    // What moves the demo organisation's dates to another day; empty without such a file.
+    QString demoMove;
 };
 
 namespace {
@@ -78,14 +83,14 @@ QString TemporaryTemplate(const QString &target)
 // the time and keeps it.
 constexpr qint64 StaleTemporaryFileSeconds = 5 * 60;
 
-void RemoveStaleTemporaryFiles(const QString &target)
+void RemoveStaleTemporaryFiles(const QString &target, const QDateTime &now)
 {
     const QFileInfo targetFile(target);
     // The temporary file and the journal SQLite may have left beside it.
     const QRegularExpression pattern(
         u'^' + QRegularExpression::escape(targetFile.fileName())
         + QStringLiteral(R"(\.[A-Za-z0-9]{6}\.part(-journal|-wal|-shm)?$)"));
-    const QDateTime before = QDateTime::currentDateTimeUtc().addSecs(-StaleTemporaryFileSeconds);
+    const QDateTime before = now.addSecs(-StaleTemporaryFileSeconds);
     const QFileInfoList entries =
         targetFile.absoluteDir().entryInfoList(QDir::Files | QDir::Hidden | QDir::System);
     for (const QFileInfo &entry : entries) {
@@ -164,19 +169,71 @@ int Fingerprint(const QString &schema, const std::vector<std::pair<QString, QStr
     return static_cast<int>((value & 0x7fffffffU) | 1U);
 }
 
-// Schema, operations and, when given, demo data, all or nothing.
-void InstallInto(detail::Connection &connection, const QString &schema,
-                 const std::vector<std::pair<QString, QString>> &operations,
-                 const std::vector<std::pair<QString, QString>> &demo)
+const QString DemoMoveFile = QStringLiteral("demo_move_forward.sql");
+
+// Moves the demo organisation's rows from the day they are dated on (bo_demo) to `today`,
+// inside whatever transaction is open. A back office without a demo day (no demo, or one made
+// before its demo moved) is left alone.
+void MoveDemo(detail::Connection &connection, const QString &moveSql, const QDate &today)
+{
+    if (moveSql.isEmpty() || !today.isValid()) {
+        return;
+    }
+    const ResultTable day = connection.RunScript(QStringLiteral("SELECT demo_day FROM bo_demo"),
+                                                 BackOfficeParameters(), DemoMoveFile);
+    if (day.RowCount() == 0) {
+        return;
+    }
+    const QDate from = QDate::fromString(day.Text(0, 0), Qt::ISODate);
+    if (!from.isValid() || from == today) {
+        return;
+    }
+    BackOfficeParameters parameters;
+    parameters.Add(QStringLiteral("from_day"), from.toString(Qt::ISODate))
+        .Add(QStringLiteral("to_day"), today.toString(Qt::ISODate))
+        .Add(QStringLiteral("days"), qint32(from.daysTo(today)));
+    connection.RunScript(moveSql, parameters, DemoMoveFile);
+}
+
+// The demo of an embedded back office follows the days it is started on. It is a convenience:
+// when it cannot move, the demo keeps its days and the start goes on.
+void MoveEmbeddedDemo(detail::Connection &connection, const QString &moveSql, const QDate &today)
+{
+    try {
+        connection.Begin(DemoMoveFile);
+        try {
+            MoveDemo(connection, moveSql, today);
+            connection.Commit(DemoMoveFile);
+        } catch (...) {
+            connection.RollbackQuietly();
+            throw;
+        }
+    } catch (const BackOfficeError &error) {
+        qWarning().noquote() << QStringLiteral("The demo's dates stay as they are: %1")
+                                    .arg(QString::fromUtf8(error.what()));
+    }
+}
+
+// Schema, operations and, when given, demo data dated on `today`, all or nothing.
+void InstallInto(detail::Connection &connection, const BackOfficeInstaller::Files &files,
+                 bool withDemo, const QDate &today)
 {
     connection.Begin(QString());
     try {
-        connection.RunScript(schema, QStringLiteral("schema.sql"));
-        for (const auto &[name, sql] : operations) {
+        if (!connection.Url().IsSqlite()) {
+            // SQLite gets these from brenlow on every connection.
+            connection.RunScript(detail::PostgreSqlDayFunctions(),
+                                 QStringLiteral("date functions"));
+        }
+        connection.RunScript(files.schema, QStringLiteral("schema.sql"));
+        for (const auto &[name, sql] : files.operations) {
             connection.StoreOperation(name, sql);
         }
-        for (const auto &[fileName, sql] : demo) {
-            connection.RunScript(sql, QStringLiteral("demo/") + fileName);
+        if (withDemo) {
+            for (const auto &[fileName, sql] : files.demo) {
+                connection.RunScript(sql, QStringLiteral("demo/") + fileName);
+            }
+            MoveDemo(connection, files.demoMove, today);
         }
         connection.Commit(QString());
     } catch (...) {
@@ -210,6 +267,9 @@ BackOfficeInstaller::Files BackOfficeInstaller::Read(bool withDemo) const
             files.demo.emplace_back(file.fileName(), ReadText(file.filePath()));
         }
     }
+    if (const QString move = source + u'/' + DemoMoveFile; QFileInfo::exists(move)) {
+        files.demoMove = ReadText(move);
+    }
     return files;
 }
 
@@ -229,24 +289,26 @@ QString BackOfficeInstaller::DefaultEmbeddedFilePath()
         + QStringLiteral("/backoffice.sqlite");
 }
 
-void BackOfficeInstaller::Install(const QString &url, bool withDemo) const
+void BackOfficeInstaller::Install(const QString &url, bool withDemo, const QDate &today) const
 {
-    Install(BackOfficeUrl::Parse(url), withDemo);
+    Install(BackOfficeUrl::Parse(url), withDemo, today);
 }
 
-void BackOfficeInstaller::Install(const BackOfficeUrl &address, bool withDemo) const
+void BackOfficeInstaller::Install(const BackOfficeUrl &address, bool withDemo,
+                                  const QDate &today) const
 {
     const Files files = Read(withDemo);
     if (address.IsSqlite() && !QFileInfo::exists(address.FilePath)) {
-        CreateSqliteFile(address.FilePath, files);
+        CreateSqliteFile(address.FilePath, files, withDemo, today);
     } else {
         detail::Connection connection(address);
-        InstallInto(connection, files.schema, files.operations, files.demo);
+        InstallInto(connection, files, withDemo, today);
     }
     BackOfficeConnections::Invalidate();
 }
 
-void BackOfficeInstaller::CreateSqliteFile(const QString &filePath, const Files &files) const
+void BackOfficeInstaller::CreateSqliteFile(const QString &filePath, const Files &files,
+                                           bool withDemo, const QDate &today) const
 {
     const QFileInfo target(filePath);
     const QString location = QStringLiteral("SQLite ") + QDir::toNativeSeparators(filePath);
@@ -270,7 +332,7 @@ void BackOfficeInstaller::CreateSqliteFile(const QString &filePath, const Files 
         {
             detail::Connection connection(SqliteAddress(temporaryPath),
                                           detail::Connection::OpenMode::CreateFile);
-            InstallInto(connection, files.schema, files.operations, files.demo);
+            InstallInto(connection, files, withDemo, today);
             connection.SetUserVersion(Fingerprint(files.schema, files.operations));
         } // closed here, so that no journal is left beside the file
         if (!QFile::rename(temporaryPath, target.absoluteFilePath())) {
@@ -278,7 +340,7 @@ void BackOfficeInstaller::CreateSqliteFile(const QString &filePath, const Files 
             if (QFileInfo::exists(target.absoluteFilePath())) {
                 // Another client built it meanwhile; bring that one up to date instead.
                 detail::Connection connection(SqliteAddress(target.absoluteFilePath()));
-                InstallInto(connection, files.schema, files.operations, {});
+                InstallInto(connection, files, false, today);
                 return;
             }
             Fail(QStringLiteral("cannot move the new back office into place"), location);
@@ -298,14 +360,14 @@ void BackOfficeInstaller::CreateSqliteFile(const QString &filePath, const Files 
                          QStringLiteral("journal mode"));
 }
 
-BackOfficeInstaller::EmbeddedState
-BackOfficeInstaller::EnsureEmbedded(const QString &filePath) const
+BackOfficeInstaller::EmbeddedState BackOfficeInstaller::EnsureEmbedded(const QString &filePath,
+                                                                       const QDateTime &now) const
 {
     const QString path = QFileInfo(filePath).absoluteFilePath();
-    RemoveStaleTemporaryFiles(path);
+    RemoveStaleTemporaryFiles(path, now);
     EmbeddedState state = EmbeddedState::Updated;
     if (!QFileInfo::exists(filePath)) {
-        CreateSqliteFile(filePath, Read(true));
+        CreateSqliteFile(filePath, Read(true), true, now.date());
         state = EmbeddedState::Created;
     } else {
         CheckEmbedded(path);
@@ -317,18 +379,20 @@ BackOfficeInstaller::EnsureEmbedded(const QString &filePath) const
             const int fingerprint = Fingerprint(files.schema, files.operations);
             detail::Connection connection(SqliteAddress(path));
             if (connection.UserVersion() != fingerprint) {
-                InstallInto(connection, files.schema, files.operations, {});
+                InstallInto(connection, files, false, now.date());
                 connection.SetUserVersion(fingerprint);
             }
+            MoveEmbeddedDemo(connection, files.demoMove, now.date());
         }
     }
     BackOfficeConnections::Invalidate();
     return state;
 }
 
-BackOfficeInstaller::EmbeddedState EnsureEmbeddedBackOffice(const QString &filePath)
+BackOfficeInstaller::EmbeddedState EnsureEmbeddedBackOffice(const QString &filePath,
+                                                            const QDateTime &now)
 {
-    return BackOfficeInstaller().EnsureEmbedded(filePath);
+    return BackOfficeInstaller().EnsureEmbedded(filePath, now);
 }
 
 } // namespace brenlow

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QDate>
+#include <QDateTime>
 #include <QString>
 #include <QStringList>
 
@@ -22,13 +24,14 @@ public:
 
     /// Installs into the back office at `url` (see BackOfficeUrl) in one transaction: the
     /// schema, every operation (replacing operations of the same name) and, with `withDemo`,
-    /// the demo data. A missing SQLite file is created as EnsureEmbedded() does. Running it
+    /// the demo data, dated relative to `today` (the demo is written as on a day of its own and
+    /// moved to `today`). A missing SQLite file is created as EnsureEmbedded() does. Running it
     /// again updates the operations; the demo files must then tolerate their own rows.
     /// Throws BackOfficeError; a failure leaves the back office as it was.
-    void Install(const QString &url, bool withDemo) const;
+    void Install(const QString &url, bool withDemo, const QDate &today) const;
     /// Install() into an address already parsed, for instance one whose password was read
     /// from elsewhere than the address.
-    void Install(const BackOfficeUrl &address, bool withDemo) const;
+    void Install(const BackOfficeUrl &address, bool withDemo, const QDate &today) const;
 
     /// What EnsureEmbedded() found.
     enum class EmbeddedState {
@@ -50,7 +53,11 @@ public:
     /// operation anew, so a newer client brings its newer SQL, but never the demo data; a
     /// read-only one (see EmbeddedState::ReadOnly) is left as it is and is then opened
     /// read-only by BackOfficeConnections.
-    EmbeddedState EnsureEmbedded(const QString &filePath) const;
+    ///
+    /// `now` is the client's clock: a new file's demo is dated on its day, and the demo rows of
+    /// an existing file move forward to it (a demo started a week later still shows today's
+    /// business); what users wrote is never moved.
+    EmbeddedState EnsureEmbedded(const QString &filePath, const QDateTime &now) const;
 
     /// The operation names the files define, sorted.
     QStringList OperationNames() const;
@@ -59,15 +66,18 @@ public:
     /// application's data folder (QStandardPaths::AppDataLocation).
     static QString DefaultEmbeddedFilePath();
 
-private:
     struct Files;
+
+private:
     Files Read(bool withDemo) const;
-    void CreateSqliteFile(const QString &filePath, const Files &files) const;
+    void CreateSqliteFile(const QString &filePath, const Files &files, bool withDemo,
+                          const QDate &today) const;
 
     QString source;
 };
 
-/// BackOfficeInstaller().EnsureEmbedded(filePath) with the built-in files.
-BackOfficeInstaller::EmbeddedState EnsureEmbeddedBackOffice(const QString &filePath);
+/// BackOfficeInstaller().EnsureEmbedded(filePath, now) with the built-in files.
+BackOfficeInstaller::EmbeddedState EnsureEmbeddedBackOffice(const QString &filePath,
+                                                            const QDateTime &now);
 
 } // namespace brenlow

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "brenlow/result_table.h"
+#include "platform/clock.h"
 #include "platform/hosted_view.h"
 #include "platform/page.h"
 #include "session/color_option.h"
@@ -251,7 +252,7 @@ private:
     bool onceOnlyDone = false;
     // The line is written at each load but read as when the user signed in: the page is made
     // by the sign-in.
-    QDateTime signedInAt = QDateTime::currentDateTime();
+    QDateTime signedInAt = platform::Clock::Now();
     bool chatConnecting = false;
     bool exiting = false;
 };

@@ -14,6 +14,7 @@
 #include "session/session_texts.h"
 #include "session/user_context.h"
 #include "widgets/back_office_alert.h"
+#include "widgets/back_office_clock.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -153,6 +154,7 @@ QCoro::Task<> CheckoutForm::CheckoutRecordAsync()
         .Add(UserCodeParam, userCode)
         .Add(DeviceAddressParam, device)
         .Add(SearchExtraParam, QString());
+    widgets::AddNow(search.Parameters);
     const auto found = co_await widgets::ExecuteOrAlert(page, search, failure);
     if (!self || !found) {
         co_return;

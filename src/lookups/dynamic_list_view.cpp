@@ -8,6 +8,7 @@
 #include "brenlow/result_table.h"
 #include "home/screen_names.h"
 #include "platform/activity_indicator.h"
+#include "platform/clock.h"
 #include "platform/delay.h"
 #include "platform/entry.h"
 #include "platform/flow_layout.h"
@@ -212,7 +213,7 @@ void DynamicListView::InitializeComponent()
     BACKDESK_NAMED(FilterText) = new platform::Entry;
     FilterText->SetUpperCase(false);
     FilterText->setFixedWidth(200);
-    const QDate today = QDate::currentDate();
+    const QDate today = platform::Clock::Today();
     BACKDESK_NAMED(FromDatePicker) = new QDateEdit(today.addYears(-1));
     BACKDESK_NAMED(ToDatePicker) = new QDateEdit(today);
     for (QDateEdit *date : { FromDatePicker, ToDatePicker }) {

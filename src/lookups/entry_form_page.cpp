@@ -13,6 +13,7 @@
 #include "session/session_texts.h"
 #include "session/user_context.h"
 #include "widgets/back_office_alert.h"
+#include "widgets/back_office_clock.h"
 #include "widgets/form_rows.h"
 #include "widgets/named_member.h"
 
@@ -325,6 +326,7 @@ QCoro::Task<> EntryFormPage::SubmitAsync()
     brenlow::BackOfficeRequest request;
     request.OperationName = T::EntrySubmitOperation;
     request.Parameters = EntryParameters(*mode);
+    widgets::AddNow(request.Parameters);
     const QString newKey = EntryFormEntryB->text();
     const auto answer = co_await widgets::ExecuteOrAlert(this, request);
     if (!self || !answer) {

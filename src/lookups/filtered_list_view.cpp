@@ -5,6 +5,7 @@
 #include "brenlow/back_office_request.h"
 #include "brenlow/result_table.h"
 #include "home/screen_names.h"
+#include "platform/clock.h"
 #include "platform/delay.h"
 #include "platform/entry.h"
 #include "platform/flow_layout.h"
@@ -129,7 +130,7 @@ void FilteredListView::BuildLayout()
     flow->addWidget(Pair(FilterOptionCaption, FilterOption, QMargins(15, 0, 15, 0)));
 
     // The date range: from the first day of the year to today.
-    const QDate today = QDate::currentDate();
+    const QDate today = platform::Clock::Today();
     BACKDESK_NAMED(FromDate) = new QDateEdit(QDate(today.year(), 1, 1));
     BACKDESK_NAMED(ToDate) = new QDateEdit(today);
     for (QDateEdit *date : { FromDate, ToDate }) {

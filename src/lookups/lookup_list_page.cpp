@@ -15,6 +15,7 @@
 #include "session/session_texts.h"
 #include "session/user_context.h"
 #include "widgets/back_office_alert.h"
+#include "widgets/back_office_clock.h"
 #include "widgets/form_rows.h"
 #include "widgets/named_member.h"
 #include "widgets/result_table_model.h"
@@ -447,6 +448,7 @@ QCoro::Task<> LookupListPage::AddEntry()
     }
     p.Add(T::AmountParam, amount);
     p.Add(T::UserParam, UserId());
+    widgets::AddNow(p);
     const QString remark = RemarkEditor->Text();
     p.Add(T::RemarkParam, kind.hasQuantity ? choice->Text + T::RemarkSeparator + remark : remark);
     p.Add(T::RecordIdParam, RecordId);

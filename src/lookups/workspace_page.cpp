@@ -10,6 +10,7 @@
 #include "brenlow/back_office_call.h"
 #include "brenlow/back_office_request.h"
 #include "home/screen_names.h"
+#include "platform/clock.h"
 #include "platform/delay.h"
 #include "platform/handler.h"
 #include "platform/preferences.h"
@@ -249,7 +250,7 @@ void WorkspacePage::OnLoaded()
 
     if (platform::Window *window = GetWindow()) {
         window->SetTitle(T::WorkspaceWindowTitle
-                         + QString::number(WeekNumber(QDate::currentDate())));
+                         + QString::number(WeekNumber(platform::Clock::Today())));
         if (watchedWindow != window) {
             watchedWindow = window;
             connect(window, &platform::Window::Destroying, this,
@@ -291,7 +292,7 @@ void WorkspacePage::OnClockTick()
             QStringLiteral("color: %1;").arg(red ? ClockRed.name() : QStringLiteral("black")));
         ++clockCounter;
     }
-    ClockLabel->setText(QTime::currentTime().toString(SharedFormats::ClockFormat));
+    ClockLabel->setText(platform::Clock::TimeOfDay().toString(SharedFormats::ClockFormat));
 }
 
 QCoro::Task<> WorkspacePage::FirstLoadAsync()

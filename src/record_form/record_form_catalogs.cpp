@@ -2,6 +2,7 @@
 #include "record_form_texts.h"
 
 #include "brenlow/back_office_request.h"
+#include "platform/clock.h"
 #include "platform/picker.h"
 #include "widgets/result_items.h"
 
@@ -77,7 +78,7 @@ void RecordFormPage::LoadSec9Items()
 void RecordFormPage::LoadYearItems()
 {
     // From 25 years ahead down to 99 years back, newest first.
-    const int year = QDate::currentDate().year();
+    const int year = platform::Clock::Today().year();
     brenlow::ResultTable years(QStringList { YearColumn });
     for (int value = year + 25; value >= year - 99; --value) {
         years.AppendRow({ value });

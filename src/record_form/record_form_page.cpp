@@ -6,6 +6,7 @@
 #include "brenlow/back_office_request.h"
 #include "platform/application.h"
 #include "platform/clipboard.h"
+#include "platform/clock.h"
 #include "platform/editor.h"
 #include "platform/entry.h"
 #include "platform/events.h"
@@ -17,6 +18,7 @@
 #include "session/color_option.h"
 #include "session/session_texts.h"
 #include "session/user_context.h"
+#include "widgets/back_office_clock.h"
 #include "widgets/dense_style.h"
 #include "widgets/searchable_dropdown.h"
 
@@ -150,7 +152,7 @@ QCoro::Task<> RecordFormPage::OnPageLoaded()
 
     // A new record starts at the current time.
     if (RecordId < 0) {
-        const QTime now = QTime::currentTime();
+        const QTime now = platform::Clock::TimeOfDay();
         const QTime minutes(now.hour(), now.minute());
         for (QTimeEdit *picker : { Stamp1TimePicker, Stamp2TimePicker, Stamp3TimePicker,
                                    Stamp5TimePicker, Stamp4TimePicker }) {
@@ -502,6 +504,7 @@ QCoro::Task<> RecordFormPage::SaveSettingToServerAsync()
         brenlow::BackOfficeRequest request;
         request.OperationName = SettingsUploadOperation;
         request.Parameters.Add(SettingsUploadParam, text);
+        widgets::AddNow(request.Parameters);
         request.Execute();
     } catch (...) {
     }

@@ -5,6 +5,7 @@
 #include "record_form_texts.h"
 
 #include "platform/activity_indicator.h"
+#include "platform/clock.h"
 #include "platform/editor.h"
 #include "platform/entry.h"
 #include "platform/events.h"
@@ -366,7 +367,7 @@ public:
         auto *picker = new QDateEdit(parent);
         picker->setCalendarPopup(true);
         picker->setDisplayFormat(RecordFormTexts::FormDateFormat);
-        picker->setDate(QDate::currentDate());
+        picker->setDate(platform::Clock::Today());
         return picker;
     }
 

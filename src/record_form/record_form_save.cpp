@@ -6,6 +6,7 @@
 #include "brenlow/back_office_error.h"
 #include "brenlow/decimal.h"
 #include "platform/activity_indicator.h"
+#include "platform/clock.h"
 #include "platform/delay.h"
 #include "platform/editor.h"
 #include "platform/entry.h"
@@ -15,6 +16,7 @@
 #include "session/session_texts.h"
 #include "session/user_context.h"
 #include "widgets/back_office_alert.h"
+#include "widgets/back_office_clock.h"
 
 #include <QDate>
 #include <QDateEdit>
@@ -255,7 +257,7 @@ brenlow::BackOfficeParameters RecordFormPage::BuildSaveParameters() const
         .Add(name(FormEditor), FormEditor->Text())
         // Stamps cross the back office as ISO text.
         .Add(SaveParam55,
-             Stamp5Switch->isToggled() ? QDateTime::currentDateTime().toString(IsoStampFormat)
+             Stamp5Switch->isToggled() ? platform::Clock::Now().toString(IsoStampFormat)
                                        : EmptyDateText)
         .Add(name(Sec14Switch1), SwitchValue(Sec14Switch1))
         .Add(SaveParam57, SessionTexts::FlagYes)
@@ -293,6 +295,8 @@ brenlow::BackOfficeParameters RecordFormPage::BuildSaveParameters() const
         .Add(name(Sec8Picker1), PickerText(Sec8Picker1))
         .Add(name(Sec8Picker2), PickerText(Sec8Picker2))
         .Add(SaveParam86, QString());
+    // The back office stamps a new record and its history with the client's clock.
+    widgets::AddNow(p);
     return p;
 }
 
@@ -324,11 +328,13 @@ void RecordFormPage::SaveNotePair()
     if (key.isEmpty()) {
         return;
     }
-    brenlow::Run(NotePairOperation,
-                 brenlow::BackOfficeParameters()
-                     .Add(SearchKeyParam, key)
-                     .Add(NoteTextParam, FormEditor->toPlainText())
-                     .Add(UserCodeParam, UserCode()));
+    brenlow::Run(
+        NotePairOperation,
+        brenlow::BackOfficeParameters()
+            .Add(SearchKeyParam, key)
+            .Add(NoteTextParam, FormEditor->toPlainText())
+            .Add(UserCodeParam, UserCode())
+            .Add(widgets::NowParam, platform::Clock::Now().toString(widgets::StampFormat)));
 }
 
 QCoro::Task<> RecordFormPage::RunSaveFlowAsync()
@@ -485,7 +491,7 @@ QCoro::Task<RecordFormPage::SaveOutcome> RecordFormPage::SaveRecordAsync()
 
     // Defaults, the charge check of a new record and the automatic note.
     if (Sec18Switch2->isToggled() && Sec10Picker1->SelectedIndex() <= 0) {
-        const QString year = QString::number(QDate::currentDate().year());
+        const QString year = QString::number(platform::Clock::Today().year());
         const QList<FormCatalogValueB> years = Sec10Picker1->ItemsAs<FormCatalogValueB>();
         for (int index = 0; index < years.size(); ++index) {
             if (years[index].Text == year) {
@@ -560,7 +566,9 @@ QCoro::Task<RecordFormPage::SaveOutcome> RecordFormPage::SaveRecordAsync()
     try {
         co_await brenlow::RunAsync(
             AfterSaveOperation,
-            brenlow::BackOfficeParameters().Add(SearchKeyParam, SearchEntry->text()));
+            brenlow::BackOfficeParameters()
+                .Add(SearchKeyParam, SearchEntry->text())
+                .Add(widgets::NowParam, platform::Clock::Now().toString(widgets::StampFormat)));
     } catch (const brenlow::BackOfficeError &) {
         // The record is saved; the follow-up only renews its reservation, which the reload
         // below takes anyway.
@@ -703,6 +711,7 @@ QCoro::Task<> RecordFormPage::RunSearchFlowAsync()
     brenlow::BackOfficeRequest request;
     request.OperationName = UnlockOperation;
     request.Parameters.Add(ReleaseRecordParam, qint32(RecordId)).Add(UserCodeParam, UserCode());
+    widgets::AddNow(request.Parameters);
     const auto answer = co_await widgets::ExecuteOrAlert(this, request);
     if (!self || !answer) {
         co_return;

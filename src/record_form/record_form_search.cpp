@@ -15,6 +15,7 @@
 #include "session/session_texts.h"
 #include "session/user_context.h"
 #include "widgets/back_office_alert.h"
+#include "widgets/back_office_clock.h"
 #include "widgets/control_binding.h"
 #include "widgets/searchable_dropdown.h"
 
@@ -228,6 +229,7 @@ QCoro::Task<bool> RecordFormPage::SearchRecordAsync()
             .Add(UserCodeParam, UserCode())
             .Add(DeviceAddressParam, UserContext::Instance().GetLocalIpAddress())
             .Add(SearchExtraParam, QString());
+        widgets::AddNow(request.Parameters);
         return request;
     };
     const widgets::FailureAlert failed { SearchFailedTitle, SearchFailedMessage,
@@ -622,6 +624,7 @@ void RecordFormPage::LoadRecordExtras()
         .Add(ExtrasKindParam, ExtrasKindTextValue)
         .Add(ReleaseRecordParam, qint32(RecordId))
         .Add(QueryRecordParam, NoCodeText);
+    widgets::AddNow(request.Parameters);
     request.Execute();
     ExtraTextA.clear();
     ExtraTextB.clear();

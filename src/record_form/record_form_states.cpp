@@ -6,6 +6,7 @@
 
 #include "brenlow/back_office_request.h"
 #include "platform/clipboard.h"
+#include "platform/clock.h"
 #include "platform/delay.h"
 #include "platform/editor.h"
 #include "platform/entry.h"
@@ -76,7 +77,7 @@ private:
 // Hours and minutes of now, seconds dropped.
 QTime NowToTheMinute()
 {
-    const QTime now = QTime::currentTime();
+    const QTime now = platform::Clock::TimeOfDay();
     return QTime(now.hour(), now.minute());
 }
 
@@ -168,10 +169,10 @@ void RecordFormPage::RunFullReset()
     const QSignalBlocker blockSec16(Sec16Picker);
 
     // The record's own stamp starts now.
-    Stamp1DatePicker->setDate(QDate::currentDate());
-    Sec4DatePicker->setDate(QDate::currentDate());
+    Stamp1DatePicker->setDate(platform::Clock::Today());
+    Sec4DatePicker->setDate(platform::Clock::Today());
     Stamp1TimePicker->setTime(NowToTheMinute());
-    Stamp1TimeEntry->setText(QTime::currentTime().toString(ShortTimeFormat));
+    Stamp1TimeEntry->setText(platform::Clock::TimeOfDay().toString(ShortTimeFormat));
     Sec4Entry->setText(Stamp1TimeEntry->text());
 
     RecordId = -1;
@@ -325,9 +326,9 @@ void RecordFormPage::SetStampNow(int group)
                                                      Stamp3TimeEntry, Stamp4TimeEntry,
                                                      Stamp5TimeEntry };
     const auto at = std::size_t(group - 1);
-    dates[at]->setDate(QDate::currentDate());
+    dates[at]->setDate(platform::Clock::Today());
     times[at]->setTime(NowToTheMinute());
-    entries[at]->setText(QTime::currentTime().toString(ShortTimeFormat));
+    entries[at]->setText(platform::Clock::TimeOfDay().toString(ShortTimeFormat));
 }
 
 void RecordFormPage::OnStamp2Toggled(bool on)

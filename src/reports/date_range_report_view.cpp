@@ -6,6 +6,7 @@
 #include "brenlow/result_table.h"
 #include "home/screen_names.h"
 #include "platform/activity_indicator.h"
+#include "platform/clock.h"
 #include "platform/delay.h"
 #include "platform/entry.h"
 #include "platform/flow_layout.h"
@@ -134,7 +135,7 @@ void DateRangeReportView::BuildLayout()
 
     // The range: its switch and its two dates.
     BACKDESK_NAMED(RangeSwitch) = new platform::Switch;
-    const QDate today = QDate::currentDate();
+    const QDate today = platform::Clock::Today();
     BACKDESK_NAMED(FromDatePicker) = new QDateEdit(QDate(today.year(), 1, 1));
     BACKDESK_NAMED(ToDatePicker) = new QDateEdit(today);
     auto *range = new QWidget;
@@ -305,7 +306,7 @@ QCoro::Task<> DateRangeReportView::OnLoaded()
 
 brenlow::BackOfficeRequest DateRangeReportView::SearchRequest() const
 {
-    const QDateTime now = QDateTime::currentDateTime();
+    const QDateTime now = platform::Clock::Now();
     const QString text = SearchEntry->text();
     QString from;
     QString to;

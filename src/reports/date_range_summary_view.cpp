@@ -6,6 +6,7 @@
 #include "home/key_activation.h"
 #include "home/screen_names.h"
 #include "platform/application.h"
+#include "platform/clock.h"
 #include "platform/delay.h"
 #include "platform/events.h"
 #include "platform/flow_layout.h"
@@ -258,7 +259,7 @@ void DateRangeSummaryView::BuildTiles(const brenlow::ResultTable &tiles)
 
 void DateRangeSummaryView::RefreshTotals()
 {
-    const QDateTime now = QDateTime::currentDateTime();
+    const QDateTime now = platform::Clock::Now();
     brenlow::BackOfficeRequest request;
     request.OperationName = RangeTotalsOperation;
     request.Parameters.Add(RangeStartParam, now.toString(RangeStartFormat))

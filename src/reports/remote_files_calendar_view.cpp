@@ -3,6 +3,7 @@
 #include "reports_texts.h"
 
 #include "platform/activity_indicator.h"
+#include "platform/clock.h"
 #include "platform/delay.h"
 #include "platform/deployment.h"
 #include "platform/dialogs.h"
@@ -259,6 +260,7 @@ QCoro::Task<> RemoteFilesCalendarView::OnLoaded()
     BACKDESK_NAMED(Calendar) = new QCalendarWidget(this);
     Calendar->setGridVisible(true);
     Calendar->setAutoFillBackground(true);
+    Calendar->setSelectedDate(platform::Clock::Today());
     Calendar->hide();
     // Escape in the calendar closes it; the keys reach its inner widgets, not the calendar.
     const QList<QWidget *> calendarParts = Calendar->findChildren<QWidget *>();
@@ -271,7 +273,7 @@ QCoro::Task<> RemoteFilesCalendarView::OnLoaded()
             &RemoteFilesCalendarView::OnCalendarDateSelected);
     connect(Calendar, &QCalendarWidget::activated, this,
             &RemoteFilesCalendarView::OnCalendarDateSelected);
-    DateEntry->setText(QDateTime::currentDateTime().toString(DateEntryFormat));
+    DateEntry->setText(platform::Clock::Now().toString(DateEntryFormat));
 
     if (!RemoteFolder::Account::FromDeployment(platform::Deployment::Instance()).IsConfigured()) {
         StatusLabel->setText(NotConfiguredMessage);
@@ -313,7 +315,7 @@ void RemoteFilesCalendarView::OnCalendarDateSelected()
 {
     // The picked day with the time of now, in a form that the date check reads back.
     DateEntry->setText(Calendar->selectedDate().toString(PickedDateFormat)
-                       + QTime::currentTime().toString(TimeOfDayFormat));
+                       + platform::Clock::TimeOfDay().toString(TimeOfDayFormat));
     Calendar->hide();
     DateEntry->setFocus();
 }
@@ -333,7 +335,7 @@ QCoro::Task<> RemoteFilesCalendarView::OnDateEntryTextChanged()
         co_return;
     }
     DateEntry->setText(Calendar->selectedDate().toString(PickedDateFormat)
-                       + QTime::currentTime().toString(TimeOfDayFormat));
+                       + platform::Clock::TimeOfDay().toString(TimeOfDayFormat));
     QPointer<platform::Entry> entry = DateEntry;
     widgets::Blink(DateEntry, { BlinkToggles, BlinkIntervalMs }, [entry](bool lit) {
         if (entry) {

@@ -6,6 +6,7 @@
 #include "brenlow/back_office_error.h"
 #include "brenlow/back_office_request.h"
 #include "home/screen_names.h"
+#include "platform/clock.h"
 #include "platform/flow_layout.h"
 #include "platform/handler.h"
 #include "platform/picker.h"
@@ -152,7 +153,7 @@ void ScheduleGridView::BuildLayout()
     grid->addWidget(headings, 0, 0, 1, 2);
 
     // The date and the two buttons.
-    BACKDESK_NAMED(PlanDatePicker) = new QDateEdit(QDate::currentDate());
+    BACKDESK_NAMED(PlanDatePicker) = new QDateEdit(platform::Clock::Today());
     PlanDatePicker->setDisplayFormat(ScheduleDateFormat);
     PlanDatePicker->setCalendarPopup(true);
     BACKDESK_NAMED(SaveButton) = new QPushButton(ScheduleSaveText);
@@ -486,7 +487,7 @@ QCoro::Task<> ScheduleGridView::OpenEditPanel()
         "QPushButton { color: rgb(255, 0, 0); font-weight: bold; background: white; }"));
     column->addWidget(add, 0, Qt::AlignRight | Qt::AlignTop);
 
-    const QTime now = QTime::currentTime();
+    const QTime now = platform::Clock::TimeOfDay();
     auto *start = new QLineEdit(DefaultStartTime(now));
     start->setObjectName(QStringLiteral("StartEntry"));
     auto *end = new QLineEdit(DefaultEndTime(now));
@@ -659,7 +660,7 @@ QCoro::Task<> ScheduleGridView::OnSaveClicked()
         co_return;
     }
     QPointer self(this);
-    const QString stamp = QDateTime::currentDateTime().toString(ScheduleStampFormat);
+    const QString stamp = platform::Clock::Now().toString(ScheduleStampFormat);
     QList<brenlow::BackOfficeRequest> requests;
     for (int row = 0; row < plan.RowCount(); ++row) {
         requests.append(SaveRequest(row, stamp));

@@ -2,6 +2,7 @@
 
 #include "services_texts.h"
 
+#include "platform/clock.h"
 #include "platform/deployment.h"
 
 #include <QDir>
@@ -295,7 +296,7 @@ bool ArchiveStore::WriteRecord(const QString &key, const QString &value, RecordK
     }
     const QString normalised = NormalisedKey(key);
     const QString name = normalised
-        + QStringLiteral("%1").arg(LocalTicks(QDateTime::currentDateTime()), ArchiveTickDigits, 10,
+        + QStringLiteral("%1").arg(LocalTicks(platform::Clock::Now()), ArchiveTickDigits, 10,
                                    QLatin1Char('0'));
     if (name.toUtf8().size() > MaxEntryNameBytes) {
         throw ArchiveError(ArchiveKeyTooLongMessage.arg(MaxEntryNameBytes - ArchiveTickDigits));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "brenlow/result_table.h"
+#include "platform/clock.h"
 
 #include <QByteArray>
 #include <QCoro/QCoroTask>
@@ -70,7 +71,7 @@ public:
     int Counter = 0;
     /// The clock of TimeValue; tests set their own.
     std::function<QDateTime()> UtcClock = [] {
-        return QDateTime::currentDateTimeUtc();
+        return platform::Clock::NowUtc();
     };
 
     /// Reads the position from the form's entry, asks the service for its position list and the

@@ -3,6 +3,7 @@
 #include "services_texts.h"
 #include "wav_file_audio_source.h"
 
+#include "platform/clock.h"
 #include "platform/delay.h"
 #include "platform/deployment.h"
 
@@ -735,7 +736,7 @@ void SipStack::AttemptFailed(int code, const QString &reason)
     }
     const uint64_t wait = Scaled(qint64(SipCallAnswerer::RetrySeconds) * 1000);
     status.Current = SipAnswerStatus::State::Retrying;
-    status.RetryAt = QDateTime::currentDateTime().addMSecs(static_cast<qint64>(wait));
+    status.RetryAt = platform::Clock::Now().addMSecs(static_cast<qint64>(wait));
     // The row names the attempt that comes next.
     const int failed = status.Attempt;
     status.Attempt = failed + 1;

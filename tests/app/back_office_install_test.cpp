@@ -5,6 +5,7 @@
 #include "brenlow/back_office_request.h"
 #include "brenlow/back_office_url.h"
 #include "peers/postgres_password_peer.h"
+#include "platform/clock.h"
 #include "support/backoffice_fixture.h"
 
 #include <QBuffer>
@@ -94,7 +95,7 @@ TEST_P(InstallPasswordTest, ReachesTheServer)
     const brenlow::BackOfficeUrl target = BackOfficeSetup::InstallAddress(
         url, source == Source::StandardInput ? &input : nullptr, warnings);
     try {
-        brenlow::BackOfficeInstaller().Install(target, false);
+        brenlow::BackOfficeInstaller().Install(target, false, platform::Clock::Today());
         FAIL() << "the peer let the install in";
     } catch (const brenlow::BackOfficeError &error) {
         const std::string text = error.what();
@@ -168,7 +169,7 @@ TEST_P(InstallIntoServerTest, InstallsTheBackOffice)
     QStringList warnings;
     brenlow::BackOfficeInstaller().Install(
         BackOfficeSetup::InstallAddress(database.Url(), fromInput ? &input : nullptr, warnings),
-        true);
+        true, platform::Clock::Today());
     EXPECT_TRUE(warnings.isEmpty());
 
     brenlow::BackOfficeConnections::Configure(database.Url());

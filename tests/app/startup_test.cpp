@@ -10,6 +10,7 @@
 #include "brenlow/back_office_installer.h"
 #include "brenlow/back_office_request.h"
 #include "platform/application.h"
+#include "platform/clock.h"
 #include "platform/deployment.h"
 #include "platform/fonts.h"
 #include "platform/window.h"
@@ -92,7 +93,7 @@ protected:
 TEST_F(BackOfficeSetupTest, NamedSqliteBackOfficeIsUsed)
 {
     const QString dbPath = folder.filePath(QStringLiteral("office.sqlite"));
-    brenlow::EnsureEmbeddedBackOffice(dbPath);
+    brenlow::EnsureEmbeddedBackOffice(dbPath, platform::Clock::Now());
     BackOfficeSetup::Configure(
         DeploymentWith("[BackOffice]\nUrl=sqlite://" + dbPath.toUtf8() + "\n"));
 
@@ -173,7 +174,7 @@ TEST_F(BackOfficeSetupTest, InBackground_ConnectsOnceChecked_AndAFailureKeepsThe
 
     // A back office configured anew replaces the failed one.
     const QString named = folder.filePath(QStringLiteral("office.sqlite"));
-    brenlow::EnsureEmbeddedBackOffice(named);
+    brenlow::EnsureEmbeddedBackOffice(named, platform::Clock::Now());
     BackOfficeSetup::Configure(
         DeploymentWith("[BackOffice]\nUrl=sqlite://" + named.toUtf8() + "\n"));
     EXPECT_TRUE(BackOfficeSetup::WaitUntilReady());

@@ -4,6 +4,7 @@
 #include "brenlow/back_office_error.h"
 #include "brenlow/back_office_installer.h"
 #include "brenlow/back_office_request.h"
+#include "platform/clock.h"
 #include "support/backoffice_fixture.h"
 #include "support/files.h"
 
@@ -74,7 +75,7 @@ protected:
 
 TEST_F(EmbeddedBackOfficeTest, MissingFile_IsCreatedWithOperationsAndDemo)
 {
-    brenlow::EnsureEmbeddedBackOffice(target);
+    brenlow::EnsureEmbeddedBackOffice(target, platform::Clock::Now());
     EXPECT_EQ(DataFolderEntries(), QStringList { u"backoffice.sqlite"_s });
     BackOfficeConnections::Configure(target);
     EXPECT_EQ(RunText(u"ping"_s, u"reply"_s), u"pong");
@@ -99,7 +100,7 @@ TEST_F(EmbeddedBackOfficeTest, FailedInstall_LeavesNothingBehind)
     const QString source = CopyOfBuiltInFiles();
     WriteFile(source + u"/demo/99_broken.sql"_s, "INSERT INTO no_such_table VALUES (1);");
     try {
-        BackOfficeInstaller(source).EnsureEmbedded(target);
+        BackOfficeInstaller(source).EnsureEmbedded(target, platform::Clock::Now());
         FAIL() << "no error";
     } catch (const BackOfficeError &error) {
         EXPECT_TRUE(error.Message().contains(u"demo/99_broken.sql")) << error.what();
@@ -114,7 +115,7 @@ TEST_F(EmbeddedBackOfficeTest, UnreadableOperation_FailsTheInstallNamingIt)
     const QString source = CopyOfBuiltInFiles();
     WriteFile(source + u"/operations/zz_nested.sql"_s, "SELECT 1 AS n\n/* a /* b */ c */");
     try {
-        BackOfficeInstaller(source).EnsureEmbedded(target);
+        BackOfficeInstaller(source).EnsureEmbedded(target, platform::Clock::Now());
         FAIL() << "no error";
     } catch (const BackOfficeError &error) {
         EXPECT_EQ(error.OperationName(), u"zz_nested");
@@ -126,14 +127,15 @@ TEST_F(EmbeddedBackOfficeTest, UnreadableOperation_FailsTheInstallNamingIt)
 
 TEST_F(EmbeddedBackOfficeTest, MissingSourceFiles_FailWithoutCreatingTheFile)
 {
-    EXPECT_THROW(BackOfficeInstaller(folder.filePath(u"nowhere"_s)).EnsureEmbedded(target),
+    EXPECT_THROW(BackOfficeInstaller(folder.filePath(u"nowhere"_s))
+                     .EnsureEmbedded(target, platform::Clock::Now()),
                  BackOfficeError);
     EXPECT_FALSE(QFile::exists(target));
 }
 
 TEST_F(EmbeddedBackOfficeTest, ExistingFile_GetsNewOperationsButNoDemoData)
 {
-    brenlow::EnsureEmbeddedBackOffice(target);
+    brenlow::EnsureEmbeddedBackOffice(target, platform::Clock::Now());
     BackOfficeConnections::Configure(target);
     BackOfficeRequest request;
     request.OperationName = u"organisation_get"_s;
@@ -155,7 +157,7 @@ TEST_F(EmbeddedBackOfficeTest, ExistingFile_GetsNewOperationsButNoDemoData)
 
     const QString source = CopyOfBuiltInFiles();
     WriteFile(source + u"/operations/added_later.sql"_s, "SELECT 'new' AS reply");
-    BackOfficeInstaller(source).EnsureEmbedded(target);
+    BackOfficeInstaller(source).EnsureEmbedded(target, platform::Clock::Now());
 
     BackOfficeConnections::Configure(target);
     EXPECT_EQ(RunText(u"ping"_s, u"reply"_s), u"pong");
@@ -168,18 +170,18 @@ TEST_F(EmbeddedBackOfficeTest, ExistingFile_GetsNewOperationsButNoDemoData)
 TEST_F(EmbeddedBackOfficeTest, SameFiles_SkipTheUpdate_AChangedOperationIsUpdated)
 {
     const QString source = CopyOfBuiltInFiles();
-    BackOfficeInstaller(source).EnsureEmbedded(target);
+    BackOfficeInstaller(source).EnsureEmbedded(target, platform::Clock::Now());
     RunDirectly(target,
                 { u"UPDATE bo_operation SET sql = 'SELECT ''as left'' AS reply' "
                   "WHERE name = 'ping'"_s });
 
-    BackOfficeInstaller(source).EnsureEmbedded(target);
+    BackOfficeInstaller(source).EnsureEmbedded(target, platform::Clock::Now());
     BackOfficeConnections::Configure(target);
     EXPECT_EQ(RunText(u"ping"_s, u"reply"_s), u"as left");
     BackOfficeConnections::Reset();
 
     WriteFile(source + u"/operations/ping.sql"_s, "SELECT 'pong, changed' AS reply");
-    BackOfficeInstaller(source).EnsureEmbedded(target);
+    BackOfficeInstaller(source).EnsureEmbedded(target, platform::Clock::Now());
     BackOfficeConnections::Configure(target);
     EXPECT_EQ(RunText(u"ping"_s, u"reply"_s), u"pong, changed");
 }
@@ -226,7 +228,7 @@ void MakeOld(const QString &path)
 // A real back office that also holds an operation that writes.
 void MakeBackOffice(const QString &target)
 {
-    brenlow::EnsureEmbeddedBackOffice(target);
+    brenlow::EnsureEmbeddedBackOffice(target, platform::Clock::Now());
     BackOfficeConnections::Reset();
     RunDirectly(target,
                 { u"INSERT INTO bo_operation (name, sql) VALUES ('rename_organisation', "
@@ -319,7 +321,7 @@ TEST_P(EmbeddedFileTest, IsCheckedBeforeItIsUsed)
     if (file.refusal != nullptr) {
         for (int attempt = 0; attempt < 2; ++attempt) {
             try {
-                brenlow::EnsureEmbeddedBackOffice(target);
+                brenlow::EnsureEmbeddedBackOffice(target, platform::Clock::Now());
                 ADD_FAILURE() << "the file was used";
             } catch (const BackOfficeError &error) {
                 const std::string text = error.what();
@@ -332,7 +334,7 @@ TEST_P(EmbeddedFileTest, IsCheckedBeforeItIsUsed)
         return;
     }
 
-    EXPECT_EQ(brenlow::EnsureEmbeddedBackOffice(target), file.used);
+    EXPECT_EQ(brenlow::EnsureEmbeddedBackOffice(target, platform::Clock::Now()), file.used);
     BackOfficeConnections::Configure(target);
     EXPECT_EQ(RunText(u"ping"_s, u"reply"_s), u"pong");
     BackOfficeRequest signIn;
@@ -375,7 +377,7 @@ class BackOfficeInstallTest : public testing_support::BackOfficeEngineTest
 TEST_P(BackOfficeInstallTest, InstallAgain_IsHarmless)
 {
     BackOffice().AddOperation(u"ping"_s, u"SELECT 'stale' AS reply"_s);
-    BackOfficeInstaller().Install(BackOffice().Url(), true);
+    BackOfficeInstaller().Install(BackOffice().Url(), true, platform::Clock::Today());
     BackOfficeRequest request;
     request.OperationName = u"ping"_s;
     EXPECT_EQ(request.Execute().Text(0, u"reply"), u"pong");

@@ -165,7 +165,8 @@ TEST_P(RecordFormOperationsTest, History_GivesEveryEntryOldestFirstAndKeepsColum
 
     const ResultTable statuses = History(HistoryAOperation, 1);
     ASSERT_EQ(statuses.RowCount(), 2);
-    EXPECT_EQ(statuses.Text(0, QStringLiteral("Time")), QStringLiteral("2026-01-12 09:30:00"));
+    EXPECT_EQ(statuses.Text(0, QStringLiteral("Time")),
+              DemoStamp(QStringLiteral("2026-01-12 09:30:00")));
     EXPECT_EQ(statuses.Text(0, QStringLiteral("User")), QStringLiteral("Dana Demo"));
     EXPECT_EQ(statuses.Text(0, QStringLiteral("Status")), QStringLiteral("New"));
     EXPECT_EQ(statuses.Text(1, QStringLiteral("Status")), QStringLiteral("Confirmed"));
@@ -179,10 +180,11 @@ TEST_P(RecordFormOperationsTest, History_GivesEveryEntryOldestFirstAndKeepsColum
 
 TEST_P(RecordFormOperationsTest, History_EntryOfAUserWhoIsGoneStillShowsWithTheCode)
 {
-    BackOffice().RunSql(
-        QStringLiteral("INSERT INTO bo_record_history (entry_id, record_id, changed_at, "
-                       "user_code, status) VALUES (900, 6, '2026-03-01 08:00:00', 'U0999', "
-                       "'Confirmed')"));
+    // A day after the demo's own entry for record 6.
+    BackOffice().RunSql(QStringLiteral("INSERT INTO bo_record_history (entry_id, record_id, "
+                                       "changed_at, user_code, status) VALUES (900, 6, '%1', "
+                                       "'U0999', 'Confirmed')")
+                            .arg(DemoStamp(QStringLiteral("2026-02-11 08:00:00"))));
     const ResultTable history = History(HistoryAOperation, 6);
     ASSERT_EQ(history.RowCount(), 2);
     EXPECT_EQ(history.Text(1, QStringLiteral("User")), QStringLiteral("U0999"));
@@ -224,25 +226,22 @@ TEST_P(RecordFormOperationsTest, Release_RemovesOnlyTheHoldersOwnLock)
     }
 }
 
-TEST_P(RecordFormOperationsTest, Upload_KeepsTheTextAsSentWithItsTime)
+TEST_P(RecordFormOperationsTest, Upload_KeepsTheTextAsSentWithTheClientsTime)
 {
     const QString first = QStringLiteral("font=14; row='32'\n-- :setting\r\nfarbe=grün");
     const QString second = QString();
+    const QString sentAt = QStringLiteral("2028-02-29 23:55:10");
     for (const QString &text : { first, second }) {
         BackOfficeParameters parameters;
-        parameters.Add(SettingsUploadParam, text);
+        parameters.Add(SettingsUploadParam, text).Add(QStringLiteral("now"), sentAt);
         EXPECT_NO_THROW(Run(SettingsUploadOperation, std::move(parameters)));
     }
     const ResultTable uploads =
-        Inspect(QStringLiteral("SELECT setting, uploaded_at FROM bo_form_setting_upload"));
+        Inspect(QStringLiteral("SELECT setting, CAST(uploaded_at AS TEXT) AS uploaded_at "
+                               "FROM bo_form_setting_upload"));
     ASSERT_EQ(uploads.RowCount(), 2);
     EXPECT_EQ(Cells(uploads, QStringLiteral("setting")), (QSet<QString> { first, second }));
-    for (int row = 0; row < uploads.RowCount(); ++row) {
-        EXPECT_TRUE(QDateTime::fromString(uploads.Text(row, QStringLiteral("uploaded_at")),
-                                          QStringLiteral("yyyy-MM-dd HH:mm:ss"))
-                        .isValid())
-            << uploads.Text(row, QStringLiteral("uploaded_at")).toStdString();
-    }
+    EXPECT_EQ(Cells(uploads, QStringLiteral("uploaded_at")), (QSet<QString> { sentAt }));
 }
 
 TEST_P(RecordFormOperationsTest, Catalogues_GiveTheColumnsTheFormReads)

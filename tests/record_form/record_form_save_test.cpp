@@ -207,7 +207,7 @@ INSTANTIATE_TEST_SUITE_P(Controls, SaveParameterTest, ::testing::ValuesIn(parame
                              return std::string(info.param.name);
                          });
 
-TEST(SaveParameters, EightySixInTheirOrder)
+TEST(SaveParameters, EightySixInTheirOrder_ThenTheClientsTime)
 {
     SignInAs(QStringLiteral("U0001"), 3);
     RecordFormPage page;
@@ -217,7 +217,9 @@ TEST(SaveParameters, EightySixInTheirOrder)
     for (const auto &parameter : parameters) {
         names.append(parameter.Name);
     }
-    ASSERT_EQ(names.size(), 86);
+    // The form's 86, then the client's clock, which stamps a new record and its history.
+    ASSERT_EQ(names.size(), 87);
+    EXPECT_EQ(names[86], QStringLiteral("now"));
     EXPECT_EQ(names[0], T::HolderRecordParam);
     EXPECT_EQ(names[3], QStringLiteral("SearchEntry"));
     EXPECT_EQ(names[19], QStringLiteral("Dropdown4Entry"));
@@ -504,7 +506,8 @@ TEST_P(RecordSaveTest, HeldRecord_ShowsTheHolderAndOnlyTheRightUnlocksIt)
         brenlow::Run(T::UnlockOperation,
                      brenlow::BackOfficeParameters()
                          .Add(T::ReleaseRecordParam, qint32(page->RecordId))
-                         .Add(T::UserCodeParam, QStringLiteral("U0001")));
+                         .Add(T::UserCodeParam, QStringLiteral("U0001"))
+                         .Add(QStringLiteral("now"), QStringLiteral("2027-01-01 00:05:00")));
     EXPECT_TRUE(refused.Text(0, T::UnlockMessageColumn).contains(QStringLiteral("may not")));
 
     // With the right: a wrong answer asks again, the caption unlocks and reloads.

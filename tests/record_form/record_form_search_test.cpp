@@ -115,15 +115,17 @@ TEST_P(RecordFormSearchTest, SearchLoadsEveryColumnIntoItsControl_AndReservesThe
     EXPECT_EQ(page->Dropdown9Entry->text(), QStringLiteral("CLICK AND COLLECT DESK"));
 
     // Dates and the stamps' times.
-    EXPECT_EQ(page->Stamp1DatePicker->date(), QDate(2026, 1, 12));
+    EXPECT_EQ(page->Stamp1DatePicker->date(), DemoDate(QDate(2026, 1, 12)));
     EXPECT_EQ(page->Stamp1TimePicker->time(), QTime(9, 30));
     EXPECT_EQ(page->Stamp1TimeEntry->text(), QStringLiteral("09:30"));
     EXPECT_EQ(page->Sec4Entry->text(), QStringLiteral("09:32"));
     // Switched on by the load, the stamp keeps the record's date and time.
     EXPECT_TRUE(page->Stamp3Switch->isToggled());
-    EXPECT_EQ(page->Stamp3DatePicker->date(), QDate(2026, 1, 12));
+    EXPECT_EQ(page->Stamp3DatePicker->date(), DemoDate(QDate(2026, 1, 12)));
     EXPECT_EQ(page->Stamp3TimeEntry->text(), QStringLiteral("11:00"));
-    EXPECT_EQ(page->Dropdown4AuxEntry->text(), QStringLiteral("12.01.2026 09:45"));
+    EXPECT_EQ(page->Dropdown4AuxEntry->text(),
+              DemoDate(QDate(2026, 1, 12)).toString(QStringLiteral("dd.MM.yyyy"))
+                  + QStringLiteral(" 09:45"));
     // The empty date: the switch stays off, the time shows midnight.
     EXPECT_FALSE(page->Stamp2Switch->isToggled());
     EXPECT_EQ(page->Stamp2DatePicker->date(), QDate(1900, 1, 1));

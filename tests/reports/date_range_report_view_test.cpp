@@ -76,16 +76,17 @@ protected:
         return view;
     }
 
-    // Runs a search and waits until the busy state ends.
-    // Limits the report to January 2026, where the demo holds three records of Anna's, so that
-    // records the demo gains later in the year leave these cases alone.
-    static void ShowJanuaryOnly(DateRangeReportView *view)
+    // Limits the report to the demo's January (as its files write it, moved to the day the back
+    // office was made), where it holds three records of Anna's, so that records the demo gains
+    // later leave these cases alone.
+    void ShowJanuaryOnly(DateRangeReportView *view)
     {
         view->RangeSwitch->click();
-        view->FromDatePicker->setDate(QDate(2026, 1, 1));
-        view->ToDatePicker->setDate(QDate(2026, 1, 31));
+        view->FromDatePicker->setDate(DemoDate(QDate(2026, 1, 1)));
+        view->ToDatePicker->setDate(DemoDate(QDate(2026, 1, 31)));
     }
 
+    // Runs a search and waits until the busy state ends.
     static void Search(DateRangeReportView *view)
     {
         QTest::mouseClick(view->SearchButton, Qt::LeftButton);
@@ -203,8 +204,8 @@ TEST_P(ReportViewTest, Search_ShowsTheColumnNamesAboveTheRowsFound)
     EXPECT_EQ(view->StatusLabel->text(), QString());
 
     // The range and the filters narrow it.
-    view->FromDatePicker->setDate(QDate(2026, 1, 13));
-    view->ToDatePicker->setDate(QDate(2026, 1, 27));
+    view->FromDatePicker->setDate(DemoDate(QDate(2026, 1, 13)));
+    view->ToDatePicker->setDate(DemoDate(QDate(2026, 1, 27)));
     Search(view);
     EXPECT_EQ(view->Result().RowCount(), 2);
     view->ChoicePicker->SetSelectedIndex(2); // Express

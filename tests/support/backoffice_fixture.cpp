@@ -9,6 +9,7 @@
 #include "brenlow/back_office_settings.h"
 #include "brenlow/back_office_url.h"
 #include "brenlow/detail/connection.h"
+#include "platform/clock.h"
 #include "support/wait.h"
 
 #include <QCoreApplication>
@@ -16,6 +17,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QRandomGenerator>
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -153,20 +155,43 @@ void RemoveSqliteFiles(const QString &path)
     }
 }
 
-// The installed back office as an SQLite file named after the content of db/, made once in a
-// temporary folder that every test process of this user shares, and then copied for every test.
-// It is built under a name of its own and renamed into place when complete (a rename is atomic),
-// so no process ever copies a half-built template; two processes that build it at once both
-// leave a whole one.
-QString SqliteTemplatePath()
+// A template holds the demo as moved to the day it was made, so it is named after that day as
+// well as after the content of db/: a template of another day is never used.
+QString TemplateKey(const QDate &day)
+{
+    return DbContentHash() + u'_' + day.toString(QStringLiteral("yyyyMMdd"));
+}
+
+// Templates of other days and of older db/ contents pile up in a temporary folder that a machine
+// keeps; those not written for two days go. A test process of today that still copies one is not
+// disturbed: a template is only ever made anew, never changed.
+void RemoveOldTemplates(const QString &folder)
+{
+    const QDateTime before = QDateTime::currentDateTimeUtc().addDays(-2);
+    const QFileInfoList entries =
+        QDir(folder).entryInfoList({ QStringLiteral("backoffice-*.sqlite") }, QDir::Files);
+    for (const QFileInfo &entry : entries) {
+        if (entry.lastModified() < before) {
+            QFile::remove(entry.absoluteFilePath());
+        }
+    }
+}
+
+// The installed back office as an SQLite file named after the content of db/ and its day, made once
+// in a temporary folder that every test process of this user shares, and then copied for every
+// test. It is built under a name of its own and renamed into place when complete (a rename is
+// atomic), so no process ever copies a half-built template; two processes that build it at once
+// both leave a whole one.
+QString SqliteTemplatePath(const QDate &day)
 {
     const QString folder = QDir::tempPath() + QStringLiteral("/backdesk-test-templates-")
         + QString::number(::getuid());
     const QString path =
-        folder + QStringLiteral("/backoffice-") + DbContentHash() + QStringLiteral(".sqlite");
+        folder + QStringLiteral("/backoffice-") + TemplateKey(day) + QStringLiteral(".sqlite");
     if (QFileInfo::exists(path)) {
         return path;
     }
+    RemoveOldTemplates(folder);
     if (!QDir().mkpath(folder)) {
         throw BackOfficeError(QString(), QStringLiteral("cannot create the folder ") + folder,
                               QString());
@@ -175,7 +200,7 @@ QString SqliteTemplatePath()
         folder + QStringLiteral("/building-") + RandomSuffix() + QStringLiteral(".sqlite");
     try {
         // The installer closes its connections before it returns, so the file stands alone.
-        brenlow::BackOfficeInstaller().Install(QStringLiteral("sqlite://") + building, true);
+        brenlow::BackOfficeInstaller().Install(QStringLiteral("sqlite://") + building, true, day);
     } catch (...) {
         RemoveSqliteFiles(building);
         throw;
@@ -194,20 +219,20 @@ QString SqliteTemplatePath()
 // and then copied for every test (and every test process: ctest runs each case on its own).
 // It is built under a temporary name and renamed when complete, so no process copies a half
 // installed template.
-QString TemplateName(ServerAdmin &admin)
+QString TemplateName(ServerAdmin &admin, const QDate &day)
 {
-    static QString made;
-    if (!made.isEmpty()) {
-        return made;
+    static QHash<QDate, QString> made;
+    if (const auto known = made.constFind(day); known != made.cend()) {
+        return *known;
     }
-    const QString name = QStringLiteral("bdt_tpl_") + DbContentHash();
+    const QString name = QStringLiteral("bdt_tpl_") + TemplateKey(day);
     if (admin.Count(QStringLiteral("SELECT count(*) FROM pg_database WHERE datname = ?"), name)
         == 0) {
         const QString building = QStringLiteral("bdt_build_") + RandomSuffix();
         admin.Require(QStringLiteral("CREATE DATABASE ") + building
                       + QStringLiteral(" TEMPLATE template0 ENCODING 'UTF8'"));
         try {
-            brenlow::BackOfficeInstaller().Install(admin.UrlFor(building), true);
+            brenlow::BackOfficeInstaller().Install(admin.UrlFor(building), true, day);
         } catch (...) {
             admin.Exec(QStringLiteral("DROP DATABASE IF EXISTS ") + building
                        + QStringLiteral(" WITH (FORCE)"));
@@ -230,8 +255,8 @@ QString TemplateName(ServerAdmin &admin)
                        + QStringLiteral(" WITH (FORCE)"));
         }
     }
-    made = name;
-    return made;
+    made.insert(day, name);
+    return name;
 }
 
 } // namespace
@@ -252,6 +277,7 @@ bool TestBackOffice::IsAvailable(Engine engine, QString *reason)
 
 TestBackOffice::TestBackOffice(Engine kind, const QString &folder, bool installed)
     : engine(kind)
+    , day(platform::Clock::Today())
 {
     InitBackOfficeResources();
     if (engine == Engine::Sqlite) {
@@ -261,7 +287,10 @@ TestBackOffice::TestBackOffice(Engine kind, const QString &folder, bool installe
         url = QStringLiteral("sqlite://") + path;
         if (installed) {
             // A fresh copy of the template for this test alone.
-            if (!QFile::copy(SqliteTemplatePath(), path)) {
+            // A template that another test process removed as old between the two steps is
+            // made anew once.
+            if (!QFile::copy(SqliteTemplatePath(day), path)
+                && !QFile::copy(SqliteTemplatePath(day), path)) {
                 throw BackOfficeError(QString(), QStringLiteral("cannot copy the template"),
                                       QStringLiteral("SQLite ") + path);
             }
@@ -277,7 +306,7 @@ TestBackOffice::TestBackOffice(Engine kind, const QString &folder, bool installe
     }
     ServerAdmin admin;
     databaseName = QStringLiteral("t_") + RandomSuffix();
-    const QString source = installed ? TemplateName(admin) : QStringLiteral("template0");
+    const QString source = installed ? TemplateName(admin, day) : QStringLiteral("template0");
     admin.Require(QStringLiteral("CREATE DATABASE ") + databaseName + QStringLiteral(" TEMPLATE ")
                   + source);
     url = admin.UrlFor(databaseName);
@@ -295,6 +324,17 @@ TestBackOffice::~TestBackOffice()
                           << ": " << error.what();
         }
     }
+}
+
+QDate TestBackOffice::DemoDate(const QDate &written) const
+{
+    return written.addDays(DemoWrittenDay.daysTo(day));
+}
+
+QString TestBackOffice::DemoStamp(const QString &written) const
+{
+    const QDate date = QDate::fromString(written.left(10), Qt::ISODate);
+    return date.isValid() ? DemoDate(date).toString(Qt::ISODate) + written.mid(10) : written;
 }
 
 void TestBackOffice::RunSql(const QString &sql) const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDate>
 #include <QString>
 #include <QTemporaryDir>
 
@@ -33,6 +34,17 @@ public:
     const QString &Url() const { return url; }
     Engine EngineKind() const { return engine; }
 
+    /// The day the back office was made on: the clock's today when the object was made. The
+    /// demo's rows are dated relative to it.
+    const QDate &Day() const { return day; }
+    /// Where a date of the demo files lands: the demo is written as on DemoWrittenDay and moved
+    /// to Day(), so a test names a demo row's date as the files write it and expects this.
+    QDate DemoDate(const QDate &written) const;
+    /// DemoDate() for a stamp that starts with a date (`yyyy-MM-dd HH:mm:ss`); the rest is kept.
+    QString DemoStamp(const QString &written) const;
+    /// The day the demo files are written as on (their "today").
+    static inline const QDate DemoWrittenDay { 2026, 3, 9 };
+
     /// Runs statements without parameters straight on the database (test tables, test rows).
     void RunSql(const QString &sql) const;
     /// Stores an operation for this test only and makes every connection read it anew.
@@ -43,6 +55,7 @@ public:
 
 private:
     Engine engine;
+    QDate day;
     QString url;
     QString databaseName; // PostgreSQL only
 };
@@ -73,6 +86,10 @@ protected:
 
     /// A folder that lives as long as the test.
     const QTemporaryDir &Folder() const { return folder; }
+
+    /// TestBackOffice::DemoDate() and DemoStamp() of the test's back office.
+    QDate DemoDate(const QDate &written) { return BackOffice().DemoDate(written); }
+    QString DemoStamp(const QString &written) { return BackOffice().DemoStamp(written); }
 
 private:
     QTemporaryDir folder;

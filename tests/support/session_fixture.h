@@ -96,6 +96,9 @@ protected:
 
     /// The back office of this test.
     TestBackOffice &BackOffice() { return *backOffice; }
+    /// TestBackOffice::DemoDate() and DemoStamp() of the test's back office.
+    QDate DemoDate(const QDate &written) { return backOffice->DemoDate(written); }
+    QString DemoStamp(const QString &written) { return backOffice->DemoStamp(written); }
     /// A folder that lives as long as the test.
     const QTemporaryDir &Folder() const { return folder; }
     /// The notice file of the session configuration.

@@ -2,6 +2,7 @@
 
 #include "brenlow/back_office_error.h"
 #include "brenlow/back_office_request.h"
+#include "brenlow/detail/day_functions.h"
 
 #include <QFileInfo>
 #include <QSqlError>
@@ -200,6 +201,13 @@ Connection::Connection(const BackOfficeUrl &address, OpenMode mode)
             }
             Fail(QString(), what + DatabaseErrorText(error));
         }
+        if (!RegisterSqliteDayFunctions(database)) {
+            check = QSqlQuery();
+            database.close();
+            database = QSqlDatabase();
+            QSqlDatabase::removeDatabase(name);
+            Fail(QString(), QStringLiteral("SQLite refused the back office's date functions"));
+        }
     }
 }
 
@@ -385,14 +393,28 @@ ResultTable Connection::Run(const QString &operationName, const BackOfficeParame
         Fail(operationName, QStringLiteral("the request names no operation"));
     }
     const Operation &operation = FindOperation(operationName);
+    // One statement is atomic by itself; the round trips of BEGIN and COMMIT are spared.
+    return RunStatements(operation.statements, parameters, operationName,
+                         operation.statements.size() > 1);
+}
 
+ResultTable Connection::RunScript(const QString &sql, const BackOfficeParameters &parameters,
+                                  const QString &context)
+{
+    return RunStatements(ReadOperationSql(context, sql), parameters, context, false);
+}
+
+ResultTable Connection::RunStatements(const std::vector<SqlStatement> &statements,
+                                      const BackOfficeParameters &parameters,
+                                      const QString &operationName, bool transaction)
+{
     // Every value is looked up before anything runs, so a missing one changes nothing. A
     // statement guarded by `:?name` runs only when the request carries every such name.
     std::vector<std::vector<QVariant>> values;
     std::vector<bool> skipped;
-    values.reserve(operation.statements.size());
-    skipped.reserve(operation.statements.size());
-    for (const SqlStatement &statement : operation.statements) {
+    values.reserve(statements.size());
+    skipped.reserve(statements.size());
+    for (const SqlStatement &statement : statements) {
         std::vector<QVariant> &bound = values.emplace_back();
         const bool skip = std::any_of(
             statement.OptionalNames.cbegin(), statement.OptionalNames.cend(),
@@ -421,18 +443,16 @@ ResultTable Connection::Run(const QString &operationName, const BackOfficeParame
         }
     }
 
-    // One statement is atomic by itself; the round trips of BEGIN and COMMIT are spared.
-    const bool transaction = operation.statements.size() > 1;
     if (transaction) {
         Begin(operationName);
     }
     try {
         ResultTable result;
-        for (size_t i = 0; i < operation.statements.size(); ++i) {
+        for (size_t i = 0; i < statements.size(); ++i) {
             if (skipped[i]) {
                 continue;
             }
-            const SqlStatement &statement = operation.statements[i];
+            const SqlStatement &statement = statements[i];
             QSqlQuery *query = nullptr;
             bool ok = false;
             if (statement.ParameterNames.isEmpty() && !url.IsSqlite()) {
@@ -449,7 +469,7 @@ ResultTable Connection::Run(const QString &operationName, const BackOfficeParame
                 const QString message = ErrorText(query->lastError());
                 query->finish();
                 Fail(operationName,
-                     operation.statements.size() > 1
+                     statements.size() > 1
                          ? QStringLiteral("statement %1: %2").arg(i + 1).arg(message)
                          : message);
             }

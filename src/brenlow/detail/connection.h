@@ -49,6 +49,10 @@ public:
     /// Runs SQL that takes no parameters (a schema or demo file) statement by statement, inside
     /// whatever transaction is open. `context` names the file in messages.
     void RunScript(const QString &sql, const QString &context);
+    /// Runs SQL with `:name` parameters (read as an operation's SQL is) inside whatever
+    /// transaction is open, and returns the rows of its last statement that returns rows.
+    ResultTable RunScript(const QString &sql, const BackOfficeParameters &parameters,
+                          const QString &context);
     /// Stores an operation, replacing one of the same name. SQL that running the operation would
     /// refuse (SplitSqlStatements() refuses it, or it holds no statement) is refused here with
     /// the same BackOfficeError, naming the operation, and nothing is stored.
@@ -88,6 +92,9 @@ private:
     std::vector<SqlStatement> ReadOperationSql(const QString &operationName,
                                                const QString &sql) const;
     SqlDialect Dialect() const;
+    ResultTable RunStatements(const std::vector<SqlStatement> &statements,
+                              const BackOfficeParameters &parameters, const QString &operationName,
+                              bool transaction);
     QSqlQuery &Prepared(const QString &text, const QString &context);
     // A query object for a statement that runs without parameters.
     QSqlQuery &Utility(const QString &text, const QString &context);
