@@ -14,6 +14,7 @@
 #include <QFile>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -37,6 +38,7 @@ QString RunText(const QString &operation, const QString &column)
 }
 
 void RunDirectly(const QString &path, const QStringList &statements);
+QStringList QueryDirectly(const QString &path, const QString &select);
 
 class EmbeddedBackOfficeTest : public ::testing::Test
 {
@@ -93,6 +95,55 @@ TEST_F(EmbeddedBackOfficeTest, MissingFile_IsCreatedWithOperationsAndDemo)
     database.close();
     database = QSqlDatabase();
     QSqlDatabase::removeDatabase(u"journal-check"_s);
+}
+
+// The demo keeps its distance to today: made on one day, started again 400 days later (over a
+// 29 February), then on the same day once more, then on an earlier day. Rows a user wrote stay.
+TEST_F(EmbeddedBackOfficeTest, DemoMovesWithTheDayItIsStartedOn_RowsOfUsersStay)
+{
+    const QDateTime made(QDate(2027, 12, 31), QTime(23, 55));
+    brenlow::EnsureEmbeddedBackOffice(target, made);
+    RunDirectly(target,
+                { u"INSERT INTO bo_record (record_id, form_code, record_key, status, created_at) "
+                  "VALUES (90001, 'A', '900001', 'New', '2027-12-31 21:00:00')"_s,
+                  u"INSERT INTO bo_record_history (entry_id, record_id, changed_at, user_code, "
+                  "status) VALUES (90001, 1, '2027-12-31 21:05:00', 'U0001', 'Confirmed')"_s });
+
+    struct Start
+    {
+        const char *name;
+        QDateTime now;
+        QString demoRecord; // order 100101, written as made on 2026-01-12 09:30
+        QString demoPlanDay; // the plan of the demo's own day
+    };
+    const Start starts[] {
+        { "made on its day", made, u"2027-11-05 09:30:00"_s, u"2027-12-31"_s },
+        { "400 days later", made.addDays(400), u"2028-12-09 09:30:00"_s, u"2029-02-03"_s },
+        { "the same day again", made.addDays(400).addSecs(60), u"2028-12-09 09:30:00"_s,
+          u"2029-02-03"_s },
+        { "a day earlier", made.addDays(399), u"2028-12-08 09:30:00"_s, u"2029-02-02"_s },
+    };
+    for (const Start &start : starts) {
+        SCOPED_TRACE(start.name);
+        if (start.now != made) {
+            brenlow::EnsureEmbeddedBackOffice(target, start.now);
+        }
+        const QStringList cells = QueryDirectly(
+            target,
+            u"SELECT (SELECT CAST(created_at AS TEXT) FROM bo_record WHERE record_id = 1), "
+            "(SELECT plan_date FROM bo_schedule_plan WHERE source_code = 'S101'), "
+            "(SELECT demo_day FROM bo_demo), "
+            "(SELECT CAST(created_at AS TEXT) FROM bo_record WHERE record_id = 90001), "
+            "(SELECT CAST(changed_at AS TEXT) FROM bo_record_history WHERE entry_id = 90001), "
+            "(SELECT closed_at FROM bo_dynamic_item WHERE item_id = 'D-1003')"_s);
+        ASSERT_EQ(cells.size(), 6);
+        EXPECT_EQ(cells[0], start.demoRecord);
+        EXPECT_EQ(cells[1], start.demoPlanDay);
+        EXPECT_EQ(cells[2], start.now.date().toString(Qt::ISODate));
+        EXPECT_EQ(cells[3], u"2027-12-31 21:00:00"_s) << "a user's record stays";
+        EXPECT_EQ(cells[4], u"2027-12-31 21:05:00"_s) << "a user's history entry stays";
+        EXPECT_EQ(cells[5], u"1900-01-01 00:00:00"_s) << "'not set' stays";
+    }
 }
 
 TEST_F(EmbeddedBackOfficeTest, FailedInstall_LeavesNothingBehind)
@@ -215,6 +266,27 @@ void RunDirectly(const QString &path, const QStringList &statements)
         database.close();
     }
     QSqlDatabase::removeDatabase(name);
+}
+
+// The cells of the first row `select` gives, as texts.
+QStringList QueryDirectly(const QString &path, const QString &select)
+{
+    const QString name = u"direct-query"_s;
+    QStringList cells;
+    {
+        QSqlDatabase database = QSqlDatabase::addDatabase(u"QSQLITE"_s, name);
+        database.setDatabaseName(path);
+        EXPECT_TRUE(database.open());
+        QSqlQuery query(database);
+        EXPECT_TRUE(query.exec(select) && query.next()) << select.toStdString();
+        for (int column = 0; column < query.record().count(); ++column) {
+            cells.append(query.value(column).toString());
+        }
+        query = QSqlQuery();
+        database.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+    return cells;
 }
 
 void MakeOld(const QString &path)
@@ -401,6 +473,42 @@ TEST_P(BackOfficeInstallTest, EveryOperation_IsStored)
     }
     for (const QString &name : names) {
         EXPECT_TRUE(storedNames.contains(name)) << name.toStdString();
+    }
+}
+
+// The back office's date function, on both engines, for texts and for timestamp columns.
+TEST_P(BackOfficeInstallTest, MoveDay_MovesTheDateAndKeepsTheRest)
+{
+    BackOffice().RunSql(u"CREATE TABLE test_stamps (at TIMESTAMP)"_s);
+    BackOffice().RunSql(u"INSERT INTO test_stamps (at) VALUES ('2028-02-28 23:55:00')"_s);
+    struct Case
+    {
+        const char *name;
+        QString value; // what SELECT gives as `moved`
+        QString moved;
+    };
+    const Case cases[] {
+        { "into a leap day", u"bo_move_day('2028-02-28 23:55:00', 1) AS moved"_s,
+          u"2028-02-29 23:55:00"_s },
+        { "over the year's end", u"bo_move_day('2027-12-31', 1) AS moved"_s, u"2028-01-01"_s },
+        { "a leap day a year on", u"bo_move_day('2028-02-29 12:00:00', 365) AS moved"_s,
+          u"2029-02-28 12:00:00"_s },
+        { "back into last year", u"bo_move_day('2027-01-01 00:05:00', -1) AS moved"_s,
+          u"2026-12-31 00:05:00"_s },
+        { "not set stays", u"bo_move_day('1900-01-01 00:00:00', 30) AS moved"_s,
+          u"1900-01-01 00:00:00"_s },
+        { "empty stays", u"bo_move_day('', 30) AS moved"_s, QString() },
+        { "no date stays", u"bo_move_day('soon', 30) AS moved"_s, u"soon"_s },
+        { "null stays null", u"COALESCE(bo_move_day(NULL, 30), 'null') AS moved"_s, u"null"_s },
+        { "a timestamp column", u"CAST(bo_move_day(at, 2) AS TEXT) AS moved FROM test_stamps"_s,
+          u"2028-03-01 23:55:00"_s },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        BackOffice().AddOperation(u"test_move_day"_s, u"SELECT "_s + c.value);
+        BackOfficeRequest request;
+        request.OperationName = u"test_move_day"_s;
+        EXPECT_EQ(request.Execute().Text(0, 0), c.moved);
     }
 }
 

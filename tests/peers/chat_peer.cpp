@@ -10,6 +10,7 @@
 #include <QWebSocket>
 #include <QWebSocketServer>
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace testing_peers {
@@ -257,7 +258,11 @@ std::optional<ChatPeer::Close> WebSocketWirePeer::WaitForClose(int timeoutMs)
 {
     const QDeadlineTimer deadline(timeoutMs);
     QMutexLocker lock(&mutex);
-    while (!close && changed.wait(&mutex, deadline)) { }
+    // Short waits against the peer's own deadline: a wait that ends early (as some preloaded
+    // clocks make it) only costs another round.
+    while (!close && !deadline.hasExpired()) {
+        changed.wait(&mutex, QDeadlineTimer(std::min<qint64>(50, deadline.remainingTime())));
+    }
     return close;
 }
 
