@@ -289,11 +289,13 @@ QStringList QueryDirectly(const QString &path, const QString &select)
     return cells;
 }
 
-void MakeOld(const QString &path)
+// Dates a file `seconds` before the clock's now, which is what the check is given: the file
+// system's own clock may be another (a test that sets the clock, or a preloaded one).
+void SetAge(const QString &path, int seconds)
 {
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::ReadWrite));
-    ASSERT_TRUE(file.setFileTime(QDateTime::currentDateTimeUtc().addSecs(-3600),
+    ASSERT_TRUE(file.setFileTime(platform::Clock::NowUtc().addSecs(-seconds),
                                  QFileDevice::FileModificationTime));
 }
 
@@ -361,9 +363,10 @@ const EmbeddedFileCase EmbeddedFileCases[] = {
       [](const QString &target) {
           for (const QString &suffix : { u".Ab3xZ9.part"_s, u".Ab3xZ9.part-journal"_s }) {
               WriteFile(target + suffix, "left over");
-              MakeOld(target + suffix);
+              SetAge(target + suffix, 3600);
           }
           WriteFile(target + u".Qm7Kp2.part"_s, "being built");
+          SetAge(target + u".Qm7Kp2.part"_s, 0);
       },
       nullptr, BackOfficeInstaller::EmbeddedState::Created },
 };
