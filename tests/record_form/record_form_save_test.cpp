@@ -2,6 +2,7 @@
 #include "brenlow/back_office_request.h"
 #include "platform/activity_indicator.h"
 #include "platform/application.h"
+#include "platform/clock.h"
 #include "platform/editor.h"
 #include "platform/entry.h"
 #include "platform/picker.h"
@@ -294,6 +295,43 @@ TEST_P(RecordSaveTest, NewRecord_IsSavedAndReloaded)
     EXPECT_TRUE(page->ShowSaveAlerts);
     ASSERT_EQ(finished.count(), 1);
     EXPECT_EQ(finished[0][0].value<Outcome>(), Outcome::Saved);
+}
+
+// Saved late in the evening, local time: the record is of this day in the client's zone (the
+// date-range report's day finds it), whatever the zone and the database's own clock say.
+TEST_P(RecordSaveTest, NewRecord_IsStampedWithTheClientsLocalTime)
+{
+    const QDateTime evening(platform::Clock::Today(), QTime(23, 30));
+    const platform::ScopedClock clock(evening);
+    RecordFormPage *page = Open(T::FormCodeA1);
+    FillNewOrder(page, QStringLiteral("700011"));
+    ASSERT_EQ(Save(page), Outcome::Saved);
+
+    BackOffice().AddOperation(
+        QStringLiteral("test_created"),
+        QStringLiteral("SELECT CAST(created_at AS TEXT) AS created_at FROM bo_record "
+                       "WHERE record_key = '700011'"));
+    const QDateTime created =
+        QDateTime::fromString(brenlow::Run(QStringLiteral("test_created")).Text(0, 0),
+                              QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    EXPECT_GE(created, evening.addSecs(-1));
+    EXPECT_LE(created, platform::Clock::Now().addSecs(1));
+
+    const brenlow::ResultTable found = brenlow::Run(
+        QStringLiteral("date_range_report"),
+        brenlow::BackOfficeParameters()
+            .Add(QStringLiteral("SearchEntry"), QStringLiteral("700011"))
+            .Add(QStringLiteral("OptionPicker"), qint32(0))
+            .Add(QStringLiteral("FromDatePicker"),
+                 evening.date().startOfDay().toString(QStringLiteral("yyyy-MM-dd 00:00:00")))
+            .Add(QStringLiteral("ToDatePicker"),
+                 evening.date().startOfDay().toString(QStringLiteral("yyyy-MM-dd 23:59:59")))
+            .Add(QStringLiteral("ChoicePicker"), QString())
+            .Add(QStringLiteral("FirstFlagSwitch"), qint32(0))
+            .Add(QStringLiteral("SecondFlagSwitch"), qint32(0))
+            .Add(QStringLiteral("ThirdFlagSwitch"), qint32(0))
+            .Add(QStringLiteral("ShortEntry"), qint32(0)));
+    EXPECT_EQ(found.RowCount(), 1);
 }
 
 TEST_P(RecordSaveTest, LoadedRecord_EditIsSavedAndReloaded)
