@@ -88,6 +88,18 @@ std::future<PageImages> &PrefetchedImages()
     return pending;
 }
 
+// Waits for a prefetch still running and drops its images. Decoding uses Qt's image readers,
+// which go with the application, so this runs as the application goes (a post routine): a page
+// that was never made must not leave the worker decoding while Qt shuts down.
+void DropPrefetchedImages()
+{
+    std::future<PageImages> &pending = PrefetchedImages();
+    if (pending.valid()) {
+        pending.wait();
+        pending = {};
+    }
+}
+
 // The prefetched images the first time, read here otherwise.
 PageImages TakePageImages()
 {
@@ -259,6 +271,8 @@ void LoginPage::PrefetchImages()
     }
     try {
         pending = std::async(std::launch::async, ReadPageImages);
+        qRemovePostRoutine(DropPrefetchedImages);
+        qAddPostRoutine(DropPrefetchedImages);
     } catch (const std::system_error &) {
         // No thread to be had: the page reads the images itself when it is made.
     }

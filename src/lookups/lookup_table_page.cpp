@@ -39,11 +39,6 @@ LookupTablePage::LookupTablePage(QWidget *parent)
     connect(this, &platform::Page::Loaded, this, &LookupTablePage::OnLoaded);
 }
 
-LookupTablePage::~LookupTablePage()
-{
-    RestoreWindowTitle();
-}
-
 void LookupTablePage::InitializeComponent()
 {
     SetTitle(LookupTableTitle);
@@ -113,12 +108,7 @@ QString LookupTablePage::FormatText(const QString &longText)
 void LookupTablePage::OnLoaded()
 {
     if (platform::Window *window = GetWindow()) {
-        if (titledWindow != window) {
-            RestoreWindowTitle();
-            titledWindow = window;
-            formerWindowTitle = window->Title();
-        }
-        window->SetTitle(LookupTableTitlePrefix + RecordTitle);
+        window->SetTitleWhileShown(this, LookupTableTitlePrefix + RecordTitle);
     }
     LoadText();
 }
@@ -147,14 +137,5 @@ void LookupTablePage::ShowHtml(const QString &html)
 
 QCoro::Task<> LookupTablePage::GoBack()
 {
-    RestoreWindowTitle();
     co_await Navigation().PopModalAsync();
-}
-
-void LookupTablePage::RestoreWindowTitle()
-{
-    if (titledWindow) {
-        titledWindow->SetTitle(formerWindowTitle);
-    }
-    titledWindow = nullptr;
 }

@@ -3,7 +3,6 @@
 #include "platform/page.h"
 
 #include <QCoro/QCoroTask>
-#include <QPointer>
 #include <QString>
 #include <QStringList>
 
@@ -11,7 +10,6 @@ class QPushButton;
 
 namespace platform {
 class WebView;
-class Window;
 } // namespace platform
 
 /// Shows the long text that the back office keeps for a record as formatted text, with the
@@ -25,7 +23,6 @@ class LookupTablePage : public platform::Page
 
 public:
     explicit LookupTablePage(QWidget *parent = nullptr);
-    ~LookupTablePage() override;
 
     /// Shown after the title prefix in the window title.
     QString RecordTitle;
@@ -55,10 +52,6 @@ private:
     void OnLoaded();
     QCoro::Task<> GoBack();
     void ShowHtml(const QString &html);
-    void RestoreWindowTitle();
 
     QString shownHtml;
-    // The window whose title the page changed, and the title it had before.
-    QPointer<platform::Window> titledWindow;
-    QString formerWindowTitle;
 };

@@ -20,6 +20,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -45,11 +46,6 @@ SelectionFormPage::SelectionFormPage(QWidget *parent)
 {
     InitializeComponent();
     connect(this, &platform::Page::Loaded, this, &SelectionFormPage::OnLoaded);
-}
-
-SelectionFormPage::~SelectionFormPage()
-{
-    RestoreWindowTitle();
 }
 
 void SelectionFormPage::InitializeComponent()
@@ -133,12 +129,7 @@ void SelectionFormPage::OnLoaded()
     FormBorder->SetBackgroundColor(QColor(200, 200, 200));
     const QString title = T::SelectionFormTitlePrefix + RecordTitle;
     if (platform::Window *window = GetWindow()) {
-        if (titledWindow != window) {
-            RestoreWindowTitle();
-            titledWindow = window;
-            formerWindowTitle = window->Title();
-        }
-        window->SetTitle(title);
+        window->SetTitleWhileShown(this, title);
     }
     HeaderLabel->setText(title);
     LoadCatalogs();
@@ -259,14 +250,5 @@ QString SelectionFormPage::UserCode() const
 
 QCoro::Task<> SelectionFormPage::GoBack()
 {
-    RestoreWindowTitle();
     co_await Navigation().PopModalAsync();
-}
-
-void SelectionFormPage::RestoreWindowTitle()
-{
-    if (titledWindow) {
-        titledWindow->SetTitle(formerWindowTitle);
-    }
-    titledWindow = nullptr;
 }

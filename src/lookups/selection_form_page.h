@@ -5,7 +5,6 @@
 
 #include <QCoro/QCoroTask>
 #include <QList>
-#include <QPointer>
 #include <QString>
 
 class QLabel;
@@ -15,7 +14,6 @@ class QWidget;
 namespace platform {
 class Picker;
 class RoundedBorder;
-class Window;
 } // namespace platform
 
 /// Sets a record's catalogue item and its variant: choosing an item selects the variant the
@@ -29,7 +27,6 @@ class SelectionFormPage : public platform::Page
 
 public:
     explicit SelectionFormPage(QWidget *parent = nullptr);
-    ~SelectionFormPage() override;
 
     /// Shown after the title prefix in the window title and the header, and in the saved alert.
     QString RecordTitle;
@@ -64,14 +61,10 @@ private:
     void InitializeComponent();
     void OnLoaded();
     QCoro::Task<> GoBack();
-    void RestoreWindowTitle();
     QString UserCode() const;
 
     QWidget *formStack = nullptr;
     // While the pickers are refilled, their selection changes ask nothing.
     bool filling = false;
     bool saving = false;
-    // The window whose title the page changed, and the title it had before.
-    QPointer<platform::Window> titledWindow;
-    QString formerWindowTitle;
 };

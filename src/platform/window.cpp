@@ -43,6 +43,13 @@ void Window::SetPage(platform::Page *newPage)
         entry.page->hide();
         entry.page->deleteLater();
     }
+    // The lowest page that set a title found the window's own.
+    for (const ModalEntry &entry : std::as_const(modals)) {
+        if (entry.titleBefore) {
+            setWindowTitle(*entry.titleBefore);
+            break;
+        }
+    }
     modals.clear();
     if (page) {
         page->hide();
@@ -80,7 +87,7 @@ void Window::PushModal(platform::Page *pushed)
     if (pushed == page || ModalStack().contains(pushed)) {
         throw NavigationError(QStringLiteral("This page is already shown in the window."));
     }
-    ModalEntry entry { pushed, pushed, focusWidget(), false };
+    ModalEntry entry { pushed, pushed, focusWidget(), false, std::nullopt };
     Block(TopPage(), entry);
     modals.append(entry);
     connect(pushed, &QObject::destroyed, this, &Window::ForgetModal);
@@ -101,7 +108,18 @@ void Window::PopModal()
     disconnect(entry.object, &QObject::destroyed, this, nullptr);
     entry.page->hide();
     entry.page->deleteLater();
+    GiveBackTitle(modals.size(), entry);
     Unblock(TopPage(), entry);
+}
+
+void Window::SetTitleWhileShown(const platform::Page *shownPage, const QString &title)
+{
+    for (ModalEntry &entry : modals) {
+        if (entry.page == shownPage && !entry.titleBefore) {
+            entry.titleBefore = windowTitle();
+        }
+    }
+    setWindowTitle(title);
 }
 
 void Window::closeEvent(QCloseEvent *event)
@@ -167,6 +185,7 @@ void Window::ForgetModal(QObject *object)
             continue;
         }
         const ModalEntry gone = modals.takeAt(index);
+        GiveBackTitle(index, gone);
         if (index < modals.size()) {
             // The page above now lies over the one below the deleted page; it inherits how to
             // restore it.
@@ -177,6 +196,22 @@ void Window::ForgetModal(QObject *object)
         }
         return;
     }
+}
+
+void Window::GiveBackTitle(qsizetype goneIndex, const ModalEntry &gone)
+{
+    if (!gone.titleBefore) {
+        return;
+    }
+    // A page above that set a title of its own shows it still; it gives back the older title
+    // when it goes in turn.
+    for (qsizetype index = goneIndex; index < modals.size(); ++index) {
+        if (modals[index].titleBefore) {
+            modals[index].titleBefore = gone.titleBefore;
+            return;
+        }
+    }
+    setWindowTitle(*gone.titleBefore);
 }
 
 void Window::FocusInto(QWidget *target)

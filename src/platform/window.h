@@ -4,6 +4,8 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <optional>
+
 namespace platform {
 
 class Page;
@@ -33,6 +35,12 @@ public:
     /// The window's title.
     QString Title() const { return windowTitle(); }
     void SetTitle(const QString &title) { setWindowTitle(title); }
+    /// Shows `title` while `shownPage`, a modal page of this window, is on it: when the page is
+    /// popped, deleted or replaced, the window takes back the title it had before the page first
+    /// set one (a page pushed later that set a title of its own keeps it). For any other page it
+    /// only sets the title. So a page never reaches back to its window to restore the title,
+    /// least of all from its destructor, when the window may be half destroyed already.
+    void SetTitleWhileShown(const platform::Page *shownPage, const QString &title);
 
     int Width() const { return width(); }
     int Height() const { return height(); }
@@ -74,6 +82,8 @@ private:
         QObject *object = nullptr;
         QPointer<QWidget> focusBefore;
         bool belowWasDisabled = false;
+        // The window's title before the page set one through SetTitleWhileShown.
+        std::optional<QString> titleBefore;
     };
 
     void EmitDestroying();
@@ -81,6 +91,7 @@ private:
     void Block(QWidget *below, ModalEntry &entry);
     void Unblock(QWidget *below, const ModalEntry &entry);
     void ForgetModal(QObject *object);
+    void GiveBackTitle(qsizetype goneIndex, const ModalEntry &gone);
     static void FocusInto(QWidget *page);
 
     QPointer<platform::Page> page;

@@ -167,6 +167,14 @@ TEST_P(LookupTablePageTest, BackAndEscape_PopThePage_AndRestoreTheWindowTitle)
     EXPECT_EQ(window->Title(), QStringLiteral("Base title"));
 }
 
+// The page goes with the window and never reaches back into it (the sanitizer build checks it).
+TEST_P(LookupTablePageTest, ClosingTheWindowOverThePage_DeletesBoth)
+{
+    QPointer<LookupTablePage> page = Push(T::SampleRecordId, T::SampleRecordTitle);
+    window->close();
+    EXPECT_TRUE(WaitUntil([&] { return window.isNull() && page.isNull(); }));
+}
+
 TEST_P(LookupTablePageTest, SampleScreenIsRegistered_WithTheDemoRecord)
 {
     RegisterLookupsScreens();

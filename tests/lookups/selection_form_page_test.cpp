@@ -222,6 +222,14 @@ TEST_P(SelectionFormPageTest, BackAndEscape_PopThePage_AndRestoreTheWindowTitle)
     EXPECT_EQ(window->Title(), QStringLiteral("Base title"));
 }
 
+// The page goes with the window and never reaches back into it (the sanitizer build checks it).
+TEST_P(SelectionFormPageTest, ClosingTheWindowOverThePage_DeletesBoth)
+{
+    QPointer<SelectionFormPage> page = Push();
+    window->close();
+    EXPECT_TRUE(WaitUntil([&] { return window.isNull() && page.isNull(); }));
+}
+
 TEST_P(SelectionFormPageTest, RegisteredScreens_TakeTheRecordArguments)
 {
     RegisterLookupsScreens();

@@ -186,6 +186,34 @@ TEST_F(NavigationTest, SettingANewMainPage_DropsTheModalPagesOfTheOldOne)
     EXPECT_TRUE(WaitUntil([&] { return modal.isNull(); }));
 }
 
+TEST_F(NavigationTest, TitleSetWhileShown_ComesBackWhenEachPageThatSetOneGoes)
+{
+    window->SetTitle(QStringLiteral("Home"));
+    auto *first = new FormPage;
+    auto *second = new FormPage;
+    auto *plain = new FormPage;
+    Push(first);
+    window->SetTitleWhileShown(first, QStringLiteral("First"));
+    window->SetTitleWhileShown(first, QStringLiteral("First, loaded again"));
+    Push(second);
+    window->SetTitleWhileShown(second, QStringLiteral("Second"));
+    Push(plain);
+
+    Pop(plain);
+    EXPECT_EQ(window->Title(), QStringLiteral("Second"));
+    // Deleted under the top page, which keeps its title and gives back the window's own.
+    delete first;
+    EXPECT_EQ(window->Title(), QStringLiteral("Second"));
+    Pop(second);
+    EXPECT_EQ(window->Title(), QStringLiteral("Home"));
+
+    auto *replaced = new FormPage;
+    Push(replaced);
+    window->SetTitleWhileShown(replaced, QStringLiteral("Replaced"));
+    window->SetPage(new FormPage);
+    EXPECT_EQ(window->Title(), QStringLiteral("Home"));
+}
+
 TEST_F(NavigationTest, InvalidPushesAndPops_FailWithANavigationError)
 {
     const auto popEmpty = Start(below->Navigation().PopModalAsync());

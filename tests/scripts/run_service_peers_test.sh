@@ -16,15 +16,29 @@ printf '%s\n' "$$" >"$PEERS_OUT.pid"
 printf '%s\n' "$*" >"$PEERS_OUT.args"
 exec sleep 60
 EOS
+# The stand-in client waits (for at most a minute, a bound that a loaded machine stays well
+# within) until the peers have started, so that it ends while they run.
 cat >"$work/client.sh" <<'EOS'
 #!/usr/bin/env bash
-for _ in $(seq 100); do [ -s "$PEERS_OUT.pid" ] && break; sleep 0.05; done
+deadline=$((SECONDS + 60))
+until [ -s "$PEERS_OUT.pid" ] || [ "$SECONDS" -ge "$deadline" ]; do sleep 0.05; done
 case "$CLIENT_END" in
   exit) exit 7 ;;
   wait) touch "$PEERS_OUT.waiting"; sleep 60 ;;
 esac
 EOS
 chmod +x "$work/peers.sh" "$work/client.sh"
+
+# Waits for "$@" to hold, for at most a minute.
+wait_until() {
+  local deadline=$((SECONDS + 60))
+  until "$@"; do
+    [ "$SECONDS" -lt "$deadline" ] || return 1
+    sleep 0.05
+  done
+}
+
+ended() { ! kill -0 "$1" 2>/dev/null; }
 
 fail() {
   echo "FAILED: $*" >&2
@@ -39,8 +53,7 @@ for end in exit wait; do
     CLIENT_END=$end "$root/scripts/run" >"$work/run-$end.log" 2>&1 &
   run_pid=$!
   if [ "$end" = wait ]; then
-    for _ in $(seq 200); do [ -e "$out.waiting" ] && break; sleep 0.05; done
-    [ -e "$out.waiting" ] || fail "the stand-in client did not start ($end)"
+    wait_until test -e "$out.waiting" || fail "the stand-in client did not start ($end)"
     kill -TERM "$run_pid"
   fi
   wait "$run_pid" || status=$?
@@ -53,8 +66,7 @@ for end in exit wait; do
     [ "$status" = 143 ] || fail "stopping the script returned $status, not 143"
   fi
   peers_pid=$(cat "$out.pid")
-  for _ in $(seq 50); do kill -0 "$peers_pid" 2>/dev/null || break; sleep 0.1; done
-  if kill -0 "$peers_pid" 2>/dev/null; then
+  if ! wait_until ended "$peers_pid"; then
     kill "$peers_pid"
     fail "the service peers outlived the client ($end)"
   fi

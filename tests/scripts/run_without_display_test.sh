@@ -11,47 +11,62 @@ mkdir -p "$work/tmp"
 unset DISPLAY WAYLAND_DISPLAY
 export TMPDIR=$work/tmp
 
-# Stands in for the client: reads the security types the VNC server offers (RFB 3.8: a count,
-# then the types; 1 is "none", 2 is VNC password authentication), then ends as told.
+# Stands in for the client: notes the servers the script started for it (its parent's Xvfb and
+# x11vnc), reads the security types the VNC server offers (RFB 3.8: a count, then the types; 1 is
+# "none", 2 is VNC password authentication), then ends as told. The script starts it once both
+# servers are ready, so it connects at once; the bounds only keep a broken run from hanging.
 cat >"$work/client.sh" <<'EOS'
 #!/usr/bin/env bash
-exec 3<>/dev/null
-for _ in $(seq 300); do
-  if exec 3<>"/dev/tcp/127.0.0.1/$BACKDESK_VNC_PORT"; then break; fi 2>/dev/null
-  sleep 0.1
-done
-read -r -t 10 version <&3 || true
-printf '%s\n' "$version" >&3
-timeout 10 od -An -tu1 -N2 <&3 | tr -s ' ' >"$PROBE_OUT" || true
+printf '%s %s\n' "$(pgrep -P "$PPID" -x Xvfb)" "$(pgrep -P "$PPID" -x x11vnc)" >"$PROBE_OUT.servers"
+port=$(sed -n 's/^PORT=\([0-9]*\).*/\1/p' "$TMPDIR"/backdesk-run.*/x11vnc.log | head -n 1)
+if exec 3<>"/dev/tcp/127.0.0.1/$port"; then
+  read -r -t 60 version <&3 || true
+  printf '%s\n' "$version" >&3
+  timeout 60 od -An -tu1 -N2 <&3 | tr -s ' ' >"$PROBE_OUT" || true
+  exec 3>&-
+fi
 # Keep the run's logs for a failure message; the run removes its folder when the client ends.
 cat "$TMPDIR"/backdesk-run.*/*.log >"$PROBE_OUT.logs" 2>/dev/null || true
-exec 3>&-
 # Whether the chat server runs while the client does.
 if kill -0 "$(cut -d' ' -f1 "$PEER_OUT" 2>/dev/null)" 2>/dev/null; then
   touch "$PROBE_OUT.peer-running"
 fi
 case "$CLIENT_END" in
   exit) exit 7 ;;
-  wait) touch "$PROBE_OUT.waiting"; sleep 60 ;;
+  wait) touch "$PROBE_OUT.waiting"; sleep 120 ;;
 esac
 EOS
 chmod +x "$work/client.sh"
 
-# Stands in for the chat server: says where it was told to listen, and then waits as a server does.
+# Stands in for the chat server: says where it was told to listen and, as the real one does, that
+# it listens on each port; then it waits as a server does.
 cat >"$work/chat-peer.sh" <<'EOS'
 #!/usr/bin/env bash
 printf '%s\n' "$$ $*" >"$PEER_OUT"
-echo "listening on every port it was given"
+for arg in "$@"; do [ "$arg" = --port ] && echo "listening"; done
 exec sleep 60
 EOS
 chmod +x "$work/chat-peer.sh"
 
+# Waits for "$@" to hold, for at most a minute (a bound that a loaded machine stays well within).
+wait_until() {
+  local deadline=$((SECONDS + 60))
+  until "$@"; do
+    [ "$SECONDS" -lt "$deadline" ] || return 1
+    sleep 0.1
+  done
+}
+
+# What still runs of the servers the stand-in client saw, and what is left in the private folder.
 leftovers() {
-  local display=$1 port=$2
-  pgrep -f "Xvfb :$display " || true
-  pgrep -f "rfbport $port " || true
+  local pid
+  for pid in $(cat "$1"); do
+    ! kill -0 "$pid" 2>/dev/null || echo "process $pid: $(ps -o args= -p "$pid")"
+  done
   ls -A "$work/tmp"
 }
+
+no_leftovers() { [ -z "$(leftovers "$1")" ]; }
 
 fail() {
   echo "FAILED: $*" >&2
@@ -60,21 +75,20 @@ fail() {
 }
 
 for end in exit wait; do
-  display=$((100 + RANDOM % 400))
-  port=$((30000 + RANDOM % 20000))
   probe=$work/probe-$end
   status=0
+  # The script chooses a free display and VNC port itself, so copies of this test run side by side.
   BACKDESK_RUN_CLIENT=$work/client.sh BACKDESK_RUN_CHAT_PEER=$work/chat-peer.sh \
-    BACKDESK_DISPLAY=$display BACKDESK_VNC_PORT=$port PROBE_OUT=$probe PEER_OUT=$probe.peer \
-    CLIENT_END=$end "$root/scripts/run" >"$work/run-$end.log" 2>&1 &
+    PROBE_OUT=$probe PEER_OUT=$probe.peer CLIENT_END=$end "$root/scripts/run" \
+    >"$work/run-$end.log" 2>&1 &
   run_pid=$!
   if [ "$end" = wait ]; then
-    for _ in $(seq 450); do [ -e "$probe.waiting" ] && break; sleep 0.1; done
-    [ -e "$probe.waiting" ] || fail "the stand-in client did not start ($end)"
+    wait_until test -e "$probe.waiting" \
+      || fail "the stand-in client did not start ($end): $(cat "$work/run-$end.log")"
     kill -TERM "$run_pid"
   fi
   wait "$run_pid" || status=$?
-  [ -s "$probe" ] || fail "no answer from the VNC server ($end): $(cat "$work/run-$end.log" "$probe.logs")"
+  [ -s "$probe" ] || fail "no answer from the VNC server ($end): $(cat "$work/run-$end.log" "$probe.logs" 2>&1)"
   read -r count first <"$probe"
   [ "$count" = 1 ] && [ "$first" = 2 ] || fail "the VNC server offers '$count $first', not password authentication only"
   grep -q "asks for the password" "$work/run-$end.log" || fail "the password was not shown"
@@ -87,9 +101,10 @@ for end in exit wait; do
   read -r peer_pid peer_args <"$probe.peer"
   [ "$peer_args" = "--stop-with-parent --port 8765 --port 8766" ] \
     || fail "the chat server was not given the ports of deploy/demo.ini: '$peer_args'"
-  for _ in $(seq 50); do [ -z "$(leftovers "$display" "$port")" ] && break; sleep 0.1; done
-  left=$(leftovers "$display" "$port")
-  [ -z "$left" ] || fail "left behind after the client ended ($end): $left"
+  read -r xvfb_pid vnc_pid <"$probe.servers"
+  [ -n "$xvfb_pid" ] && [ -n "$vnc_pid" ] || fail "the client ran without Xvfb and x11vnc beside it ($end)"
+  wait_until no_leftovers "$probe.servers" \
+    || fail "left behind after the client ended ($end): $(leftovers "$probe.servers")"
   ! kill -0 "$peer_pid" 2>/dev/null || fail "the chat server outlived the client ($end)"
 done
 echo "1 passed, 0 failed"
