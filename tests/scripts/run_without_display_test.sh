@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# scripts/run without a display: its VNC server asks for a password, the client's exit status comes
-# back, the demo's chat server runs beside the client on the ports of deploy/demo.ini, and neither
+# scripts/run without a display: its VNC server asks for a password, a window manager runs, the
+# display is open only to the run's cookie, the client's exit status comes back, the demo's chat server runs beside the client on the ports of deploy/demo.ini, and neither
 # the virtual display, the VNC server, the chat server nor their private folder outlives the
 # client, whether it ends by itself or the script is stopped.
 set -euo pipefail
@@ -17,7 +17,11 @@ export TMPDIR=$work/tmp
 # servers are ready, so it connects at once; the bounds only keep a broken run from hanging.
 cat >"$work/client.sh" <<'EOS'
 #!/usr/bin/env bash
-printf '%s %s\n' "$(pgrep -P "$PPID" -x Xvfb)" "$(pgrep -P "$PPID" -x x11vnc)" >"$PROBE_OUT.servers"
+printf '%s %s %s\n' "$(pgrep -P "$PPID" -x Xvfb)" "$(pgrep -P "$PPID" -x x11vnc)" \
+  "$(pgrep -P "$PPID" -x openbox)" >"$PROBE_OUT.servers"
+# The display takes this run's cookie and no one without it.
+xdpyinfo >/dev/null 2>&1 && touch "$PROBE_OUT.display-open"
+XAUTHORITY=/dev/null xdpyinfo >/dev/null 2>&1 && touch "$PROBE_OUT.display-open-to-all"
 port=$(sed -n 's/^PORT=\([0-9]*\).*/\1/p' "$TMPDIR"/backdesk-run.*/x11vnc.log | head -n 1)
 if exec 3<>"/dev/tcp/127.0.0.1/$port"; then
   read -r -t 60 version <&3 || true
@@ -74,13 +78,28 @@ fail() {
   exit 1
 }
 
+listening() { (exec 3<>"/dev/tcp/127.0.0.1/$1") 2>/dev/null; }
+# The chat ports of deploy/demo.ini, unless a chat server of another run holds them on this
+# machine: then two free ones.
+expected_ports="--stop-with-parent --port 8765 --port 8766"
+chat_ports=()
+if listening 8765 || listening 8766; then
+  free=$(python3 -c 'import socket
+s=[socket.socket() for _ in range(2)]
+[x.bind(("127.0.0.1",0)) for x in s]
+print(*[x.getsockname()[1] for x in s])')
+  chat_ports=(BACKDESK_CHAT_PORTS="$free")
+  read -r p1 p2 <<<"$free"
+  expected_ports="--stop-with-parent --port $p1 --port $p2"
+fi
+
 for end in exit wait; do
   probe=$work/probe-$end
   status=0
   # The script chooses a free display and VNC port itself, so copies of this test run side by side.
-  BACKDESK_RUN_CLIENT=$work/client.sh BACKDESK_RUN_CHAT_PEER=$work/chat-peer.sh \
-    PROBE_OUT=$probe PEER_OUT=$probe.peer CLIENT_END=$end "$root/scripts/run" \
-    >"$work/run-$end.log" 2>&1 &
+  env ${chat_ports[@]+"${chat_ports[@]}"} BACKDESK_RUN_CLIENT=$work/client.sh \
+    BACKDESK_RUN_CHAT_PEER=$work/chat-peer.sh PROBE_OUT=$probe PEER_OUT=$probe.peer \
+    CLIENT_END=$end "$root/scripts/run" >"$work/run-$end.log" 2>&1 &
   run_pid=$!
   if [ "$end" = wait ]; then
     wait_until test -e "$probe.waiting" \
@@ -99,12 +118,30 @@ for end in exit wait; do
   fi
   [ -e "$probe.peer-running" ] || fail "the chat server did not run beside the client ($end): $(cat "$work/run-$end.log")"
   read -r peer_pid peer_args <"$probe.peer"
-  [ "$peer_args" = "--stop-with-parent --port 8765 --port 8766" ] \
+  [ "$peer_args" = "$expected_ports" ] \
     || fail "the chat server was not given the ports of deploy/demo.ini: '$peer_args'"
-  read -r xvfb_pid vnc_pid <"$probe.servers"
+  read -r xvfb_pid vnc_pid wm_pid <"$probe.servers"
   [ -n "$xvfb_pid" ] && [ -n "$vnc_pid" ] || fail "the client ran without Xvfb and x11vnc beside it ($end)"
+  [ -n "${wm_pid:-}" ] || fail "the client ran without a window manager ($end)"
+  [ -e "$probe.display-open" ] || fail "the client could not reach its display ($end)"
+  [ ! -e "$probe.display-open-to-all" ] || fail "the display takes clients without the run's cookie ($end)"
   wait_until no_leftovers "$probe.servers" \
     || fail "left behind after the client ended ($end): $(leftovers "$probe.servers")"
   ! kill -0 "$peer_pid" 2>/dev/null || fail "the chat server outlived the client ($end)"
 done
+# A second run beside a first: the chat ports are taken, so it starts no chat server of its own
+# and says that its client uses the one there.
+python3 -c 'import socket,sys,time
+s=socket.socket(); s.bind(("127.0.0.1",0)); s.listen(); print(s.getsockname()[1], flush=True)
+time.sleep(120)' >"$work/taken-port" &
+holder=$!
+wait_until test -s "$work/taken-port" || fail "no port could be held for the second run"
+rm -f "$work/second.peer"
+BACKDESK_CHAT_PORTS="$(cat "$work/taken-port")" BACKDESK_RUN_CLIENT=$work/client.sh \
+  BACKDESK_RUN_CHAT_PEER=$work/chat-peer.sh PROBE_OUT=$work/second PEER_OUT=$work/second.peer \
+  CLIENT_END=exit "$root/scripts/run" >"$work/run-second.log" 2>&1 || true
+kill "$holder" 2>/dev/null || true
+grep -q "already listens" "$work/run-second.log" \
+  || fail "a second run did not say that the chat ports are taken: $(cat "$work/run-second.log")"
+[ ! -e "$work/second.peer" ] || fail "a second run started a chat server on taken ports"
 echo "1 passed, 0 failed"
