@@ -5,7 +5,6 @@
 #include "brenlow/back_office_call.h"
 #include "brenlow/back_office_request.h"
 #include "brenlow/decimal.h"
-#include "platform/delay.h"
 #include "platform/editor.h"
 #include "platform/entry.h"
 #include "platform/handler.h"
@@ -29,6 +28,7 @@
 #include <QVBoxLayout>
 
 #include <optional>
+#include <utility>
 
 namespace T = LookupsTexts;
 using Kind = LookupListKind;
@@ -137,7 +137,11 @@ LookupListPage::LookupListPage(LookupListKind pageKind, QWidget *parent)
     platform::Connect(this, &platform::Page::Loaded, this, &LookupListPage::OnLoaded);
 }
 
-LookupListPage::~LookupListPage() = default;
+LookupListPage::~LookupListPage()
+{
+    // A step that waits for the page resumes, finds it gone and ends.
+    WakeWaiters();
+}
 
 void LookupListPage::InitializeComponent()
 {
@@ -371,16 +375,28 @@ qint32 RecordIdNumber(const QString &recordId)
 QCoro::Task<bool> LookupListPage::WaitWhile(std::function<bool()> pending)
 {
     QPointer self(this);
-    // The steps that wait here are short and seldom overlap, so looking again now and then is
-    // simpler than a signal each step would have to raise at every way out.
-    constexpr int lookAgainMs = 20;
     while (pending()) {
-        co_await platform::Delay(lookAgainMs);
+        platform::Completion<> freed;
+        waiters.append(freed);
+        co_await freed;
         if (!self) {
             co_return false;
         }
     }
     co_return true;
+}
+
+void LookupListPage::WakeWaiters()
+{
+    for (const platform::Completion<> &waiter : std::exchange(waiters, {})) {
+        waiter.Complete();
+    }
+}
+
+void LookupListPage::EndBusy()
+{
+    busy = false;
+    WakeWaiters();
 }
 
 QCoro::Task<bool> LookupListPage::LoadRows(bool searchForm)
@@ -394,6 +410,7 @@ QCoro::Task<bool> LookupListPage::LoadRows(bool searchForm)
     const auto ended = qScopeGuard([self] {
         if (self) {
             --self->reloads;
+            self->WakeWaiters();
         }
     });
     co_return co_await ReloadRowsAndForm(searchForm);
@@ -495,7 +512,7 @@ QCoro::Task<> LookupListPage::AddEntry()
     if (!self) {
         co_return;
     }
-    busy = false;
+    EndBusy();
     if (!added) {
         co_return;
     }
@@ -530,11 +547,11 @@ QCoro::Task<> LookupListPage::RunSecondAction()
     // However the requests end, a failure that escapes them included, the page takes taps again.
     auto takeTaps = qScopeGuard([self] {
         if (self) {
-            self->busy = false;
+            self->EndBusy();
         }
     });
-    // A reload still under way, or a save of the form (which ends in a reload), is over first.
-    if (!co_await WaitWhile([this] { return reloads > 0 || (Form && Form->IsSaving()); })) {
+    // A reload still under way is over first.
+    if (!co_await WaitWhile([this] { return reloads > 0; })) {
         co_return;
     }
     ActionEnd end;
@@ -548,7 +565,7 @@ QCoro::Task<> LookupListPage::RunSecondAction()
     }
     // The requests are over: the reload below must not wait for them, and taps count again.
     takeTaps.dismiss();
-    busy = false;
+    EndBusy();
     if (!end.reload) {
         co_return;
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/completion.h"
 #include "platform/page.h"
 
 #include <QCoro/QCoroTask>
@@ -116,7 +117,7 @@ public:
     /// The add button.
     QCoro::Task<> AddEntry();
     /// The second button: deletes (B) or applies (C, D) the checked rows, once a reload still
-    /// under way (and a save of the form) is over, and then reloads.
+    /// under way is over, and then reloads.
     QCoro::Task<> RunSecondAction();
     /// The back button: focuses the form's key entry and pops the page.
     QCoro::Task<> GoBack();
@@ -153,8 +154,12 @@ private:
     QCoro::Task<ActionEnd> DeleteCheckedRows(brenlow::ResultTable rows, QList<int> checked);
     QCoro::Task<ActionEnd> ApplyCheckedRows(brenlow::ResultTable rows, QList<int> checked);
     QCoro::Task<bool> ReloadRowsAndForm(bool searchForm);
-    // Ends once `pending` no longer holds; false when the page went meanwhile.
+    // Ends once `pending` no longer holds, looking again each time an action or a reload ends;
+    // false when the page went meanwhile.
     QCoro::Task<bool> WaitWhile(std::function<bool()> pending);
+    void WakeWaiters();
+    // The action's requests are over: taps count again, and a reload may start.
+    void EndBusy();
     QString UserId() const;
     // The form's record-number entry's text, or nothing without a form.
     QString FormRecordNumber() const;
@@ -166,6 +171,8 @@ private:
     // Reloads under way. An apply must not overlap one: the form's answer to the search that
     // ends it would write the stored amounts over the ones the apply has subtracted.
     int reloads = 0;
+    // The steps that wait in WaitWhile.
+    QList<platform::Completion<>> waiters;
 };
 
 /// The lookup list whose second button deletes the checked entries.

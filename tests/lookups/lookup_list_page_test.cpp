@@ -409,6 +409,25 @@ TEST_P(LookupListPageTest, AReloadAskedWhileAnApplyRuns_WaitsUntilItIsOver)
     ExpectBothCEntriesApplied(form);
 }
 
+// The page closed while its apply still waits for the reload: the apply ends and sends nothing.
+TEST_P(LookupListPageTest, ThePageClosedWhileItsApplyWaits_SendsNothing)
+{
+    RecordFormPage *form = OpenForm();
+    SlowTheBackOffice(0.5, 0);
+    LookupListPage *page = OpenFrom(form, form->LookupCEntry);
+    ASSERT_NE(page, nullptr);
+    page->RowsModel()->SetChecked(0, true);
+    form->ShowSaveAlerts = false;
+
+    auto apply = Start(page->RunSecondAction());
+    ASSERT_FALSE(page->IsIdle()) << "the apply waits for the form's search";
+    Click(page->BackButton);
+    ASSERT_TRUE(WaitUntil([&] { return apply.Done(); }));
+    EXPECT_EQ(apply.ErrorText(), QString());
+    EXPECT_EQ(Entries(u"C"_s), u"3:open 4:open"_s);
+    EXPECT_EQ(form->LookupCEntry->text(), u"250.00"_s);
+}
+
 TEST_P(LookupListPageTest, ApplyOnD_SubtractsFromTheSecondAmount)
 {
     RecordFormPage *form = OpenForm();
