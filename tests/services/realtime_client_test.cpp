@@ -14,6 +14,7 @@
 #include "support/files.h"
 #include "support/platform_tasks.h"
 #include "support/ports.h"
+#include "support/scoped_globals.h"
 #include "support/wait.h"
 
 #include <QElapsedTimer>
@@ -524,15 +525,13 @@ TEST_F(RealtimeClientTest, ConversationMessage_FlashesEveryOpenWindowAndRestores
     auto *page = new platform::Page;
     page->SetBackgroundColor(Qt::blue);
     application->OpenWindow(page);
-    const double scale = platform::TimeScale();
-    platform::SetTimeScale(1.0); // long enough steps to see the flash
+    const testing_support::TimeScaleGuard scale(1.0); // long enough steps to see the flash
     bool flashed = false;
 
     peer->SendConversation(u"bob"_qs, u"look"_qs);
 
     EXPECT_TRUE(WaitUntil([&] { return flashed = page->BackgroundColor().alpha() == 127; }));
     EXPECT_TRUE(WaitUntil([&] { return page->BackgroundColor() == QColor(Qt::blue); }));
-    platform::SetTimeScale(scale);
     EXPECT_TRUE(flashed);
 }
 
