@@ -46,9 +46,10 @@ public:
     AppearanceGuard() = default;
     ~AppearanceGuard()
     {
-        qApp->setStyleSheet(styleSheet);
+        // The palette first: a style that follows it may set a sheet of its own on the change.
         QApplication::setPalette(palette);
         QApplication::setFont(font);
+        qApp->setStyleSheet(styleSheet);
     }
     AppearanceGuard(const AppearanceGuard &) = delete;
     AppearanceGuard &operator=(const AppearanceGuard &) = delete;
