@@ -16,9 +16,11 @@ printf '%s\n' "$$" >"$PEERS_OUT.pid"
 printf '%s\n' "$*" >"$PEERS_OUT.args"
 exec sleep 60
 EOS
+# Each wait below polls for its condition with a bound of about 30 s, long enough for a machine
+# that runs many tests at once; it ends as soon as the condition holds.
 cat >"$work/client.sh" <<'EOS'
 #!/usr/bin/env bash
-for _ in $(seq 100); do [ -s "$PEERS_OUT.pid" ] && break; sleep 0.05; done
+for _ in $(seq 600); do [ -s "$PEERS_OUT.pid" ] && break; sleep 0.05; done
 case "$CLIENT_END" in
   exit) exit 7 ;;
   wait) touch "$PEERS_OUT.waiting"; sleep 60 ;;
@@ -39,7 +41,7 @@ for end in exit wait; do
     CLIENT_END=$end "$root/scripts/run" >"$work/run-$end.log" 2>&1 &
   run_pid=$!
   if [ "$end" = wait ]; then
-    for _ in $(seq 200); do [ -e "$out.waiting" ] && break; sleep 0.05; done
+    for _ in $(seq 600); do [ -e "$out.waiting" ] && break; sleep 0.05; done
     [ -e "$out.waiting" ] || fail "the stand-in client did not start ($end)"
     kill -TERM "$run_pid"
   fi
@@ -53,7 +55,7 @@ for end in exit wait; do
     [ "$status" = 143 ] || fail "stopping the script returned $status, not 143"
   fi
   peers_pid=$(cat "$out.pid")
-  for _ in $(seq 50); do kill -0 "$peers_pid" 2>/dev/null || break; sleep 0.1; done
+  for _ in $(seq 300); do kill -0 "$peers_pid" 2>/dev/null || break; sleep 0.1; done
   if kill -0 "$peers_pid" 2>/dev/null; then
     kill "$peers_pid"
     fail "the service peers outlived the client ($end)"

@@ -8,6 +8,7 @@
 #include "services/realtime_attention.h"
 #include "services/realtime_bubble.h"
 #include "services/realtime_client.h"
+#include "services/realtime_connection.h"
 #include "services/realtime_messages.h"
 #include "services/realtime_models.h"
 #include "services/services_texts.h"
@@ -1027,13 +1028,18 @@ TEST_F(RealtimeClientTest, DisconnectAsync_ServerThatTakesNothingMore_GivesUpAft
     // it, stay in the socket's buffer.
     ann.client.Send(realtime::StateReportMessage(QString(8 << 20, u'x'), ann.name));
 
+    const QPointer<realtime::RealtimeConnection> held =
+        ann.client.findChild<realtime::RealtimeConnection *>();
+    ASSERT_FALSE(held.isNull());
     QElapsedTimer clock;
     clock.start();
     const auto closing = testing_support::Start(ann.client.DisconnectAsync(300));
 
-    // Well before the connection's own grace time (3 s) would end the wait.
-    ASSERT_TRUE(WaitUntil([&] { return closing.Done(); }, 2000));
+    ASSERT_TRUE(WaitUntil([&] { return closing.Done(); }));
     EXPECT_GE(clock.elapsed(), 250);
+    // The bound ended the wait, not the connection: that one still waits out its own grace time
+    // (3 s) for the close to go out.
+    EXPECT_FALSE(held.isNull());
     EXPECT_EQ(ann.client.State(), State::Offline);
 }
 
