@@ -122,7 +122,7 @@ public:
     /// The back button: focuses the form's key entry and pops the page.
     QCoro::Task<> GoBack();
 
-    /// Whether no add, delete, apply or reload is under way.
+    /// Whether no add, delete or apply is sending its requests and no reload is under way.
     bool IsIdle() const { return !busy && reloads == 0; }
 
     /// The model the grid shows (its header row is the column names; column 0 has the boxes).
