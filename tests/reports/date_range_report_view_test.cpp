@@ -310,7 +310,11 @@ TEST_P(ReportViewTest, NewerSearch_SupersedesTheRunningOne)
     Search(view);
     // The first search's answer, if it comes later, changes nothing. Load can only delay it past
     // this check, which then passes without it, never make the check fail.
-    EXPECT_TRUE(StaysFalse([view] { return view->Result().RowCount() != 1; }, 50));
+    EXPECT_TRUE(StaysFalse(
+        [view] {
+            return view->Result().RowCount() != 1 || view->Result().Text(0, 7) != u"100102"_s;
+        },
+        50));
     ASSERT_EQ(view->Result().RowCount(), 1);
     EXPECT_EQ(view->Result().Text(0, 7), u"100102"_s);
     EXPECT_FALSE(view->BusyIndicator->IsRunning());
