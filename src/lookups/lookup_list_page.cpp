@@ -24,10 +24,12 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTableView>
 #include <QVBoxLayout>
 
 #include <optional>
+#include <utility>
 
 namespace T = LookupsTexts;
 using Kind = LookupListKind;
@@ -136,7 +138,11 @@ LookupListPage::LookupListPage(LookupListKind pageKind, QWidget *parent)
     platform::Connect(this, &platform::Page::Loaded, this, &LookupListPage::OnLoaded);
 }
 
-LookupListPage::~LookupListPage() = default;
+LookupListPage::~LookupListPage()
+{
+    // A step that waits for the page resumes, finds it gone and ends.
+    WakeWaiters();
+}
 
 void LookupListPage::InitializeComponent()
 {
@@ -367,7 +373,51 @@ qint32 RecordIdNumber(const QString &recordId)
 
 } // namespace
 
+QCoro::Task<bool> LookupListPage::WaitWhile(std::function<bool()> pending)
+{
+    QPointer self(this);
+    while (pending()) {
+        platform::Completion<> freed;
+        waiters.append(freed);
+        co_await freed;
+        if (!self) {
+            co_return false;
+        }
+    }
+    co_return true;
+}
+
+void LookupListPage::WakeWaiters()
+{
+    for (const platform::Completion<> &waiter : std::exchange(waiters, {})) {
+        waiter.Complete();
+    }
+}
+
+void LookupListPage::EndBusy()
+{
+    busy = false;
+    WakeWaiters();
+}
+
 QCoro::Task<bool> LookupListPage::LoadRows(bool searchForm)
+{
+    QPointer self(this);
+    if (!co_await WaitWhile([this] { return busy; })) {
+        co_return false;
+    }
+    ++reloads;
+    // Counted down however the reload ends, a failure that escapes it included.
+    const auto ended = qScopeGuard([self] {
+        if (self) {
+            --self->reloads;
+            self->WakeWaiters();
+        }
+    });
+    co_return co_await ReloadRowsAndForm(searchForm);
+}
+
+QCoro::Task<bool> LookupListPage::ReloadRowsAndForm(bool searchForm)
 {
     QPointer self(this);
     brenlow::BackOfficeRequest request;
@@ -384,7 +434,7 @@ QCoro::Task<bool> LookupListPage::LoadRows(bool searchForm)
     }
     rowsModel->SetTable(*result);
     if (searchForm && Form) {
-        Form->SearchRecord();
+        co_await Form->SearchRecordAsync();
     }
     co_return true;
 }
@@ -464,12 +514,8 @@ QCoro::Task<> LookupListPage::AddEntry()
     if (!self) {
         co_return;
     }
-    busy = false;
+    EndBusy();
     if (!added) {
-        co_return;
-    }
-    co_await LoadRows();
-    if (!self) {
         co_return;
     }
     if (QuantityEntry) {
@@ -477,58 +523,94 @@ QCoro::Task<> LookupListPage::AddEntry()
     }
     AmountEntry->clear();
     RemarkEditor->SetText({});
+    co_await LoadRows();
 }
+
+struct LookupListPage::ActionEnd
+{
+    // Whether anything was sent, so that the grid (and the form) are loaded again.
+    bool reload = false;
+    bool searchForm = true;
+    // The alert that tells of a request the back office failed.
+    std::optional<QString> failureMessage;
+};
 
 QCoro::Task<> LookupListPage::RunSecondAction()
 {
     if (busy) {
         co_return;
     }
-    if (kind.secondAction == Kind::SecondAction::Delete) {
-        co_await DeleteCheckedRows();
-    } else {
-        co_await ApplyCheckedRows();
-    }
-}
-
-QCoro::Task<> LookupListPage::DeleteCheckedRows()
-{
     QPointer self(this);
+    // What the user checked is what the action takes, even when a reload it waits for below
+    // rebuilds the grid meanwhile.
     const brenlow::ResultTable rows = rowsModel->Table();
     const QList<int> checked = rowsModel->CheckedRows();
-    std::optional<QString> failure;
     busy = true;
+    // However the requests end, a failure that escapes them included, the page takes taps again.
+    auto takeTaps = qScopeGuard([self] {
+        if (self) {
+            self->EndBusy();
+        }
+    });
+    // A reload still under way is over first.
+    if (!co_await WaitWhile([this] { return reloads > 0; })) {
+        co_return;
+    }
+    ActionEnd end;
+    if (kind.secondAction == Kind::SecondAction::Delete) {
+        end = co_await DeleteCheckedRows(rows, checked);
+    } else {
+        end = co_await ApplyCheckedRows(rows, checked);
+    }
+    if (!self) {
+        co_return;
+    }
+    // The requests are over: the reload below must not wait for them, and taps count again.
+    takeTaps.dismiss();
+    EndBusy();
+    if (!end.reload) {
+        co_return;
+    }
+    co_await LoadRows(end.searchForm);
+    if (!self || !end.failureMessage) {
+        co_return;
+    }
+    co_await DisplayAlert(T::AlertTitle, *end.failureMessage, T::AlertDismiss);
+}
+
+QCoro::Task<LookupListPage::ActionEnd> LookupListPage::DeleteCheckedRows(brenlow::ResultTable rows,
+                                                                         QList<int> checked)
+{
+    QPointer self(this);
+    ActionEnd end;
+    end.reload = true;
     for (const int row : checked) {
         brenlow::BackOfficeRequest request;
         request.OperationName = kind.secondOperation;
         AddRecordKeys(request.Parameters, *this);
         request.Parameters.Add(T::ChoiceCodeParam, rows.Text(row, 0))
             .Add(T::DeletedByParam, UserId());
+        std::optional<QString> failure;
         try {
             co_await brenlow::ExecuteAsync(request);
         } catch (const std::exception &error) {
             failure = QString::fromUtf8(error.what());
         }
         if (!self) {
-            co_return;
+            co_return end;
         }
         if (failure) {
+            end.failureMessage = T::DeleteFailedMessage.arg(*failure);
             break;
         }
     }
-    busy = false;
-    co_await LoadRows();
-    if (!self || !failure) {
-        co_return;
-    }
-    co_await DisplayAlert(T::AlertTitle, T::DeleteFailedMessage.arg(*failure), T::AlertDismiss);
+    co_return end;
 }
 
-QCoro::Task<> LookupListPage::ApplyCheckedRows()
+QCoro::Task<LookupListPage::ActionEnd> LookupListPage::ApplyCheckedRows(brenlow::ResultTable rows,
+                                                                        QList<int> checked)
 {
     QPointer self(this);
-    const brenlow::ResultTable rows = rowsModel->Table();
-    const QList<int> checked = rowsModel->CheckedRows();
     const bool toA = kind.secondAction == Kind::SecondAction::ApplyToAmountA;
     const int neededColumns = toA ? 4 : 3;
 
@@ -539,7 +621,7 @@ QCoro::Task<> LookupListPage::ApplyCheckedRows()
             co_await DisplayAlert(T::ValidationTitle,
                                   T::RowNotANumberMessage.arg(amount, rows.Text(row, 0)),
                                   T::AlertDismiss);
-            co_return;
+            co_return {};
         }
     }
 
@@ -551,12 +633,12 @@ QCoro::Task<> LookupListPage::ApplyCheckedRows()
                 T::ValidationTitle,
                 T::NotANumberMessage.arg(QStringLiteral("record's amount"), current),
                 T::AlertDismiss);
-            co_return;
+            co_return {};
         }
     }
 
-    std::optional<QString> failure;
-    busy = true;
+    ActionEnd end;
+    end.reload = true;
     for (const int row : checked) {
         brenlow::BackOfficeRequest request;
         request.OperationName = kind.secondOperation;
@@ -564,15 +646,17 @@ QCoro::Task<> LookupListPage::ApplyCheckedRows()
         if (toA) {
             request.Parameters.Add(T::UserParam, UserId());
         }
+        std::optional<QString> failure;
         try {
             co_await brenlow::ExecuteAsync(request);
         } catch (const std::exception &error) {
             failure = QString::fromUtf8(error.what());
         }
         if (!self) {
-            co_return;
+            co_return end;
         }
         if (failure) {
+            end.failureMessage = T::ApplyFailedMessage.arg(*failure);
             break;
         }
         if (toA) {
@@ -592,20 +676,15 @@ QCoro::Task<> LookupListPage::ApplyCheckedRows()
     // What was applied is saved even after a failure, so that form and back office agree; the
     // form is searched again only once the save went through, so a refused save keeps the
     // subtracted amounts in sight.
-    bool saved = false;
+    end.searchForm = false;
     if (Form) {
         const RecordFormPage::SaveOutcome outcome = co_await Form->SaveRecordAsync();
         if (!self) {
-            co_return;
+            co_return end;
         }
-        saved = outcome == RecordFormPage::SaveOutcome::Saved;
+        end.searchForm = outcome == RecordFormPage::SaveOutcome::Saved;
     }
-    busy = false;
-    co_await LoadRows(saved);
-    if (!self || !failure) {
-        co_return;
-    }
-    co_await DisplayAlert(T::AlertTitle, T::ApplyFailedMessage.arg(*failure), T::AlertDismiss);
+    co_return end;
 }
 
 QCoro::Task<> LookupListPage::GoBack()

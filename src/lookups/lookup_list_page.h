@@ -1,17 +1,25 @@
 #pragma once
 
+#include "platform/completion.h"
 #include "platform/page.h"
 
 #include <QCoro/QCoroTask>
+#include <QList>
 #include <QMetaType>
 #include <QPointer>
 #include <QString>
+
+#include <functional>
 
 class QKeyEvent;
 class QLabel;
 class QPushButton;
 class QTableView;
 class RecordFormPage;
+
+namespace brenlow {
+class ResultTable;
+} // namespace brenlow
 
 namespace platform {
 class Editor;
@@ -101,16 +109,21 @@ public:
 
     /// Fills the picker with the choices; a failure is told and the picker keeps its items.
     QCoro::Task<> LoadChoices();
-    /// Rebuilds the grid from the back office and then, when `searchForm`, asks the form to
-    /// search its record again. A failure is told; the grid keeps what it showed. Returns
-    /// whether the rows came.
+    /// Rebuilds the grid from the back office and then, when `searchForm`, has the form search
+    /// its record again, ending once the form shows it. A reload asked while a delete or an
+    /// apply sends its requests starts once they are over. A failure is told; the grid keeps
+    /// what it showed. Returns whether the rows came.
     QCoro::Task<bool> LoadRows(bool searchForm = true);
     /// The add button.
     QCoro::Task<> AddEntry();
-    /// The second button: deletes (B) or applies (C, D) the checked rows.
+    /// The second button: deletes (B) or applies (C, D) the checked rows, once a reload still
+    /// under way is over, and then reloads.
     QCoro::Task<> RunSecondAction();
     /// The back button: focuses the form's key entry and pops the page.
     QCoro::Task<> GoBack();
+
+    /// Whether no add, delete or apply is sending its requests and no reload is under way.
+    bool IsIdle() const { return !busy && reloads == 0; }
 
     /// The model the grid shows (its header row is the column names; column 0 has the boxes).
     widgets::ResultTableModel *RowsModel() const { return rowsModel; }
@@ -135,8 +148,18 @@ protected:
 private:
     void InitializeComponent();
     QCoro::Task<> OnLoaded();
-    QCoro::Task<> DeleteCheckedRows();
-    QCoro::Task<> ApplyCheckedRows();
+    // What a delete or apply leaves to do once its requests are over.
+    struct ActionEnd;
+    // The rows and the checked ones as they were when the button was tapped.
+    QCoro::Task<ActionEnd> DeleteCheckedRows(brenlow::ResultTable rows, QList<int> checked);
+    QCoro::Task<ActionEnd> ApplyCheckedRows(brenlow::ResultTable rows, QList<int> checked);
+    QCoro::Task<bool> ReloadRowsAndForm(bool searchForm);
+    // Ends once `pending` no longer holds, looking again each time an action or a reload ends;
+    // false when the page went meanwhile.
+    QCoro::Task<bool> WaitWhile(std::function<bool()> pending);
+    void WakeWaiters();
+    // The action's requests are over: taps count again, and a reload may start.
+    void EndBusy();
     QString UserId() const;
     // The form's record-number entry's text, or nothing without a form.
     QString FormRecordNumber() const;
@@ -145,6 +168,11 @@ private:
     widgets::ResultTableModel *rowsModel = nullptr;
     // A second tap while an action waits on the back office starts nothing.
     bool busy = false;
+    // Reloads under way. An apply must not overlap one: the form's answer to the search that
+    // ends it would write the stored amounts over the ones the apply has subtracted.
+    int reloads = 0;
+    // The steps that wait in WaitWhile.
+    QList<platform::Completion<>> waiters;
 };
 
 /// The lookup list whose second button deletes the checked entries.

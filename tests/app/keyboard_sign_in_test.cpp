@@ -129,8 +129,11 @@ TEST_P(KeyboardSignInTest, AutoOpen_OpensTheWorkspaceWindowOnceWithoutAnAlert)
     ASSERT_TRUE(WaitUntil([home] { return !home->FirstLoadPending; }, 15000));
     // The refreshing board is not in this client yet: it opens nothing and says nothing.
     EXPECT_EQ(VisibleAlert(), nullptr);
+    // A later load reads the home table again after the step that opens the start screens, so
+    // once the table is back that step has passed.
+    UserContext::Instance().HomeTable = {};
     Q_EMIT home->Loaded();
-    QTest::qWait(200);
+    ASSERT_TRUE(WaitUntil([] { return UserContext::Instance().HomeTable.ColumnCount() > 0; }));
     EXPECT_EQ(workspaces(), 1) << "a later load opens no second workspace";
 }
 

@@ -29,6 +29,7 @@
 #include "support/platform_tasks.h"
 #include "support/ports.h"
 #include "support/printing.h"
+#include "support/scoped_globals.h"
 #include "support/session_fixture.h"
 #include "support/tab_order.h"
 #include "support/wait.h"
@@ -258,7 +259,6 @@ protected:
             QCoreApplication::setApplicationName(previousName);
         }
         peer.reset();
-        platform::SetTimeScale(0.01);
     }
 
     // Shows a new sign-in page as the main page and waits until it has shown its notice.
@@ -308,6 +308,20 @@ protected:
         return WaitUntil([page] { return !page->BusyIndicator->IsRunning(); });
     }
 
+    // Whether no alert shows, or no home page replaces the sign-in page, within `ms`. Checks
+    // that something does not happen: load can only make a wrong alert or home page come after
+    // them, never make them fail.
+    static bool NoAlertWithin(int ms)
+    {
+        return StaysFalse([] { return VisibleAlert() != nullptr; }, ms);
+    }
+    bool NoHomeWithin(int ms)
+    {
+        return StaysFalse(
+            [this] { return qobject_cast<HomePage *>(this->application->MainPage()) != nullptr; },
+            ms);
+    }
+
     // The widget that has the keyboard focus in the page's window (also while the window is not
     // the active one).
     static QWidget *Focused(LoginPage *page)
@@ -317,7 +331,7 @@ protected:
         return focused ? focused : &none;
     }
 
-    HomePage *WaitForHome(int timeoutMs = 10000)
+    HomePage *WaitForHome(int timeoutMs = kWaitBoundMs)
     {
         HomePage *home = nullptr;
         WaitUntil([&] { return (home = qobject_cast<HomePage *>(this->application->MainPage())); },
@@ -333,7 +347,8 @@ protected:
         QString Message;
         QStringList Buttons;
     };
-    static Answered AnswerAlert(const QString &button = S::AlertOkText, int timeoutMs = 10000)
+    static Answered AnswerAlert(const QString &button = S::AlertOkText,
+                                int timeoutMs = kWaitBoundMs)
     {
         QDialog *alert = WaitForAlert(timeoutMs);
         if (!alert) {
@@ -591,7 +606,7 @@ TEST_P(OddSignInResultTest, ShowsTheBackOfficesMessageOrNothing)
     Fill(page, QStringLiteral("demo"), QStringLiteral("Demo.2026"), QStringLiteral("HQ"));
     Click(page->SignInButton);
     if (c.Message.isEmpty()) {
-        EXPECT_EQ(WaitForAlert(500), nullptr);
+        EXPECT_TRUE(NoAlertWithin(500));
     } else {
         const Answered alert = AnswerAlert();
         EXPECT_EQ(alert.Title, L::SignInAlertTitle);
@@ -687,8 +702,10 @@ TEST_P(LoginPageLocalTest, TwoSignInsAtOnce_OneRequestAndOneMainPageReplacement)
     page->LoginAsync();
 
     ASSERT_NE(WaitForHome(), nullptr);
-    EXPECT_FALSE(
-        WaitUntil([&] { return application->MainPageReplacements() > replacements + 1; }, 500));
+    // No second replacement follows. Load can only make a wrong one come after this check,
+    // never make the check fail; the one request below says the same.
+    EXPECT_TRUE(
+        StaysFalse([&] { return application->MainPageReplacements() > replacements + 1; }, 500));
     EXPECT_EQ(application->MainPageReplacements(), replacements + 1);
     EXPECT_EQ(signInCalls(), 1);
     EXPECT_TRUE(VisibleDialogs().isEmpty());
@@ -707,7 +724,7 @@ TEST_P(LoginPageLocalTest, TwoSignInsAtOnce_WrongPasswordIsToldOnce)
     const Answered alert = AnswerAlert();
     ASSERT_TRUE(alert.Shown);
     EXPECT_EQ(alert.Message, L::PasswordMismatchMessage);
-    EXPECT_EQ(WaitForAlert(300), nullptr);
+    EXPECT_TRUE(NoAlertWithin(300));
     EXPECT_EQ(flash->size(), 16);
 }
 
@@ -750,7 +767,7 @@ TEST_P(EmptyEntryTest, ButtonAndReturnDoNothing_SignInFocusesFirstEmptyEntry)
     Fill(page, c.User, c.Password, c.Scope);
     Click(page->SignInButton);
     QTest::keyClick(page->UserEntry, Qt::Key_Return);
-    EXPECT_EQ(WaitForAlert(300), nullptr);
+    EXPECT_TRUE(NoAlertWithin(300));
     EXPECT_EQ(Focused(page), page->SignInButton);
 
     page->LoginAsync();
@@ -844,7 +861,7 @@ TEST_P(LoginPageLocalTest, OptionsNotice_AppearsOncePerPage)
 
     Click(page->UserEntry);
     Click(page->ScopeEntry);
-    EXPECT_EQ(WaitForAlert(300), nullptr);
+    EXPECT_TRUE(NoAlertWithin(300));
     EXPECT_FALSE(page->EndpointSetSwitch->isVisible());
 }
 
@@ -862,7 +879,7 @@ TEST_P(LoginPageLocalTest, OptionsRequestFails_ReportedOncePerPage)
 
     Click(page->UserEntry);
     Click(page->ScopeEntry);
-    EXPECT_EQ(WaitForAlert(300), nullptr);
+    EXPECT_TRUE(NoAlertWithin(300));
     // The page stays usable: the sign-in does not depend on the options.
     Fill(page, QStringLiteral("demo"), QStringLiteral("Demo.2026"), QStringLiteral("HQ"));
     Click(page->SignInButton);
@@ -950,7 +967,10 @@ TEST_P(LoginPageLocalTest, SilentServer_WindowKeepsRespondingAndTypedTextStays)
     EXPECT_TRUE(both.contains(u'\'' + S::UserOptionsOperation + u'\'')) << both.toStdString();
     ASSERT_TRUE(Settled(page));
 
-    EXPECT_LT(gaps.LongestMs(), 100);
+    // A request on this thread would hold it for the connect timeout (at least 0.9 s, see
+    // above); the bound stays well below that and well above what a loaded machine delays a
+    // tick by.
+    EXPECT_LT(gaps.LongestMs(), 600);
     EXPECT_GE(server.ConnectionCount(), 2);
     EXPECT_EQ(page->UserEntry->text(), QStringLiteral("demo"));
     EXPECT_EQ(page->PasswordEntry->text(), QStringLiteral("Demo.2026"));
@@ -964,7 +984,7 @@ TEST_P(LoginPageLocalTest, SilentServer_WindowKeepsRespondingAndTypedTextStays)
 // scale); signing in asks all the same, and once the pause is over a focus change asks again.
 TEST_P(LoginPageLocalTest, SilentServer_OptionsPauseAfterAFailure_SignInStillAsks)
 {
-    platform::SetTimeScale(0.5);
+    const TimeScaleGuard scale(0.5);
     const SilentPeer server;
     brenlow::BackOfficeConnections::Configure(
         QStringLiteral("postgresql://clerk@127.0.0.1:%1/office?connect_timeout=2")
@@ -1002,14 +1022,14 @@ TEST_P(LoginPageLocalTest, SilentServer_OptionsPauseAfterAFailure_SignInStillAsk
         },
         10000));
     EXPECT_TRUE(Settled(page));
-    EXPECT_EQ(WaitForAlert(300), nullptr) << "the options failure is told once per page";
+    EXPECT_TRUE(NoAlertWithin(300)) << "the options failure is told once per page";
 }
 
 TEST_P(LoginPageLocalTest, AutoSignIn_TurningRememberOffDuringTheWaitCancelsIt)
 {
     REQUIRE_KEYCHAIN();
     // Long enough a wait to turn the switch off in.
-    platform::SetTimeScale(0.2);
+    const TimeScaleGuard scale(0.2);
     RememberDemo(DemoStored);
     LoginPage *page = new LoginPage;
     application->SetMainPage(page);
@@ -1017,7 +1037,12 @@ TEST_P(LoginPageLocalTest, AutoSignIn_TurningRememberOffDuringTheWaitCancelsIt)
         [&] { return page->PasswordEntry->text() == QStringLiteral("Demo.2026"); }, 10000));
     Click(page->RememberSwitch);
 
-    EXPECT_EQ(WaitForHome(1400), nullptr);
+    // A pause longer than the sign-in's own (1.8 s, scaled alike), started after it: once it is
+    // over, a sign-in that was not cancelled would have begun.
+    const auto pause = Start(platform::Delay(2500));
+    ASSERT_TRUE(WaitUntil([&] { return pause.Done(); }));
+    EXPECT_FALSE(page->BusyIndicator->IsRunning()) << "the sign-in went ahead";
+    EXPECT_EQ(qobject_cast<HomePage *>(application->MainPage()), nullptr);
     EXPECT_FALSE(platform::Preferences::Get(S::RememberMePreference, true));
     EXPECT_EQ(ReadRemembered(), QString());
 }
@@ -1031,7 +1056,7 @@ TEST_P(LoginPageLocalTest, AutoSignIn_NotWithRememberOff)
     ASSERT_TRUE(WaitUntil([&] { return page->UserEntry->text() == u"demo"; }));
     EXPECT_EQ(page->ScopeEntry->text(), QStringLiteral("HQ"));
 
-    EXPECT_EQ(WaitForHome(1000), nullptr);
+    EXPECT_TRUE(NoHomeWithin(1000));
     EXPECT_TRUE(page->PasswordEntry->text().isEmpty());
     EXPECT_FALSE(page->RememberSwitch->isToggled());
     EXPECT_EQ(ReadRemembered(), DemoStored);
@@ -1069,7 +1094,7 @@ TEST_P(DamagedRememberedTest, SaysSoOnceKeepsItAndLetsTheUserSignIn)
     ASSERT_TRUE(alert.Shown);
     EXPECT_EQ(alert.Title, L::SignInAlertTitle);
     EXPECT_EQ(alert.Message, L::UndecipherableRememberedMessage);
-    EXPECT_EQ(WaitForAlert(300), nullptr) << "said once";
+    EXPECT_TRUE(NoAlertWithin(300)) << "said once";
     EXPECT_EQ(ReadRemembered(), stored) << "a wrong cipher setting must not wipe it";
     EXPECT_TRUE(page->PasswordEntry->text().isEmpty());
     EXPECT_EQ(application->MainPage(), page);

@@ -5,6 +5,7 @@
 #include "platform/popup_card_view.h"
 #include "platform/rounded_border.h"
 #include "platform/switch.h"
+#include "support/scoped_globals.h"
 #include "support/wait.h"
 #include "widgets/dense_style.h"
 
@@ -365,6 +366,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(AppStyleResourcesTest, TitleLabelStyle_AppliesByKey)
 {
+    const testing_support::AppearanceGuard appearance;
     qApp->setStyleSheet(AppStyleResources::StyleSheet(Theme::Light, TestFamily));
     QLabel title;
     title.setProperty(AppStyleResources::StyleKeyProperty,
@@ -373,13 +375,12 @@ TEST(AppStyleResourcesTest, TitleLabelStyle_AppliesByKey)
     EXPECT_EQ(title.palette().color(QPalette::WindowText), Colors::NavyColor);
     EXPECT_EQ(title.font().pixelSize(), 32);
     EXPECT_EQ(title.alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
-    qApp->setStyleSheet(QString());
 }
 
 TEST(AppStyleResourcesTest, Apply_FollowsThePaletteBetweenLightAndDark)
 {
+    const testing_support::AppearanceGuard appearance;
     const QPalette original = QGuiApplication::palette();
-    const QFont originalFont = QGuiApplication::font();
     const QString family = QStringLiteral("Backdesk Follow Sans");
     ASSERT_EQ(AppStyleResources::ThemeFor(original), Theme::Light);
 
@@ -407,9 +408,6 @@ TEST(AppStyleResourcesTest, Apply_FollowsThePaletteBetweenLightAndDark)
     QApplication::setPalette(original);
     const QString lightSheet = AppStyleResources::StyleSheet(Theme::Light, family);
     EXPECT_TRUE(testing_support::WaitUntil([&] { return qApp->styleSheet() == lightSheet; }));
-
-    qApp->setStyleSheet(QString());
-    QApplication::setFont(originalFont);
 }
 
 // Image buttons are tool buttons marked by platform::UseImageButtonStyle: the sheet gives them

@@ -1,4 +1,5 @@
 #include "brenlow/result_table.h"
+#include "support/scoped_globals.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -28,11 +29,10 @@ class ResultTableTextTest : public ::testing::TestWithParam<TextCase>
 // The fixed back-office format, whatever the system locale says.
 TEST_P(ResultTableTextTest, FormatsCell)
 {
-    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    const testing_support::DefaultLocaleGuard german(QLocale(QLocale::German, QLocale::Germany));
     const ResultTable table = ResultTable::FromCells({ u"v"_s }, { GetParam().value });
     EXPECT_EQ(table.Text(0, u"v"), GetParam().text);
     EXPECT_EQ(table.Text(0, 0), GetParam().text);
-    QLocale::setDefault(QLocale::c());
 }
 
 INSTANTIATE_TEST_SUITE_P(

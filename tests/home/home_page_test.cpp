@@ -529,10 +529,11 @@ TEST_P(HomePageTest, Stop_QueuedMessageAndNormalCloseLeaveBeforeTheLoopEnds)
     QTimer watchdog;
     watchdog.setSingleShot(true);
     QObject::connect(&watchdog, &QTimer::timeout, qApp, [] { QCoreApplication::exit(1); });
-    watchdog.start(10000);
+    watchdog.start(testing_support::kWaitBoundMs);
     ASSERT_EQ(QCoreApplication::exec(), 0) << "the stop did not quit";
 
-    const std::optional<testing_peers::ChatPeer::Close> close = server.WaitForClose(5000);
+    const std::optional<testing_peers::ChatPeer::Close> close =
+        server.WaitForClose(testing_support::kWaitBoundMs);
     ASSERT_TRUE(close.has_value()) << "the close frame never left";
     EXPECT_EQ(close->Code, 1000);
     EXPECT_EQ(close->Reason, ServicesTexts::CloseReason);

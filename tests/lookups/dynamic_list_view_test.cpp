@@ -14,6 +14,7 @@
 #include "platform/page.h"
 #include "platform/window.h"
 #include "support/platform_dialogs.h"
+#include "support/scoped_globals.h"
 #include "support/session_fixture.h"
 #include "support/wait.h"
 #include "widgets/result_table_model.h"
@@ -24,12 +25,14 @@
 #include <QDir>
 #include <QFile>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTableView>
 #include <QTest>
 #include <QUrl>
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
+#include <optional>
 #include <tuple>
 #include <variant>
 
@@ -198,7 +201,7 @@ class DynamicListViewTest : public DynamicListFixture<std::string>
 
 TEST_P(DynamicListViewTest, FirstLoaded_WaitsWithInputsOff_LoadsOnce_AndAddsOneTab)
 {
-    platform::SetTimeScale(0.2);
+    std::optional<TimeScaleGuard> slowPause(0.2);
     auto *page = new platform::Page;
     view = new DynamicListView(page);
     (new QVBoxLayout(page))->addWidget(view);
@@ -210,7 +213,7 @@ TEST_P(DynamicListViewTest, FirstLoaded_WaitsWithInputsOff_LoadsOnce_AndAddsOneT
     EXPECT_TRUE(view->BusyIndicator->IsRunning());
     EXPECT_EQ(view->Rows().RowCount(), 0);
     ASSERT_TRUE(WaitUntil([this] { return view->LoadButton->isEnabled() && IsIdle(); }));
-    platform::SetTimeScale(0.01);
+    slowPause.reset();
     EXPECT_EQ(host.tabs, QStringList { T::DynamicListTitle });
     EXPECT_TRUE(view->FilterText->hasFocus());
     // The demo's six records, newest first, under the column names.
@@ -226,8 +229,11 @@ TEST_P(DynamicListViewTest, FirstLoaded_WaitsWithInputsOff_LoadsOnce_AndAddsOneT
     view->setParent(nullptr);
     view->setParent(page);
     page->layout()->addWidget(view);
+    // A load that comes again returns at once, so once the view has raised Loaded again that
+    // load is over.
+    QSignalSpy loaded(view.data(), &platform::ContentView::Loaded);
     view->show();
-    WaitUntil([] { return false; }, 100);
+    ASSERT_TRUE(WaitUntil([&] { return loaded.count() > 0; }));
     EXPECT_EQ(host.tabs.size(), 1);
     EXPECT_EQ(countLoads(), 0);
 }
@@ -330,7 +336,8 @@ TEST_P(DynamicListViewTest, SecondTap_OverAnyCells_OpensTheTappedRowsEncodedAddr
     Tap(0);
     Tap(0);
     Tap(1 + RowOf(u"T-1"_s), 0);
-    WaitUntil([] { return false; }, 50);
+    // An action starts within the tap that asks for it.
+    EXPECT_FALSE(view->IsActing());
     EXPECT_TRUE(browser.Opened.isEmpty());
     // The second tap, on another record, acts on that one.
     Tap(1 + RowOf(u"T-2"_s), 3);
@@ -364,7 +371,8 @@ TEST_P(DynamicListViewTest, ReturnOnARecord_ActsOnIt_ReturnInTheEntryLoads)
     view->ResultList->setFocus();
     view->ResultList->setCurrentIndex(view->ResultList->model()->index(0, 0));
     QTest::keyClick(view->ResultList, Qt::Key_Return);
-    WaitUntil([] { return false; }, 50);
+    // An action starts within the key press that asks for it.
+    EXPECT_FALSE(view->IsActing());
     EXPECT_TRUE(browser.Opened.isEmpty());
     view->ResultList->setCurrentIndex(view->ResultList->model()->index(1, 0));
     QTest::keyClick(view->ResultList, Qt::Key_Return);
@@ -389,8 +397,9 @@ TEST_P(DynamicListViewTest, FileBranch_WritesEachFileIntoTheLocalFolder_ThenAler
     EXPECT_TRUE(view->IsActing());
     Tap(1 + row);
     Tap(1 + row);
-    WaitUntil([] { return false; }, 50);
-    EXPECT_EQ(VisibleDialogs().size(), 1);
+    // A second action would show a second alert once its request is answered. Load can only
+    // delay that past this check, never make the check fail.
+    EXPECT_TRUE(StaysFalse([] { return VisibleDialogs().size() > 1; }, 50));
     ASSERT_TRUE(ClickDialogButton(alert, T::AlertDismiss));
     ASSERT_TRUE(WaitUntil([this] { return !view->IsActing(); }));
 

@@ -196,10 +196,11 @@ TEST_P(EntryFormCaseTest, SwitchesAndEntries_GiveTheModeAndTheCheckOutcome)
     if (c.allowed) {
         EXPECT_TRUE(WaitUntil([page] { return page->EntryFormClearButton->isEnabled(); }));
     } else {
-        // The check ran (a refusal shows no alert) and left submit off.
-        QCoreApplication::processEvents();
-        EXPECT_TRUE(WaitUntil([] { return VisibleAlert() == nullptr; }, 300));
-        EXPECT_FALSE(page->EntryFormClearButton->isEnabled());
+        // The check's answer turns submit off, so once a submit turned on meanwhile is off again
+        // the answer came; a refusal shows no alert.
+        page->EntryFormClearButton->setEnabled(true);
+        EXPECT_TRUE(WaitUntil([page] { return !page->EntryFormClearButton->isEnabled(); }));
+        EXPECT_EQ(VisibleAlert(), nullptr);
     }
 }
 

@@ -121,11 +121,18 @@ protected:
         return states;
     }
 
-    // Long enough for any pending switch change to have loaded: ten of its scaled pauses.
+    // Waits out what a pending switch change would take to load (ten of its scaled pauses) and
+    // checks that no load came meanwhile. The check is that something does not happen: load can
+    // only delay such a load past it, never make it fail; the counts the test checks next are
+    // those of loads it has already waited for.
     static void WaitOutThePause()
     {
-        QTest::qWait(std::max(
-            50, int(std::lround(10 * FilteredListView::ListDelayMs * platform::TimeScale()))));
+        const size_t seen = Calls().size();
+        EXPECT_TRUE(StaysFalse(
+            [seen] { return Calls().size() > seen; },
+            std::max(50,
+                     int(std::lround(10 * FilteredListView::ListDelayMs * platform::TimeScale())))))
+            << "a load came after the pause";
     }
 
     std::unique_ptr<HomePage> host;

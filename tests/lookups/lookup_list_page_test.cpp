@@ -24,6 +24,8 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QElapsedTimer>
+#include <QFile>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
@@ -116,6 +118,14 @@ protected:
 
     static void Click(QPushButton *button) { button->click(); }
 
+    // Taps `button` of `page` and waits until what it started, and the reload that ends it, is
+    // over.
+    static bool TapAndWait(LookupListPage *page, QPushButton *button)
+    {
+        button->click();
+        return WaitUntil([page] { return page->IsIdle(); });
+    }
+
     // Waits for an alert, gives its message and dismisses it.
     static QString AnswerAlert()
     {
@@ -130,8 +140,79 @@ protected:
 
     static void Choose(platform::Picker *picker, int index) { picker->SetSelectedIndex(index); }
 
+    // The form's record search as one statement that only reads: without the reservation it
+    // starts with, a write that on SQLite would wait for a slowed apply to end. The save refuses
+    // only a record that someone else holds, so these tests need no reservation.
+    static QString SearchThatOnlyReads()
+    {
+        QFile file(u":/db/operations/record_search.sql"_s);
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+        const QString text = QString::fromUtf8(file.readAll());
+        const QString reservationEnd = u"DO NOTHING;"_s;
+        EXPECT_TRUE(text.contains(reservationEnd)) << "the search starts with its reservation";
+        return text.mid(text.indexOf(reservationEnd) + reservationEnd.size()).trimmed();
+    }
+
+    // `statement`, which ends in its WHERE clause, held up on purpose for about `seconds` when
+    // `condition` holds. PostgreSQL sleeps before it; SQLite, which cannot sleep, counts inside
+    // it up to a number that takes that long on this machine now.
+    QString HeldUp(const QString &statement, double seconds, const QString &condition)
+    {
+        if (IsPostgreSql()) {
+            return u"SELECT pg_sleep(%1) WHERE %2;\n"_s.arg(seconds).arg(condition) + statement;
+        }
+        if (countsPerSecond == 0) {
+            constexpr qint64 probe = 300000;
+            QElapsedTimer clock;
+            clock.start();
+            Query(u"SELECT "_s + Count(probe, u"1 = 1"_s) + u" AS counted"_s);
+            countsPerSecond = probe * 1000 / std::max<qint64>(1, clock.elapsed());
+        }
+        return statement + u" AND "_s + Count(qint64(double(countsPerSecond) * seconds), condition)
+            + u" >= 0"_s;
+    }
+
+    static QString Count(qint64 upTo, const QString &condition)
+    {
+        return u"(WITH RECURSIVE counted(n) AS (SELECT 1 WHERE %1 UNION ALL "
+               "SELECT n + 1 FROM counted WHERE n < %2) SELECT count(*) FROM counted)"_s
+                   .arg(condition)
+                   .arg(upTo);
+    }
+
+    // Slows the form's search by `searchSeconds` (none: only reads) and the apply of the second
+    // C entry (entry 4) by `applySeconds`, so that an answer of the search that overlaps the
+    // apply comes after the first entry is subtracted and before the second is.
+    void SlowTheBackOffice(double searchSeconds, double applySeconds)
+    {
+        const QString search = SearchThatOnlyReads();
+        BackOffice().AddOperation(u"record_search"_s,
+                                  searchSeconds > 0 ? HeldUp(search, searchSeconds, u"1 = 1"_s)
+                                                    : search);
+        BackOffice().AddOperation(
+            u"lookup_c_apply"_s,
+            HeldUp(u"UPDATE bo_sub_entry SET entry_state = 'applied', "
+                   "changed_by = CAST(:user_code AS TEXT) "
+                   "WHERE entry_id = CAST(:choice_code AS INTEGER) AND list_kind = 'C' "
+                   "AND entry_state = 'open'"_s,
+                   applySeconds, u"CAST(:choice_code AS INTEGER) = 4"_s));
+    }
+
+    // What the record holds once both C entries (30.00 and 12.25) are applied to its 250.00.
+    void ExpectBothCEntriesApplied(RecordFormPage *form)
+    {
+        EXPECT_EQ(Entries(u"C"_s), u"3:applied 4:applied"_s);
+        EXPECT_EQ(Query(u"SELECT note_amount FROM bo_record WHERE record_id = 1"_s)
+                      .Text(0, 0)
+                      .toStdString(),
+                  "207.75")
+            << "the stored amount less both entries, not the stored amount less the last one";
+        EXPECT_EQ(form->LookupCEntry->text().toStdString(), "207.75");
+    }
+
     std::unique_ptr<platform::Application> application;
     QPointer<platform::Window> window;
+    qint64 countsPerSecond = 0;
 };
 
 // Which entry of the form opens which page, with how many open entries the demo gives it.
@@ -251,13 +332,13 @@ TEST_P(LookupListPageTest, DeleteOnB_DeletesTheCheckedRows_AndAFailureReloadsAnd
     ASSERT_NE(page, nullptr);
 
     // Nothing checked: only a reload.
-    Click(page->SecondButton);
-    ASSERT_TRUE(WaitUntil([page] { return page->RowsModel()->rowCount() == 3; }));
+    ASSERT_TRUE(TapAndWait(page, page->SecondButton));
+    EXPECT_EQ(page->RowsModel()->rowCount(), 3);
     EXPECT_EQ(Entries(u"B"_s), u"1:open 2:open"_s);
 
     page->RowsModel()->SetChecked(1, true);
-    Click(page->SecondButton);
-    ASSERT_TRUE(WaitUntil([page] { return page->RowsModel()->rowCount() == 2; }));
+    ASSERT_TRUE(TapAndWait(page, page->SecondButton));
+    EXPECT_EQ(page->RowsModel()->rowCount(), 2);
     EXPECT_EQ(Entries(u"B"_s), u"1:open 2:deleted"_s);
     EXPECT_EQ(Query(u"SELECT changed_by FROM bo_sub_entry WHERE entry_id = 2"_s).Text(0, 0),
               u"U0001"_s);
@@ -281,20 +362,70 @@ TEST_P(LookupListPageTest, ApplyOnC_SubtractsEachCheckedAmount_SavesAndCopiesThe
     page->RowsModel()->SetChecked(0, true);
     page->RowsModel()->SetChecked(1, true);
     form->ShowSaveAlerts = false;
-    Click(page->SecondButton);
-    ASSERT_TRUE(WaitUntil([page] { return page->RowsModel()->rowCount() == 1; }));
-    EXPECT_EQ(Entries(u"C"_s), u"3:applied 4:applied"_s);
+    ASSERT_TRUE(TapAndWait(page, page->SecondButton));
+    EXPECT_EQ(page->RowsModel()->rowCount(), 1) << "the applied entries left the list";
     EXPECT_EQ(page->QuantityEntry->text(), u"1"_s) << "the last applied row's cells";
     EXPECT_EQ(page->AmountEntry->text(), u"12.25"_s);
     EXPECT_EQ(page->RemarkEditor->Text(), u"Express: one crate"_s);
-    ASSERT_TRUE(WaitUntil(
-        [this] {
-            return Query(u"SELECT note_amount FROM bo_record WHERE record_id = 1"_s).Text(0, 0)
-                == u"207.75"_s;
-        },
-        15000))
-        << "the form saved the subtracted amount";
-    EXPECT_TRUE(WaitUntil([form] { return form->LookupCEntry->text() == u"207.75"_s; }));
+    ExpectBothCEntriesApplied(form);
+}
+
+// The page's reload asks the form to search its record again; the answer of a search that is
+// still under way when the apply starts must not land between the amounts the apply subtracts.
+TEST_P(LookupListPageTest, ApplyWhileTheFormStillReloads_SubtractsFromTheReloadedAmount)
+{
+    RecordFormPage *form = OpenForm();
+    SlowTheBackOffice(0.5, 1.5);
+    LookupListPage *page = OpenFrom(form, form->LookupCEntry);
+    ASSERT_NE(page, nullptr);
+    ASSERT_EQ(page->RowsModel()->rowCount(), 3);
+    page->RowsModel()->SetChecked(0, true);
+    page->RowsModel()->SetChecked(1, true);
+    form->ShowSaveAlerts = false;
+
+    auto apply = Start(page->RunSecondAction());
+    ASSERT_TRUE(WaitUntil([&] { return apply.Done(); }, 60000));
+    EXPECT_EQ(apply.ErrorText(), QString());
+    ExpectBothCEntriesApplied(form);
+}
+
+// A reload asked while an apply runs (the page shown again, say) waits until the apply is over.
+TEST_P(LookupListPageTest, AReloadAskedWhileAnApplyRuns_WaitsUntilItIsOver)
+{
+    RecordFormPage *form = OpenForm();
+    SlowTheBackOffice(0, 1.5);
+    LookupListPage *page = OpenFrom(form, form->LookupCEntry);
+    ASSERT_NE(page, nullptr);
+    page->RowsModel()->SetChecked(0, true);
+    page->RowsModel()->SetChecked(1, true);
+    form->ShowSaveAlerts = false;
+
+    auto apply = Start(page->RunSecondAction());
+    // The first entry is subtracted; the second one's apply is held up in the back office.
+    ASSERT_TRUE(WaitUntil([form] { return form->LookupCEntry->text() == u"220.00"_s; }));
+    auto reload = Start(page->LoadRows());
+    ASSERT_TRUE(WaitUntil([&] { return apply.Done() && reload.Done(); }, 60000));
+    EXPECT_TRUE(reload.Value());
+    ExpectBothCEntriesApplied(form);
+}
+
+// The page closed while its apply still waits for the reload: the apply ends and sends nothing.
+TEST_P(LookupListPageTest, ThePageClosedWhileItsApplyWaits_SendsNothing)
+{
+    RecordFormPage *form = OpenForm();
+    SlowTheBackOffice(0.5, 0);
+    LookupListPage *page = OpenFrom(form, form->LookupCEntry);
+    ASSERT_NE(page, nullptr);
+    page->RowsModel()->SetChecked(0, true);
+    form->ShowSaveAlerts = false;
+
+    auto apply = Start(page->RunSecondAction());
+    ASSERT_FALSE(page->IsIdle()) << "the apply waits for the form's search";
+    Click(page->BackButton);
+    ASSERT_TRUE(WaitUntil([&] { return apply.Done(); }));
+    EXPECT_EQ(apply.ErrorText(), QString());
+    EXPECT_EQ(Entries(u"C"_s), u"3:open 4:open"_s);
+    EXPECT_EQ(form->LookupCEntry->text(), u"250.00"_s);
 }
 
 TEST_P(LookupListPageTest, ApplyOnD_SubtractsFromTheSecondAmount)
@@ -304,13 +435,11 @@ TEST_P(LookupListPageTest, ApplyOnD_SubtractsFromTheSecondAmount)
     ASSERT_NE(page, nullptr);
     page->RowsModel()->SetChecked(0, true);
     form->ShowSaveAlerts = false;
-    Click(page->SecondButton);
-    ASSERT_TRUE(WaitUntil([page] { return page->RowsModel()->rowCount() == 2; }));
+    ASSERT_TRUE(TapAndWait(page, page->SecondButton));
+    EXPECT_EQ(page->RowsModel()->rowCount(), 2);
     EXPECT_EQ(Entries(u"D"_s), u"5:applied 6:open"_s);
-    EXPECT_TRUE(WaitUntil([this] {
-        return Query(u"SELECT credit FROM bo_record WHERE record_id = 1"_s).Text(0, 0)
-            == u"60.00"_s;
-    }));
+    EXPECT_EQ(Query(u"SELECT credit FROM bo_record WHERE record_id = 1"_s).Text(0, 0), u"60.00"_s);
+    EXPECT_EQ(form->LookupDEntry->text(), u"60.00"_s);
 }
 
 TEST_P(LookupListPageTest, ApplyWithAnAmountThatIsNotANumber_SendsNothing)

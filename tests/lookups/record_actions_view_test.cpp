@@ -7,6 +7,7 @@
 #include "lookups/lookups_texts.h"
 #include "lookups/record_actions_view.h"
 #include "platform/application.h"
+#include "platform/handler.h"
 #include "platform/hosted_view.h"
 #include "platform/page.h"
 #include "platform/web_view.h"
@@ -23,6 +24,7 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QPointer>
+#include <QSignalSpy>
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
@@ -125,8 +127,9 @@ TEST_P(RecordActionsViewTest, FirstLoaded_AddsOneTabAndOneLoop_EvenWhenLoadedCom
     view->setParent(base);
     layout->addWidget(view);
     view->show();
+    // Loaded is raised as the view counts as loaded, and a load that comes again returns at
+    // once: that load is over.
     ASSERT_TRUE(WaitUntil([this] { return view->IsLoaded(); }));
-    WaitUntil([] { return false; }, 100);
     EXPECT_EQ(host.tabs.size(), 1);
     EXPECT_EQ(view->PageScriptLoop(), loop.data());
     EXPECT_EQ(view->findChildren<widgets::PeriodicWork *>().size(), 1);
@@ -144,10 +147,13 @@ TEST_P(RecordActionsViewTest, ViewGone_ItsLoopEnds)
     ASSERT_TRUE(WaitUntil([this] { return view->PageScriptLoop() != nullptr; }));
     QPointer<widgets::PeriodicWork> loop = view->PageScriptLoop();
     ASSERT_TRUE(WaitUntil([&] { return loop && loop->RunCount() >= 2; }));
+    QSignalSpy failures(platform::FailureReporter::Instance(),
+                        &platform::FailureReporter::Reported);
     delete view.data();
     EXPECT_TRUE(loop.isNull()) << "the script loop outlived its view";
-    // Runs that were under way end without touching the view.
-    WaitUntil([] { return false; }, 200);
+    // Runs that were under way end without touching the view. Load can only make them end after
+    // this check, which then passes without them, never make it fail.
+    EXPECT_TRUE(StaysFalse([&] { return failures.count() > 0; }, 200));
 }
 
 TEST_P(RecordActionsViewTest, NothingSelected_AlertsAndKeepsTheRejectedKey)

@@ -314,10 +314,9 @@ TEST_P(WorkspacePageTest, WindowClosed_NoFurtherTicks_AndLoadedAgain_StartsNoSec
     EXPECT_TRUE(clock.isNull() || !clock->IsActive());
     EXPECT_TRUE(blink.isNull() || !blink->IsActive());
     const int ticks = page ? page->ClockTicks() : 0;
-    WaitUntil([] { return false; }, 200);
-    if (page) {
-        EXPECT_EQ(page->ClockTicks(), ticks);
-    }
+    // The loops are stopped (above); no tick comes while the page is still there. Load can only
+    // make fewer ticks come, never make this check fail.
+    EXPECT_TRUE(StaysFalse([&] { return page && page->ClockTicks() != ticks; }, 200));
     EXPECT_TRUE(WaitUntil([&] { return page.isNull(); })) << "the page outlived its window";
 }
 
@@ -447,8 +446,13 @@ TEST_P(WorkspacePageTest, SecondTapOnAHeaderCell_HidesOrResizesTheColumn_AcrossR
         ASSERT_TRUE(TypeIntoPrompt(prompt, answer));
         ASSERT_TRUE(ClickDialogButton(prompt, T::WorkspaceYesText));
         const int expected = answer == u"120" ? 120 : 60;
-        WaitUntil([&] { return page->MainList->columnWidth(2) != 60; },
-                  expected == 60 ? 100 : 5000);
+        if (expected == 60) {
+            // A refused answer changes nothing: a check that something does not happen, which
+            // load can only make pass more easily, never fail.
+            EXPECT_TRUE(StaysFalse([&] { return page->MainList->columnWidth(2) != 60; }, 100));
+        } else {
+            EXPECT_TRUE(WaitUntil([&] { return page->MainList->columnWidth(2) != 60; }));
+        }
         EXPECT_EQ(page->MainList->columnWidth(2), expected) << answer.toStdString();
     }
     Reload();
@@ -464,7 +468,7 @@ TEST_P(WorkspacePageTest, EverySecondSideTap_AsksToHideTheSideList)
     QWidget *viewport = page->SideList->viewport();
     const QPoint cell = page->SideList->visualRect(page->SideModel()->index(0, 0)).center();
     QTest::mouseClick(viewport, Qt::LeftButton, {}, cell);
-    WaitUntil([] { return false; }, 50);
+    // The question opens within the tap that asks it.
     EXPECT_EQ(VisibleAlert(), nullptr);
     QTest::mouseClick(viewport, Qt::LeftButton, {}, cell);
     QDialog *question = WaitForAlert();

@@ -135,11 +135,14 @@ bool FtpPeer::Start()
     server.setArguments({ config });
     server.setProcessChannelMode(QProcess::MergedChannels);
     server.start();
-    if (!server.waitForStarted(5000)) {
+    // Bounds long enough for a machine that runs many tests at once; they end as soon as the
+    // server is there.
+    constexpr int StartBoundMs = 30000;
+    if (!server.waitForStarted(StartBoundMs)) {
         problem = QStringLiteral("vsftpd did not start: %1").arg(server.errorString());
         return false;
     }
-    const QDeadlineTimer deadline(5000);
+    const QDeadlineTimer deadline(StartBoundMs);
     while (!deadline.hasExpired()) {
         if (server.state() != QProcess::Running) {
             problem = QStringLiteral("vsftpd stopped: %1")

@@ -180,7 +180,7 @@ TEST_F(WebViewTest, MissingEnginePlugin_SaysSoInTheView_AndNavigationsAndScripts
     view.SetSource(page);
     view.resize(300, 200);
     view.show();
-    ASSERT_TRUE(WaitUntil([&] { return navigated.count() == 1; }, 5000));
+    ASSERT_TRUE(WaitUntil([&] { return navigated.count() == 1; }));
     EXPECT_EQ(navigated.at(0).at(0).toUrl(), page);
     EXPECT_FALSE(navigated.at(0).at(1).toBool());
     EXPECT_FALSE(view.HasEngine());
@@ -197,7 +197,7 @@ TEST_F(WebViewTest, MissingEnginePlugin_SaysSoInTheView_AndNavigationsAndScripts
     EXPECT_TRUE(result->isNull());
 
     view.SetSource(Page(u"other.html"_s, "<p>other</p>"));
-    ASSERT_TRUE(WaitUntil([&] { return navigated.count() == 2; }, 5000));
+    ASSERT_TRUE(WaitUntil([&] { return navigated.count() == 2; }));
     EXPECT_FALSE(navigated.at(1).at(1).toBool());
     EXPECT_EQ(view.findChildren<QLabel *>().size(), 1) << "one note, however often it is asked";
 }
@@ -225,7 +225,7 @@ protected:
     int SettledHeight()
     {
         QCoreApplication::processEvents();
-        WaitUntil([this] { return editor->height() == editor->sizeHint().height(); }, 2000);
+        EXPECT_TRUE(WaitUntil([this] { return editor->height() == editor->sizeHint().height(); }));
         return editor->height();
     }
 

@@ -11,6 +11,7 @@
 #include "support/files.h"
 #include "support/platform_dialogs.h"
 #include "support/platform_tasks.h"
+#include "support/scoped_globals.h"
 #include "support/wait.h"
 
 #include <QDesktopServices>
@@ -28,26 +29,13 @@ using namespace testing_support;
 
 namespace {
 
-// Restores the shared test main's time scale whatever a test sets.
-class TimeScaleGuard
-{
-public:
-    explicit TimeScaleGuard(double scale) { platform::SetTimeScale(scale); }
-    ~TimeScaleGuard() { platform::SetTimeScale(previous); }
-
-private:
-    double previous = platform::TimeScale();
-};
-
 TEST(DelayTest, HonoursTheTimeScale)
 {
     {
-        TimeScaleGuard scale(0.01);
-        QElapsedTimer clock;
-        clock.start();
-        const auto shortened = Start(platform::Delay(5000));
-        ASSERT_TRUE(WaitUntil([&] { return shortened.Done(); }, 2500))
-            << "5 s at 1/100 scale should take about 50 ms";
+        // An hour at 1/10,000 is 360 ms; unscaled, it would outlast any bound a test waits.
+        TimeScaleGuard scale(0.0001);
+        const auto shortened = Start(platform::Delay(3600 * 1000));
+        ASSERT_TRUE(WaitUntil([&] { return shortened.Done(); })) << "the delay was not scaled";
     }
     {
         TimeScaleGuard scale(1.0);

@@ -287,7 +287,7 @@ TEST_P(RecordFormPageTest, DisplaySizesFollowThePreferences)
     qApp->setStyleSheet(QStringLiteral("QLineEdit { min-height: 8px; }"));
     QCoreApplication::processEvents();
     EXPECT_EQ(sized->Sec9Entry->font().pointSizeF(), 15.0);
-    EXPECT_TRUE(WaitUntil([&] { return sized->Sec9Entry->height() == 40; }, 1000))
+    EXPECT_TRUE(WaitUntil([&] { return sized->Sec9Entry->height() == 40; }))
         << sized->Sec9Entry->height();
     qApp->setStyleSheet(QString());
 }

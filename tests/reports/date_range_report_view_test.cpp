@@ -14,6 +14,7 @@
 #include "reports/reports_texts.h"
 #include "support/home_controls.h"
 #include "support/platform_dialogs.h"
+#include "support/scoped_globals.h"
 #include "support/session_fixture.h"
 #include "support/wait.h"
 
@@ -21,6 +22,7 @@
 #include <QDateEdit>
 #include <QLabel>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTableView>
 #include <QTest>
 
@@ -134,13 +136,15 @@ TEST_P(ReportViewTest, Load_FillsBothListsBehindTheirFixedItemsOnce)
     EXPECT_EQ(choices.size(), 6);
     EXPECT_EQ(TabCount(host.get()), 1);
 
-    // Shown again: no second tab, no second filling.
+    // Shown again: no second tab, no second filling. A load that comes again returns at once,
+    // so once the view has raised Loaded again that load is over.
     QWidget *page = view->parentWidget();
+    QSignalSpy loaded(view, &platform::ContentView::Loaded);
     view->setParent(nullptr);
     view->setParent(page);
     page->layout()->addWidget(view);
     view->show();
-    QTest::qWait(20);
+    ASSERT_TRUE(WaitUntil([&] { return loaded.count() > 0; }));
     EXPECT_EQ(TabCount(host.get()), 1);
     EXPECT_EQ(view->OptionPicker->count(), options.size());
 }
@@ -272,10 +276,11 @@ TEST_P(ReportViewTest, SlowSearch_TheIndicatorCyclesItsColoursUntilTheRowsAreThe
     BackOffice().AddOperation(R::ReportSearchOperation, uR"(
         WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 1000000)
         SELECT 'A' AS code, CAST(COUNT(*) AS TEXT) AS "Count" FROM n)"_s);
-    const double scale = platform::TimeScale();
-    platform::SetTimeScale(0.2);
-    DateRangeReportView *view = Show();
-    platform::SetTimeScale(scale);
+    DateRangeReportView *view = nullptr;
+    {
+        const TimeScaleGuard slowSteps(0.2);
+        view = Show();
+    }
     QTest::mouseClick(view->SearchButton, Qt::LeftButton);
     EXPECT_TRUE(view->BusyIndicator->isVisible());
     EXPECT_EQ(view->StatusLabel->text(), R::SearchingText);
@@ -304,7 +309,13 @@ TEST_P(ReportViewTest, NewerSearch_SupersedesTheRunningOne)
     QTest::mouseClick(view->SearchButton, Qt::LeftButton);
     view->SearchEntry->setText(u"100102"_s);
     Search(view);
-    QTest::qWait(50);
+    // The first search's answer, if it comes later, changes nothing. Load can only delay it past
+    // this check, which then passes without it, never make the check fail.
+    EXPECT_TRUE(StaysFalse(
+        [view] {
+            return view->Result().RowCount() != 1 || view->Result().Text(0, 7) != u"100102"_s;
+        },
+        50));
     ASSERT_EQ(view->Result().RowCount(), 1);
     EXPECT_EQ(view->Result().Text(0, 7), u"100102"_s);
     EXPECT_FALSE(view->BusyIndicator->IsRunning());
@@ -328,8 +339,9 @@ TEST_P(ReportViewTest, SecondTapOnARow_OpensItsRecordAndTheHeaderOpensNothing)
     EXPECT_EQ(view->HighlightedRow(), 0);
     Tap(view, 2);
     EXPECT_EQ(view->HighlightedRow(), 1);
-    QTest::qWait(50);
-    EXPECT_TRUE(opened.isEmpty());
+    // A tap counted wrongly would open a record after the open pause (9 ms at the tests' time
+    // scale). Load can only delay that past this check, never make the check fail.
+    EXPECT_TRUE(StaysFalse([&] { return !opened.isEmpty(); }, 50));
 
     // The second tap on the row: its form (Delivery is C) and its record number.
     Tap(view, 2);

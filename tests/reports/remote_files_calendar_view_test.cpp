@@ -421,12 +421,14 @@ TEST_F(RemoteFilesViewTest, SearchAndSecondTap_DownloadTheTappedFile)
               R::NoCodeText);
 
     const QString path = view->LocalFolder + u"/INV-C13-20261226-0900.pdf"_s;
+    // A download starts within the tap that asks for it, so right after a tap that only arms its
+    // row nothing is under way.
     TapRow(row);
-    EXPECT_FALSE(WaitUntil([&] { return view->IsBusy() || QFile::exists(path); }, 300));
+    EXPECT_FALSE(view->IsBusy() || QFile::exists(path));
     // A tap on another row arms that row; only a second tap on the same row downloads.
     TapRow(1 - row);
     TapRow(row);
-    EXPECT_FALSE(WaitUntil([&] { return view->IsBusy() || QFile::exists(path); }, 300));
+    EXPECT_FALSE(view->IsBusy() || QFile::exists(path));
     TapRow(row);
     QDialog *alert = WaitForAlert(10000);
     ASSERT_NE(alert, nullptr);
@@ -506,9 +508,11 @@ TEST_F(RemoteFilesViewTest, PickedCalendarDate_GivesADateTheCheckAccepts)
     EXPECT_FALSE(view->Calendar->isVisible());
     EXPECT_EQ(RemoteFilesCalendarView::ParseDateText(view->DateEntry->text()).date(),
               QDate(2026, 12, 24));
-    // The check after the pause leaves the picked text as it is.
+    // The check after the pause leaves the picked text as it is. It selects the date it reads
+    // in the calendar, so once another selection is back to the picked date it has run.
     const QString picked = view->DateEntry->text();
-    QTest::qWait(50);
+    view->Calendar->setSelectedDate(QDate(2026, 12, 1));
+    ASSERT_TRUE(WaitUntil([&] { return view->Calendar->selectedDate() == QDate(2026, 12, 24); }));
     EXPECT_EQ(view->DateEntry->text(), picked);
     EXPECT_FALSE(widgets::IsBlinking(view->DateEntry));
 }

@@ -8,12 +8,14 @@
 #include "services/realtime_attention.h"
 #include "services/realtime_bubble.h"
 #include "services/realtime_client.h"
+#include "services/realtime_connection.h"
 #include "services/realtime_messages.h"
 #include "services/realtime_models.h"
 #include "services/services_texts.h"
 #include "support/files.h"
 #include "support/platform_tasks.h"
 #include "support/ports.h"
+#include "support/scoped_globals.h"
 #include "support/wait.h"
 
 #include <QElapsedTimer>
@@ -524,15 +526,13 @@ TEST_F(RealtimeClientTest, ConversationMessage_FlashesEveryOpenWindowAndRestores
     auto *page = new platform::Page;
     page->SetBackgroundColor(Qt::blue);
     application->OpenWindow(page);
-    const double scale = platform::TimeScale();
-    platform::SetTimeScale(1.0); // long enough steps to see the flash
+    const testing_support::TimeScaleGuard scale(1.0); // long enough steps to see the flash
     bool flashed = false;
 
     peer->SendConversation(u"bob"_qs, u"look"_qs);
 
     EXPECT_TRUE(WaitUntil([&] { return flashed = page->BackgroundColor().alpha() == 127; }));
     EXPECT_TRUE(WaitUntil([&] { return page->BackgroundColor() == QColor(Qt::blue); }));
-    platform::SetTimeScale(scale);
     EXPECT_TRUE(flashed);
 }
 
@@ -1028,13 +1028,18 @@ TEST_F(RealtimeClientTest, DisconnectAsync_ServerThatTakesNothingMore_GivesUpAft
     // it, stay in the socket's buffer.
     ann.client.Send(realtime::StateReportMessage(QString(8 << 20, u'x'), ann.name));
 
+    const QPointer<realtime::RealtimeConnection> held =
+        ann.client.findChild<realtime::RealtimeConnection *>();
+    ASSERT_FALSE(held.isNull());
     QElapsedTimer clock;
     clock.start();
     const auto closing = testing_support::Start(ann.client.DisconnectAsync(300));
 
-    // Well before the connection's own grace time (3 s) would end the wait.
-    ASSERT_TRUE(WaitUntil([&] { return closing.Done(); }, 2000));
+    ASSERT_TRUE(WaitUntil([&] { return closing.Done(); }));
     EXPECT_GE(clock.elapsed(), 250);
+    // The bound ended the wait, not the connection: that one still waits out its own grace time
+    // (3 s) for the close to go out.
+    EXPECT_FALSE(held.isNull());
     EXPECT_EQ(ann.client.State(), State::Offline);
 }
 

@@ -23,6 +23,8 @@
 #include <map>
 #include <rem.h>
 
+using testing_support::kWaitBoundMs;
+using testing_support::StaysFalse;
 using testing_support::WaitUntil;
 using State = SipAnswerStatus::State;
 
@@ -40,6 +42,12 @@ quint16 FreeUdpPort()
         return 0;
     }
     return probe.localPort();
+}
+
+// How many packets carry `pcm`: one per 20 ms chunk, the last one shorter.
+qsizetype PacketsOf(const QByteArray &pcm)
+{
+    return (pcm.size() + WavFileAudioSource::ChunkBytes - 1) / WavFileAudioSource::ChunkBytes;
 }
 
 // `samples` of a 440 Hz tone as 16-bit little-endian bytes.
@@ -191,10 +199,10 @@ public:
                   << QStringLiteral("30s") << QStringLiteral("-timeout_error")
                   << QStringLiteral("-trace_err");
         process.start(QStringLiteral("sipp"), arguments);
-        ASSERT_TRUE(process.waitForStarted(5000)) << "sipp did not start";
+        ASSERT_TRUE(process.waitForStarted(kWaitBoundMs)) << "sipp did not start";
     }
     // Waits (running the event loop) until SIPp ends; its exit code, or -1 on a timeout.
-    int Finish(int timeoutMs = 30000)
+    int Finish(int timeoutMs = kWaitBoundMs)
     {
         if (!WaitUntil([this] { return process.state() == QProcess::NotRunning; }, timeoutMs)) {
             return -1;
@@ -259,7 +267,7 @@ protected:
         answerer->Start();
     }
 
-    bool WaitForState(State state, int timeoutMs = 10000)
+    bool WaitForState(State state, int timeoutMs = kWaitBoundMs)
     {
         return WaitUntil([&] { return answerer->Status().Current == state; }, timeoutMs);
     }
@@ -268,7 +276,7 @@ protected:
     {
         if (answerer) {
             answerer->Stop();
-            WaitUntil([&] { return !answerer->IsRunning(); }, 3000);
+            WaitUntil([&] { return !answerer->IsRunning(); });
         }
     }
 
@@ -327,7 +335,7 @@ TEST_F(SipCallAnswererTest, Registrar_DigestAccepted_RegistersAndUnregistersOnSt
 
     answerer->Stop();
     EXPECT_EQ(registrar.Finish(), 0) << qPrintable(registrar.Errors());
-    EXPECT_TRUE(WaitUntil([&] { return !answerer->IsRunning(); }, 3000));
+    EXPECT_TRUE(WaitUntil([&] { return !answerer->IsRunning(); }));
     EXPECT_EQ(answerer->Status().Current, State::Stopped);
 }
 
@@ -358,7 +366,7 @@ TEST_F(SipCallAnswererTest, Registrar_Forbidden_StopsAfterOneAttempt)
               QStringLiteral("Refused by the server (403 Forbidden), stopped"));
     EXPECT_EQ(answerer->Status().Attempt, 1);
     EXPECT_EQ(registrar.Finish(), 0) << qPrintable(registrar.Errors());
-    EXPECT_TRUE(WaitUntil([&] { return !answerer->IsRunning(); }, 3000));
+    EXPECT_TRUE(WaitUntil([&] { return !answerer->IsRunning(); }));
 }
 
 TEST_F(SipCallAnswererTest, Registrar_NoAnswer_ThreeAttemptsAtTheScaledTimesThenStops)
@@ -384,8 +392,10 @@ TEST_F(SipCallAnswererTest, Registrar_NoAnswer_ThreeAttemptsAtTheScaledTimesThen
     const qint64 attemptMs = std::llround(60000 * scale);
     const qint64 retryMs = std::llround(300000 * scale);
     EXPECT_GE(retries[0], attemptMs - 50);
-    EXPECT_GE(retries[1] - retries[0], retryMs + attemptMs - 100);
-    EXPECT_LT(retries[1] - retries[0], retryMs + attemptMs + 1500);
+    // Seen on this thread, so a loaded machine moves both ends: loose enough for that, and still
+    // far from no wait and from unscaled ones.
+    EXPECT_GE(retries[1] - retries[0], retryMs + attemptMs - 1000);
+    EXPECT_LT(retries[1] - retries[0], retryMs + attemptMs + 5000);
     EXPECT_EQ(answerer->Status().Text(),
               QStringLiteral("The server did not answer (3 attempts), stopped"));
 }
@@ -415,7 +425,7 @@ TEST_F(SipCallAnswererTest, BadSettings_NameTheSettingAndStop)
         StartAnswerer(settings);
         ASSERT_TRUE(WaitForState(State::BadSetting, 15000)) << qPrintable(c.expected);
         EXPECT_EQ(answerer->Status().Text(), c.expected + QStringLiteral(", stopped"));
-        EXPECT_TRUE(WaitUntil([&] { return !answerer->IsRunning(); }, 3000));
+        EXPECT_TRUE(WaitUntil([&] { return !answerer->IsRunning(); }));
     }
 }
 
@@ -481,7 +491,7 @@ TEST_P(SipPromptTest, UnreadablePrompt_ShowsInTheStatusAndStops)
     EXPECT_EQ(answerer->Status().Subject, path);
     EXPECT_TRUE(answerer->Status().Text().contains(QString::fromLatin1(c.problem)))
         << qPrintable(answerer->Status().Text());
-    EXPECT_TRUE(WaitUntil([&] { return !answerer->IsRunning(); }, 3000));
+    EXPECT_TRUE(WaitUntil([&] { return !answerer->IsRunning(); }));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -541,7 +551,7 @@ TEST_F(SipCallAnswererTest, Call_PcmuOffer_GetsThePromptPacedAsRtp)
     RtpReceiver audio(clock);
 
     EXPECT_EQ(Call(QStringLiteral("caller.xml"), 1, audio.Port(), 1600), 0);
-    WaitUntil([&] { return false; }, 200);
+    ASSERT_TRUE(WaitUntil([&] { return audio.packets.size() >= PacketsOf(pcm); }));
 
     ASSERT_EQ(audio.packets.size(), 51);
     EXPECT_EQ(CheckStream(audio.packets), Ulaw(pcm));
@@ -582,7 +592,10 @@ TEST_F(SipCallAnswererTest, Call_HangUpBeforeTheEnd_StopsTheAudio)
 
     EXPECT_EQ(Call(QStringLiteral("caller.xml"), 1, audio.Port(), 800), 0);
     const qint64 hungUp = hungUpAtMs;
-    WaitUntil([&] { return false; }, 300);
+    // Once the call is over, nothing more is sent. A packet that would come late anyway: load
+    // can only delay it past this wait, which then passes without it, never make it fail.
+    EXPECT_TRUE(WaitUntil([&] { return answerer->Status().CallsInProgress == 0; }));
+    EXPECT_TRUE(StaysFalse([&] { return audio.packets.size() >= 100; }, 300));
 
     ASSERT_FALSE(audio.packets.isEmpty());
     EXPECT_LT(audio.packets.size(), 100);
@@ -600,7 +613,8 @@ TEST_F(SipCallAnswererTest, Call_TwoInARow_EachStartsAtThePromptsBeginning)
     RtpReceiver audio(clock);
 
     EXPECT_EQ(Call(QStringLiteral("caller.xml"), 2, audio.Port(), 500), 0);
-    WaitUntil([&] { return false; }, 200);
+    ASSERT_TRUE(WaitUntil([&] { return audio.packets.size() >= 2 * PacketsOf(pcm); }));
+    ASSERT_TRUE(WaitUntil([&] { return answerer->Status().CallsAnswered == 2; }));
 
     const auto streams = BySsrc(audio.packets);
     ASSERT_EQ(streams.size(), 2u);
@@ -621,7 +635,7 @@ TEST_F(SipCallAnswererTest, Call_SecondDuringTheFirst_IsAnsweredAsItsOwnCall)
     EXPECT_EQ(
         Call(QStringLiteral("caller.xml"), 2, audio.Port(), 900, QStringLiteral("127.0.0.1"), 2),
         0);
-    WaitUntil([&] { return false; }, 200);
+    ASSERT_TRUE(WaitUntil([&] { return audio.packets.size() >= 2 * PacketsOf(pcm); }));
 
     const auto streams = BySsrc(audio.packets);
     ASSERT_EQ(streams.size(), 2u);
@@ -642,9 +656,10 @@ TEST_F(SipCallAnswererTest, Call_EmptyPrompt_AnswersAndSendsNoAudio)
     ASSERT_TRUE(WaitUntil([&] { return answerer->LocalPort() != 0; }));
     RtpReceiver audio(clock);
     EXPECT_EQ(Call(QStringLiteral("caller.xml"), 1, audio.Port(), 300), 0);
-    WaitUntil([&] { return false; }, 100);
+    ASSERT_TRUE(WaitUntil([&] {
+        return answerer->Status().CallsAnswered == 1 && answerer->Status().CallsInProgress == 0;
+    }));
     EXPECT_TRUE(audio.packets.isEmpty());
-    EXPECT_EQ(answerer->Status().CallsAnswered, 1);
     StopAnswerer();
 }
 
@@ -654,10 +669,9 @@ TEST_F(SipCallAnswererTest, Call_PcmaOnly_Gets488AndNoAudio)
     ASSERT_TRUE(WaitUntil([&] { return answerer->LocalPort() != 0; }));
     RtpReceiver audio(clock);
     EXPECT_EQ(Call(QStringLiteral("caller_pcma_only.xml"), 1, audio.Port(), 0), 0);
-    WaitUntil([&] { return false; }, 200);
+    ASSERT_TRUE(WaitUntil([&] { return answerer->Status().CallsNotServed == 1; }));
     EXPECT_TRUE(audio.packets.isEmpty());
     EXPECT_EQ(answerer->Status().CallsAnswered, 0);
-    EXPECT_EQ(answerer->Status().CallsNotServed, 1);
     StopAnswerer();
 }
 
@@ -669,8 +683,9 @@ TEST_F(SipCallAnswererTest, Call_FromAnotherAddress_Gets403AndNoAudio)
     EXPECT_EQ(Call(QStringLiteral("caller_forbidden.xml"), 1, audio.Port(), 0,
                    QStringLiteral("127.0.0.2")),
               0);
-    WaitUntil([&] { return false; }, 200);
-    EXPECT_TRUE(audio.packets.isEmpty());
-    EXPECT_EQ(answerer->Status().CallsAnswered, 0);
+    // The refusal changes no count to wait for: no audio and no answered call within the wait.
+    // Load can only make a wrong answer come after it, never make the check fail.
+    EXPECT_TRUE(StaysFalse(
+        [&] { return !audio.packets.isEmpty() || answerer->Status().CallsAnswered != 0; }, 200));
     StopAnswerer();
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "support/wait.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -17,9 +19,9 @@ QDialog *VisibleActionSheet();
 QList<QDialog *> VisibleDialogs();
 
 /// Waits up to `timeoutMs` for the dialog to show; null when none did.
-QDialog *WaitForAlert(int timeoutMs = 5000);
-QDialog *WaitForPrompt(int timeoutMs = 5000);
-QDialog *WaitForActionSheet(int timeoutMs = 5000);
+QDialog *WaitForAlert(int timeoutMs = kWaitBoundMs);
+QDialog *WaitForPrompt(int timeoutMs = kWaitBoundMs);
+QDialog *WaitForActionSheet(int timeoutMs = kWaitBoundMs);
 
 /// The dialog's heading and message.
 QString DialogTitle(const QDialog *dialog);
@@ -37,7 +39,7 @@ bool TypeIntoPrompt(QDialog *dialog, const QString &text);
 void CloseStrayDialogs();
 
 /// The visible file picker, or null; waits up to `timeoutMs`.
-QFileDialog *WaitForFilePicker(int timeoutMs = 5000);
+QFileDialog *WaitForFilePicker(int timeoutMs = kWaitBoundMs);
 /// Chooses `files` in the picker and accepts it.
 void AcceptFilePicker(QFileDialog *dialog, const QStringList &files);
 

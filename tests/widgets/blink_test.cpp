@@ -58,7 +58,13 @@ TEST(BlinkTest, TargetGoes_TheLoopGoesWithIt)
                    [&paints](bool) { ++paints; });
     target.reset();
     const int before = paints;
-    QTest::qWait(50);
+    // A loop of the same pace started after it: once that one has stepped, a loop that outlived
+    // its control would have stepped too.
+    QWidget other;
+    int otherPaints = 0;
+    widgets::Blink(&other, { .toggles = 6, .intervalMs = 100 },
+                   [&otherPaints](bool) { ++otherPaints; });
+    ASSERT_TRUE(WaitUntil([&] { return otherPaints >= 2; }));
     EXPECT_EQ(paints, before);
 }
 

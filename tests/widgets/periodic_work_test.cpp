@@ -20,6 +20,18 @@ QCoro::Task<> CountRun(int *runs)
     co_return;
 }
 
+// Waits until a loop of `intervalMs`, started now, has ticked twice: by then a loop of the same
+// interval that still ran would have run again as well.
+bool TwoTicksOfAnotherLoop(int intervalMs)
+{
+    QWidget owner;
+    int runs = 0;
+    auto *pacer =
+        new widgets::PeriodicWork(&owner, intervalMs, [&runs] { return CountRun(&runs); });
+    pacer->Start();
+    return WaitUntil([&] { return runs >= 3; });
+}
+
 TEST(PeriodicWorkTest, Start_RunsAtOnceThenOnEachTick)
 {
     QWidget owner;
@@ -76,8 +88,8 @@ TEST(PeriodicWorkTest, OwnerGone_NoFurtherRun)
     owner.reset();
     EXPECT_TRUE(work.isNull()) << "the work belongs to its owner";
     const int runsAtClose = runs;
-    // Several intervals pass; a loop that outlived its owner would run on.
-    WaitUntil([] { return false; }, 300);
+    // Intervals pass; a loop that outlived its owner would run on.
+    ASSERT_TRUE(TwoTicksOfAnotherLoop(20));
     EXPECT_EQ(runs, runsAtClose);
 }
 
@@ -90,7 +102,7 @@ TEST(PeriodicWorkTest, Stop_StartsNoFurtherRun)
     ASSERT_TRUE(WaitUntil([&] { return runs >= 2; }));
     work->Stop();
     const int runsAtStop = runs;
-    WaitUntil([] { return false; }, 300);
+    ASSERT_TRUE(TwoTicksOfAnotherLoop(20));
     EXPECT_EQ(runs, runsAtStop);
     EXPECT_FALSE(work->IsActive());
 }
