@@ -24,7 +24,7 @@ deadline=$((SECONDS + 60))
 until [ -s "$PEERS_OUT.pid" ] || [ "$SECONDS" -ge "$deadline" ]; do sleep 0.05; done
 case "$CLIENT_END" in
   exit) exit 7 ;;
-  wait) touch "$PEERS_OUT.waiting"; sleep 60 ;;
+  wait) touch "$PEERS_OUT.waiting"; exec sleep 60 ;;
 esac
 EOS
 chmod +x "$work/peers.sh" "$work/client.sh"

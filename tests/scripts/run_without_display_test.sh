@@ -37,7 +37,7 @@ if kill -0 "$(cut -d' ' -f1 "$PEER_OUT" 2>/dev/null)" 2>/dev/null; then
 fi
 case "$CLIENT_END" in
   exit) exit 7 ;;
-  wait) touch "$PROBE_OUT.waiting"; sleep 120 ;;
+  wait) touch "$PROBE_OUT.waiting"; exec sleep 120 ;;
 esac
 EOS
 chmod +x "$work/client.sh"
@@ -131,9 +131,10 @@ for end in exit wait; do
 done
 # A second run beside a first: the chat ports are taken, so it starts no chat server of its own
 # and says that its client uses the one there.
-python3 -c 'import socket,sys,time
+# It holds the port until it is killed, taking every connection (no timer: the clock may be faked).
+python3 -c 'import socket
 s=socket.socket(); s.bind(("127.0.0.1",0)); s.listen(); print(s.getsockname()[1], flush=True)
-time.sleep(120)' >"$work/taken-port" &
+while True: s.accept()[0].close()' >"$work/taken-port" &
 holder=$!
 wait_until test -s "$work/taken-port" || fail "no port could be held for the second run"
 rm -f "$work/second.peer"
