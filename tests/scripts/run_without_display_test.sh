@@ -116,10 +116,15 @@ for end in exit wait; do
   else
     [ "$status" = 143 ] || fail "stopping the script returned $status, not 143"
   fi
-  [ -e "$probe.peer-running" ] || fail "the chat server did not run beside the client ($end): $(cat "$work/run-$end.log")"
-  read -r peer_pid peer_args <"$probe.peer"
-  [ "$peer_args" = "$expected_ports" ] \
-    || fail "the chat server was not given the ports of deploy/demo.ini: '$peer_args'"
+  # A run of this machine's own may have taken the demo's ports since the test began; the script
+  # then says so, naming the ports it read from deploy/demo.ini, and starts none.
+  peer_pid=""
+  if [ ${#chat_ports[@]} -gt 0 ] || ! grep -q "already listens on 127.0.0.1 (ports: 8765 8766)" "$work/run-$end.log"; then
+    [ -e "$probe.peer-running" ] || fail "the chat server did not run beside the client ($end): $(cat "$work/run-$end.log")"
+    read -r peer_pid peer_args <"$probe.peer"
+    [ "$peer_args" = "$expected_ports" ] \
+      || fail "the chat server was not given the ports of deploy/demo.ini: '$peer_args'"
+  fi
   read -r xvfb_pid vnc_pid wm_pid <"$probe.servers"
   [ -n "$xvfb_pid" ] && [ -n "$vnc_pid" ] || fail "the client ran without Xvfb and x11vnc beside it ($end)"
   [ -n "${wm_pid:-}" ] || fail "the client ran without a window manager ($end)"
@@ -127,7 +132,7 @@ for end in exit wait; do
   [ ! -e "$probe.display-open-to-all" ] || fail "the display takes clients without the run's cookie ($end)"
   wait_until no_leftovers "$probe.servers" \
     || fail "left behind after the client ended ($end): $(leftovers "$probe.servers")"
-  ! kill -0 "$peer_pid" 2>/dev/null || fail "the chat server outlived the client ($end)"
+  [ -z "$peer_pid" ] || ! kill -0 "$peer_pid" 2>/dev/null || fail "the chat server outlived the client ($end)"
 done
 # A second run beside a first: the chat ports are taken, so it starts no chat server of its own
 # and says that its client uses the one there.
