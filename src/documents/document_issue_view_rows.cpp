@@ -13,7 +13,9 @@
 #include "platform/rounded_border.h"
 #include "session/document_choice_lists.h"
 
+#include <QFontMetrics>
 #include <QHBoxLayout>
+#include <QHash>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
@@ -21,6 +23,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 
 using namespace DocumentsTexts;
@@ -28,6 +32,41 @@ using namespace DocumentsTexts;
 namespace {
 
 constexpr int CodeSetColumnWidth = 130;
+// Ten pixels each side of a cell's text, as the cells of the table are padded.
+constexpr int CellPadding = 22;
+
+// The width of a cell's text. Text of the scripts whose letters keep their own width, the
+// imported rows' usual case, is the sum of its letters' widths, each measured once, which is
+// never narrower than the text shaped as a whole (kerning only narrows it); any other text is
+// shaped as a whole.
+class TextMeasure
+{
+public:
+    explicit TextMeasure(const QFont &font)
+        : metrics(font)
+    {
+    }
+
+    int Width(const QString &text)
+    {
+        qreal width = 0;
+        for (const QChar letter : text) {
+            if (letter.unicode() >= 0x0590) {
+                return int(std::ceil(metrics.horizontalAdvance(text)));
+            }
+            auto known = letters.constFind(letter);
+            if (known == letters.constEnd()) {
+                known = letters.insert(letter, metrics.horizontalAdvance(letter));
+            }
+            width += *known;
+        }
+        return int(std::ceil(width));
+    }
+
+private:
+    QFontMetricsF metrics;
+    QHash<QChar, qreal> letters;
+};
 
 // Return in the popup's picker applies the choice, as the close label does.
 class ReturnApplies : public QObject
@@ -88,9 +127,23 @@ void DocumentIssueView::ShowImportedDocuments(QList<ImportedDocumentRow> rows)
 
 void DocumentIssueView::SizeRowColumns()
 {
-    // Each column as wide as its widest cell; the code sets take a fixed width.
-    rowsView->resizeColumnsToContents();
-    if (rowsModel->columnCount() > ImportRowsModel::CodeSetColumn) {
+    // Each column as wide as its widest cell, measured on the texts alone: the view's own
+    // measure lays every cell out in full, which takes longer than the table takes to paint.
+    const int columns = rowsModel->columnCount();
+    QFont boldFont = rowsView->font();
+    boldFont.setBold(true);
+    TextMeasure plain(rowsView->font());
+    TextMeasure bold(boldFont);
+    for (int column = 0; column < columns; ++column) {
+        int widest = 0;
+        for (int row = 0; row < rowsModel->rowCount(); ++row) {
+            const QString text = rowsModel->index(row, column).data().toString();
+            widest = std::max(widest, (row == 0 ? bold : plain).Width(text));
+        }
+        rowsView->setColumnWidth(column, widest + CellPadding);
+    }
+    // The code sets take a fixed width.
+    if (columns > ImportRowsModel::CodeSetColumn) {
         rowsView->setColumnWidth(ImportRowsModel::CodeSetColumn, CodeSetColumnWidth);
     }
 }

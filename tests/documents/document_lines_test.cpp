@@ -4,10 +4,13 @@
 #include "documents/catalogue_lines.h"
 #include "documents/document_dates.h"
 #include "documents/document_rows.h"
+#include "documents/documents_screens.h"
 #include "documents/documents_texts.h"
 #include "session/document_choice_lists.h"
+#include "support/files.h"
 
 #include <QMetaProperty>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -259,6 +262,21 @@ TEST(DocumentRows, AmountIsQuantityTimesPriceOrNothing)
     EXPECT_EQ(DocumentRows::RowAmount(u"2"_s, u"n/a"_s), std::nullopt);
     EXPECT_EQ(DocumentRows::RowAmount(QString(), u"1"_s), std::nullopt);
     EXPECT_EQ(DocumentRows::RowAmount(u"2147483647"_s, u"1e308"_s), std::nullopt);
+}
+
+TEST(DocumentSettings, TheAttachmentBoundIsAPositiveWholeNumber)
+{
+    QTemporaryDir folder;
+    const auto check = [&](const QByteArray &value) {
+        CheckDocumentsDeployment(testing_support::WriteDeployment(
+            folder.path(), "[Documents]\nMaxAttachmentBytes = " + value + "\n"));
+    };
+    EXPECT_NO_THROW(check("1048576"));
+    for (const QByteArray &wrong :
+         { QByteArray("0"), QByteArray("-5"), QByteArray("lots"), QByteArray("99999999999") }) {
+        EXPECT_THROW(check(wrong), platform::DeploymentError) << wrong.toStdString();
+    }
+    EXPECT_TRUE(DocumentsDeploymentKeys().first().Name == T::MaxAttachmentBytesSetting);
 }
 
 } // namespace
