@@ -28,6 +28,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QTableView>
+#include <QTextCharFormat>
 #include <QToolButton>
 
 #include <limits>
@@ -217,6 +218,8 @@ QCalendarWidget *DocumentIssueView::MakeCalendar(platform::Entry *entry)
     calendar->setGridVisible(true);
     calendar->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
     calendar->setAutoFillBackground(true);
+    calendar->setStyleSheet(QStringLiteral("QCalendarWidget { border: 1px solid gray; }"));
+    StyleCalendar(calendar);
     calendar->hide();
     calendar->installEventFilter(this);
     for (QWidget *child : calendar->findChildren<QWidget *>()) {
@@ -228,6 +231,16 @@ QCalendarWidget *DocumentIssueView::MakeCalendar(platform::Entry *entry)
     connect(calendar, &QCalendarWidget::clicked, this, chosen);
     connect(calendar, &QCalendarWidget::activated, this, chosen);
     return calendar;
+}
+
+void DocumentIssueView::StyleCalendar(QCalendarWidget *calendar)
+{
+    // The names of the weekdays in the theme's own colours: Qt draws them dark on white, which
+    // the dark theme's light text makes unreadable.
+    QTextCharFormat weekdays = calendar->headerTextFormat();
+    weekdays.setForeground(palette().color(QPalette::ButtonText));
+    weekdays.setBackground(palette().color(QPalette::Button));
+    calendar->setHeaderTextFormat(weekdays);
 }
 
 void DocumentIssueView::ToggleCalendar(QCalendarWidget *calendar, QWidget *holder)
@@ -378,5 +391,10 @@ void DocumentIssueView::changeEvent(QEvent *event)
     platform::HostedView::changeEvent(event);
     if (event->type() == QEvent::PaletteChange) {
         ApplyTheme();
+        for (QCalendarWidget *calendar : { date1Calendar, date2Calendar }) {
+            if (calendar) {
+                StyleCalendar(calendar);
+            }
+        }
     }
 }

@@ -132,6 +132,8 @@ public:
     QPushButton *importButton = nullptr;
     QPushButton *pickFileButton = nullptr;
     QLabel *pickedFileLabel = nullptr;
+    /// Says where the rows come from while no import has shown any.
+    QLabel *rowsHintLabel = nullptr;
     QLabel *formModeLabel = nullptr;
     platform::Switch *singleFormSwitch = nullptr;
     platform::ActivityIndicator *importIndicator = nullptr;
@@ -184,6 +186,7 @@ private:
     void OnCalendarDateSelected(QCalendarWidget *calendar, platform::Entry *entry, QDate day);
     QCoro::Task<> CheckDate(platform::Entry *entry, int generation);
     QCalendarWidget *MakeCalendar(platform::Entry *entry);
+    void StyleCalendar(QCalendarWidget *calendar);
 
     // Attached file and form.
     QCoro::Task<> OnPickFileClicked();

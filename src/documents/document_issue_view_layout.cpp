@@ -39,7 +39,12 @@ QLabel *Title(const QString &text)
 {
     auto *label = new QLabel(text);
     QFont font = label->font();
-    font.setPointSizeF(font.pointSizeF() * 1.5);
+    // The application's font is set in pixels; a title is half as large again.
+    if (font.pixelSize() > 0) {
+        font.setPixelSize(font.pixelSize() * 3 / 2);
+    } else {
+        font.setPointSizeF(font.pointSizeF() * 1.5);
+    }
     font.setBold(true);
     label->setFont(font);
     return label;
@@ -95,15 +100,18 @@ void Later(QPushButton *button, const QString &tip)
 
 void DocumentIssueView::BuildLayout()
 {
+    // Every step is made inside the view, and the view's card before them: a control that is
+    // styled outside the dense view (as a scroll area styles its content when it takes it) and
+    // then moved into it loses the size its code set.
     widgets::UseDenseStyle(this);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(10, 10, 10, 10);
-    border = new platform::RoundedBorder;
+    border = new platform::RoundedBorder(this);
     border->setObjectName(QStringLiteral("DocumentBorder"));
     border->SetCornerRadius(10);
     border->SetPadding(QMargins(10, 10, 10, 10));
-    auto *content = new QWidget;
+    auto *content = new QWidget(border);
     auto *steps = new QVBoxLayout(content);
     steps->setContentsMargins(0, 0, 0, 0);
     steps->setSpacing(10);
@@ -119,7 +127,7 @@ void DocumentIssueView::BuildLayout()
 
 QWidget *DocumentIssueView::BuildHeaderStep()
 {
-    BACKDESK_NAMED(headerGrid) = new QWidget;
+    BACKDESK_NAMED(headerGrid) = new QWidget(this);
     auto *grid = new QGridLayout(headerGrid);
     grid->setContentsMargins(0, 0, 0, 0);
     grid->setColumnStretch(0, 1);
@@ -181,7 +189,7 @@ QWidget *DocumentIssueView::BuildHeaderStep()
 
 QWidget *DocumentIssueView::BuildDetailStep()
 {
-    BACKDESK_NAMED(detailGrid) = new QWidget;
+    BACKDESK_NAMED(detailGrid) = new QWidget(this);
     auto *column = new QVBoxLayout(detailGrid);
     column->setContentsMargins(0, 0, 0, 0);
 
@@ -193,7 +201,9 @@ QWidget *DocumentIssueView::BuildDetailStep()
     flow->addWidget(rowsStepButton);
     column->addWidget(top);
 
-    BACKDESK_NAMED(detailPanel) = new QWidget;
+    // Made inside its scroll area, which styles it when it takes it (see BuildLayout).
+    BACKDESK_NAMED(detailScroll) = new QScrollArea(detailGrid);
+    BACKDESK_NAMED(detailPanel) = new QWidget(detailScroll);
     auto *rows = new QVBoxLayout(detailPanel);
     rows->setContentsMargins(20, 10, 20, 20);
     rows->setSpacing(10);
@@ -204,8 +214,10 @@ QWidget *DocumentIssueView::BuildDetailStep()
         auto *inside = new QVBoxLayout(holder);
         inside->setContentsMargins(0, 0, 0, 0);
         entry = NewEntry();
-        entry->setMinimumWidth(180);
-        entry->setMaximumWidth(220);
+        // Wide enough for a whole date and time.
+        entry->setMinimumWidth(
+            entry->fontMetrics().horizontalAdvance(QStringLiteral("0000-00-00 00:00:00")) + 24);
+        entry->setMaximumWidth(entry->minimumWidth());
         inside->addWidget(entry);
         tap = new QToolButton;
         tap->setText(CalendarToggleText);
@@ -239,7 +251,6 @@ QWidget *DocumentIssueView::BuildDetailStep()
     rows->addWidget(CaptionRow(Choice03Caption, BACKDESK_NAMED(choice03Picker) = NewPicker()));
     rows->addStretch(1);
 
-    BACKDESK_NAMED(detailScroll) = new QScrollArea;
     detailScroll->setWidgetResizable(true);
     detailScroll->setFrameShape(QFrame::NoFrame);
     // Tab goes from control to control; the area scrolls to the one that takes the focus.
@@ -254,7 +265,7 @@ QWidget *DocumentIssueView::BuildDetailStep()
 
 QWidget *DocumentIssueView::BuildRowsStep()
 {
-    BACKDESK_NAMED(rowsGrid) = new QWidget;
+    BACKDESK_NAMED(rowsGrid) = new QWidget(this);
     auto *column = new QVBoxLayout(rowsGrid);
     column->setContentsMargins(20, 20, 20, 20);
     column->setSpacing(10);
@@ -285,6 +296,9 @@ QWidget *DocumentIssueView::BuildRowsStep()
     flow->addWidget(actionsStepButton);
     column->addWidget(top);
 
+    BACKDESK_NAMED(rowsHintLabel) = new QLabel(RowsHintText);
+    rowsHintLabel->setWordWrap(true);
+    column->addWidget(rowsHintLabel);
     BACKDESK_NAMED(pickedFileLabel) = new QLabel;
     pickedFileLabel->setTextFormat(Qt::PlainText);
     pickedFileLabel->hide();
@@ -311,7 +325,7 @@ QWidget *DocumentIssueView::BuildRowsStep()
 
 QWidget *DocumentIssueView::BuildActionsStep()
 {
-    BACKDESK_NAMED(actionsGrid) = new QWidget;
+    BACKDESK_NAMED(actionsGrid) = new QWidget(this);
     auto *flow = new platform::FlowLayout(actionsGrid, 10, 10);
     flow->setContentsMargins(20, 20, 20, 20);
     BACKDESK_NAMED(issueButton) = NewButton(this, IssueText, QStyle::SP_DialogApplyButton);
@@ -335,9 +349,8 @@ QWidget *DocumentIssueView::BuildActionsStep()
     issueIndicator->hide();
     flow->addWidget(issueIndicator);
     BACKDESK_NAMED(requestFileButton) = NewButton(this, RequestFileText, QStyle::SP_ArrowDown);
-    requestFileButton->setStyleSheet(QStringLiteral(
-        "QPushButton { background: rgb(255, 69, 0); color: white; padding: 4px 10px; }"
-        "QPushButton:disabled { background: rgba(255, 69, 0, 110); color: white; }"));
+    requestFileButton->setStyleSheet(
+        QStringLiteral("QPushButton:enabled { background: rgb(255, 69, 0); color: white; }"));
     Later(requestFileButton, RequestFileLaterTip);
     flow->addWidget(requestFileButton);
     actionsGrid->hide();

@@ -115,8 +115,10 @@ QCoro::Task<> DocumentIssueView::LoadRecord()
     SetPartyPanelsVisible(found);
 
     const QString now = DocumentDates::Format(platform::Clock::Now());
-    date1Entry->setText(now);
-    date2Entry->setText(now);
+    for (platform::Entry *date : { date1Entry, date2Entry }) {
+        date->setText(now);
+        date->setCursorPosition(0);
+    }
     if (!date1Calendar) {
         date1Calendar = MakeCalendar(date1Entry);
         date1Calendar->setObjectName(QStringLiteral("date1Calendar"));

@@ -114,6 +114,7 @@ void DocumentIssueView::ShowImportRows(QList<ImportRow> rows)
     ++rowsGeneration;
     ImportRows = std::move(rows);
     rowsModel->Show(ImportRowsModel::Kind::ImportRows);
+    rowsHintLabel->hide();
     SizeRowColumns();
 }
 
@@ -122,6 +123,7 @@ void DocumentIssueView::ShowImportedDocuments(QList<ImportedDocumentRow> rows)
     ++rowsGeneration;
     ImportedDocuments = std::move(rows);
     rowsModel->Show(ImportRowsModel::Kind::ImportedDocuments);
+    rowsHintLabel->hide();
     SizeRowColumns();
 }
 

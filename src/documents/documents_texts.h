@@ -101,6 +101,9 @@ inline const QString Choice03Caption = QStringLiteral("File kind");
 inline const QString ImportText = QStringLiteral("Import rows");
 inline const QString ImportLaterTip =
     QStringLiteral("Importing rows from XML, HTML and spreadsheet files comes in a later version.");
+inline const QString RowsHintText = QStringLiteral(
+    "The rows of the document show here once they are imported. A tap on a quantity, a number, "
+    "an item text or a unit changes it.");
 inline const QString PickFileText = QStringLiteral("Attach file");
 inline const QString PickFileTitle = QStringLiteral("Attach a file to the document");
 inline const QString PickedFileText = QStringLiteral("Attached: %1 (%2 bytes)");

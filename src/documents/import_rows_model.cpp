@@ -16,6 +16,8 @@ template<class Row> QVariant CellData(const Row &row, int rowIndex, int column, 
     const bool header = rowIndex == 0;
     switch (role) {
     case Qt::DisplayRole:
+    // A cell narrower than its text shows the whole of it on hover.
+    case Qt::ToolTipRole:
         return Property(row, column).toString();
     case Qt::BackgroundRole: {
         if (header) {
@@ -124,7 +126,7 @@ QVariant ImportRowsModel::data(const QModelIndex &index, int role) const
     const int row = index.row();
     const int column = index.column();
     if (kind == Kind::ImportRows) {
-        if (role == Qt::DisplayRole && column == MatchedCodeColumn) {
+        if ((role == Qt::DisplayRole || role == Qt::ToolTipRole) && column == MatchedCodeColumn) {
             if (const auto shown = shownNumbers.constFind(row); shown != shownNumbers.constEnd()) {
                 return *shown;
             }
