@@ -28,6 +28,7 @@
 #include <QCalendarWidget>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QGraphicsEffect>
 #include <QHeaderView>
 #include <QLabel>
@@ -497,10 +498,18 @@ TEST_P(DocumentIssueViewTest, AnAttachedFile_IsReadWholeWithinItsBoundOrRefusedW
     ASSERT_TRUE(WriteFile(empty, ""));
     const QString folder = Folder().filePath(u"a folder"_s);
     ASSERT_TRUE(QDir().mkpath(folder));
-    for (const Refused &refused :
-         { Refused { larger, u"holds 11 bytes"_s }, Refused { empty, u"is empty"_s },
-           Refused { folder, u"folder"_s },
-           Refused { Folder().filePath(u"gone.bin"_s), u"gone.bin"_s } }) {
+    QList<Refused> refusals { { larger, u"holds 11 bytes"_s },
+                              { empty, u"is empty"_s },
+                              { folder, u"folder"_s },
+                              { Folder().filePath(u"gone.bin"_s), u"gone.bin"_s } };
+    // A file the user may not read (not a case where the tests run with every right).
+    const QString locked = Folder().filePath(u"locked.bin"_s);
+    ASSERT_TRUE(WriteFile(locked, "0123"));
+    QFile::setPermissions(locked, QFileDevice::WriteOwner);
+    if (!QFileInfo(locked).isReadable()) {
+        refusals.append({ locked, u"locked.bin"_s });
+    }
+    for (const Refused &refused : refusals) {
         SCOPED_TRACE(refused.path.toStdString());
         const auto attach = view->AttachFile(refused.path);
         const QString message = AnswerAlert();
