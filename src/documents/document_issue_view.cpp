@@ -200,7 +200,11 @@ QCoro::Task<> DocumentIssueView::BlinkPickFileButton()
     for (int step = 0; step < BlinkSteps; ++step) {
         opacity->setOpacity(qFuzzyCompare(opacity->opacity(), 0.3) ? 1.0 : 0.3);
         co_await platform::Delay(BlinkStepMs);
-        if (!self || !opacity) {
+        if (!self) {
+            co_return;
+        }
+        if (!opacity) {
+            blinking = false;
             co_return;
         }
     }
@@ -279,9 +283,11 @@ QCoro::Task<> DocumentIssueView::CheckDate(platform::Entry *entry, int generatio
 {
     QPointer self(this);
     co_await platform::Delay(DateCheckDelayMs);
+    if (!self) {
+        co_return;
+    }
     // Only the latest change is checked; an earlier one that still waits leaves it to that one.
-    const int &latest = entry == date1Entry ? date1Generation : date2Generation;
-    if (!self || generation != latest) {
+    if (generation != (entry == date1Entry ? date1Generation : date2Generation)) {
         co_return;
     }
     if (DocumentDates::Parse(entry->text())) {
