@@ -15,9 +15,9 @@ namespace CatalogueLines {
 /// line splits there with empty parts kept. A line without a separator is one part.
 QStringList SplitLine(const QString &line);
 
-/// The item of one catalogue line: the code (part 1), the text (part 2; empty when the line has
-/// no separator) and the line unchanged. A code set line (list 08) keeps as its line only the
-/// code's numbered field, the separator and the text, which is what the rows' popup shows.
+/// The item of one catalogue line: the code (its first piece), the text (the second; empty when the
+/// line has no separator) and the line unchanged. A code set line (list 08) keeps as its line only
+/// the code's numbered field, the separator and the text, which is what the rows' popup shows.
 CatalogOptionItem ItemOf(const QString &line, bool codeSetLine = false);
 
 /// One item per line, in the lines' order.
