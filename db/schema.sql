@@ -564,6 +564,21 @@ CREATE TABLE IF NOT EXISTS bo_workspace_side (
 );
 CREATE INDEX IF NOT EXISTS bo_workspace_side_user ON bo_workspace_side (user_code, due_at);
 
+-- What the document issue view reads for a form's record: its two parties as compound texts (one
+-- field a line, each line behind its marker, under a heading) with the issuer's address and the
+-- customer's mail address beside them, and the texts that choose three catalogue defaults (the
+-- issue mode, the currency and the customer's tax regime; empty chooses none).
+CREATE TABLE IF NOT EXISTS bo_document_record (
+    form_code TEXT PRIMARY KEY,
+    issuer TEXT NOT NULL DEFAULT '',
+    issuer_address TEXT NOT NULL DEFAULT '',
+    customer TEXT NOT NULL DEFAULT '',
+    customer_email TEXT NOT NULL DEFAULT '',
+    issue_mode TEXT NOT NULL DEFAULT '',
+    currency TEXT NOT NULL DEFAULT '',
+    customer_regime TEXT NOT NULL DEFAULT ''
+);
+
 -- The demo organisation's day. Its rows are written as on that day (the demo files date them as
 -- on Monday 9 March 2026) and are moved to the day the back office is made, and on to the day of
 -- every later start of the embedded back office, so that the demo always shows today's business.

@@ -1,5 +1,6 @@
 #include "app_screens.h"
 
+#include "documents/documents_screens.h"
 #include "home/home_screens.h"
 #include "lookups/lookups_screens.h"
 #include "record_form/record_form_screens.h"
@@ -11,4 +12,5 @@ void RegisterAllScreens()
     RegisterRecordFormScreens();
     RegisterLookupsScreens();
     RegisterReportsScreens();
+    RegisterDocumentsScreens();
 }

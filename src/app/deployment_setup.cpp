@@ -2,6 +2,7 @@
 
 #include "back_office_setup.h"
 
+#include "documents/documents_screens.h"
 #include "home/home_page.h"
 #include "home/home_texts.h"
 #include "home/tool_buttons_view.h"
@@ -62,6 +63,7 @@ QList<platform::DeploymentKey> DeploymentSetup::KnownKeys()
     keys += SipCallAnswerer::DeploymentKeys();
     keys += CalculationSettings::DeploymentKeys();
     keys += RemoteFolder::Account::DeploymentKeys();
+    keys += DocumentsDeploymentKeys();
     return keys;
 }
 
@@ -94,6 +96,7 @@ void DeploymentSetup::Apply(const QString &path, bool pathGiven, bool inBackgrou
     // The remote files calendar reads its folder only when it searches; checked here too.
     RemoteFolder::Account::FromDeployment(deployment);
     CalculationSettings::Load(deployment);
+    CheckDocumentsDeployment(deployment);
     HomePage::ExternalTargetAddress(deployment);
     SessionConfig config = SessionConfig::Load(deployment);
     if (inBackground) {

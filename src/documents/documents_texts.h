@@ -1,0 +1,170 @@
+#pragma once
+
+#include "record_form/catalog_items.h"
+
+#include <QChar>
+#include <QString>
+
+// Names that the document issue view shares with the back office and with the document builders,
+// and the view's own wording. The back-office names are the ones db/operations uses.
+namespace DocumentsTexts {
+
+// The screen's binding context and the title of its tab.
+inline const QString ScreenContext = QStringLiteral("DocumentIssueView");
+inline const QString TabTitle = QStringLiteral("Document issue");
+
+// The record list is the option list: the forms, each a record that a document is issued for.
+using ::OptionCodeColumn;
+using ::OptionListOperation;
+using ::OptionTextColumn;
+
+// The record of a form: its two parties as compound columns and the columns that choose three
+// of the catalogue defaults. No row when the form has no document record.
+inline const QString RecordOperation = QStringLiteral("document_record");
+inline const QString RecordKeyParam = QStringLiteral("form_code");
+inline const QString IssuerColumn = QStringLiteral("issuer");
+inline const QString CustomerColumn = QStringLiteral("customer");
+inline const QString IssuerAddressColumn = QStringLiteral("issuer_address");
+inline const QString CustomerEmailColumn = QStringLiteral("customer_email");
+inline const QString IssueModeColumn = QStringLiteral("issue_mode");
+inline const QString CurrencyColumn = QStringLiteral("currency");
+inline const QString CustomerRegimeColumn = QStringLiteral("customer_regime");
+
+// The compound party columns: the back office writes one field a line, each line starting with
+// its marker, under a heading of its own. Lines end in a line feed, or in CR LF (the pair counts
+// as one line end); the split character parts fields too.
+inline constexpr QChar PartySplit = QChar(0x00AC);
+inline const QString IssuerHeading = QStringLiteral("ISSUER DATA:");
+inline const QString CustomerHeading = QStringLiteral("CUSTOMER DATA:");
+inline const QString PartyLineBreakPair = QStringLiteral("\r\n");
+inline constexpr QChar PartyLineEnd = QLatin1Char('\n');
+inline const QString TaxIdMarker = QStringLiteral("TIN");
+inline const QString NameMarker = QStringLiteral("Name:");
+inline const QString AddressMarker = QStringLiteral("Address for deliveries:");
+
+// Catalogue lines: code, separator, text. The separator becomes the split character, and the
+// line splits there.
+inline const QString CatalogueSplit = QString(PartySplit);
+
+// The first item of the record picker.
+inline const QString PlaceholderKey = QStringLiteral("0");
+inline const QString PlaceholderLabel = QStringLiteral("Choose a record to issue");
+
+// The defaults that a record load selects: fixed texts the item's line or code holds.
+inline const QString DefaultDocumentTypeCode = QStringLiteral("01");
+inline const QString DefaultLevyKindText = QStringLiteral("S -");
+inline const QString DefaultUnitCodeText = QStringLiteral("H87");
+inline const QString DefaultPaymentCodeText = QStringLiteral("30");
+inline const QString DefaultRowCodeText = QStringLiteral("001 - Goods sold");
+inline const QString DefaultIssuerRegimeText = QStringLiteral("R01 -");
+
+// The linked choice: a document type whose line holds the marker forces five pickers to these
+// items (by the code or the line they hold); any other type puts the user's choices back.
+inline const QString LinkedChoiceMarker = QStringLiteral("Tax");
+inline const QString ForcedUnitCodeText = QStringLiteral("HUR");
+inline const QString ForcedPaymentCodeText = QStringLiteral("97");
+inline const QString ForcedRowLineText = QStringLiteral("009 - Professional fees");
+inline const QString ForcedReferenceLineText = QStringLiteral("04");
+
+// Captions of the header step.
+inline const QString RecordCaption = QStringLiteral("Record");
+inline const QString LoadRecordText = QStringLiteral("Load");
+inline const QString IssuerTitle = QStringLiteral("Issuer");
+inline const QString CustomerTitle = QStringLiteral("Customer");
+inline const QString NameCaption = QStringLiteral("Registered name");
+inline const QString TaxIdCaption = QStringLiteral("TIN");
+inline const QString RegimeCaption = QStringLiteral("Tax regime");
+inline const QString AddressCaption = QStringLiteral("Business address");
+inline const QString EmailCaption = QStringLiteral("E-mail");
+inline const QString DetailStepText = QStringLiteral("Next: dates and choices");
+
+// Captions of the detail step, in their order.
+inline const QString DetailTitle = QStringLiteral("Dates and catalogue choices");
+inline const QString RowsStepText = QStringLiteral("Next: rows");
+inline const QString Date1Caption = QStringLiteral("Date of issue");
+inline const QString Date2Caption = QStringLiteral("Due date");
+inline const QString CalendarToggleText = QStringLiteral("\u25BE\u25B4");
+inline const QString CalendarToggleTip = QStringLiteral("Show or hide the calendar");
+inline const QString Choice06Caption = QStringLiteral("Document type");
+inline const QString Choice05Caption = QStringLiteral("Tax category");
+inline const QString Choice10Caption = QStringLiteral("Currency");
+inline const QString DetailSwitchCaption = QStringLiteral("Send by e-mail");
+inline const QString Choice01Caption = QStringLiteral("Reference kind");
+inline const QString Choice02Caption = QStringLiteral("Issue mode");
+inline const QString Choice04Caption = QStringLiteral("Unit of measure");
+inline const QString Choice07Caption = QStringLiteral("Payment means");
+inline const QString Choice08Caption = QStringLiteral("Code set of the rows");
+inline const QString DetailEntryCaption = QStringLiteral("Reference number");
+inline const QString Choice03Caption = QStringLiteral("File kind");
+
+// The rows step.
+inline const QString ImportText = QStringLiteral("Import rows");
+inline const QString ImportLaterTip =
+    QStringLiteral("Importing rows from XML, HTML and spreadsheet files comes in a later version.");
+inline const QString RowsHintText = QStringLiteral(
+    "The rows of the document show here once they are imported. A tap on a quantity, a number, "
+    "an item text or a unit changes it.");
+inline const QString PickFileText = QStringLiteral("Attach file");
+inline const QString PickFileTitle = QStringLiteral("Attach a file to the document");
+inline const QString PickedFileText = QStringLiteral("Attached: %1 (%2 bytes)");
+inline const QString ActionsStepText = QStringLiteral("Next: issue");
+// What the form label says: variant and form.
+inline const QString SingleFormTextB = QStringLiteral("One document with every imported row");
+inline const QString ListFormTextB = QStringLiteral("A document for every row");
+inline const QString SingleFormTextA = QStringLiteral("One tax document for all documents");
+inline const QString ListFormTextA = QStringLiteral("One tax document per file");
+inline const QString NoTypeFormText = QStringLiteral("Choose a document type first");
+
+// The actions step.
+inline const QString IssueText = QStringLiteral("Issue document");
+inline const QString IssueAgainText = QStringLiteral("Issue again");
+inline const QString NoteCaption = QStringLiteral("Note for the document");
+inline const QString RequestFileText = QStringLiteral("Request file");
+inline const QString IssueLaterTip =
+    QStringLiteral("Issuing documents through the document services comes in a later version.");
+inline const QString RequestFileLaterTip =
+    QStringLiteral("Requesting the issued file comes in a later version.");
+
+// Alerts.
+inline const QString AlertTitle = QStringLiteral("Document issue");
+inline const QString AlertDismiss = QStringLiteral("OK");
+inline const QString RecordNotFoundMessage =
+    QStringLiteral("The back office holds no document record for \u201C%1\u201D (code %2). Choose "
+                   "another record.");
+inline const QString MissingFileTitle = QStringLiteral("Missing file");
+inline const QString MissingFileMessage =
+    QStringLiteral("Attach the signed file before you go on to issue a tax document.");
+inline const QString NoTypeMessage =
+    QStringLiteral("Choose the document type in the dates and choices step first.");
+inline const QString FileRefusedTitle = QStringLiteral("File not attached");
+inline const QString FileTooLargeMessage =
+    QStringLiteral("%1 holds %2 bytes; a document takes a file of at most %3 bytes. The file "
+                   "was not attached.");
+inline const QString FileEmptyMessage =
+    QStringLiteral("%1 is empty: there is nothing to attach. The file was not attached.");
+inline const QString FileUnreadableMessage = QStringLiteral("%1 The file was not attached.");
+
+// The rows table's cell actions.
+inline const QString QuantityTitle = QStringLiteral("Quantity of the imported row");
+inline const QString QuantityPromptMessage = QStringLiteral("Enter the quantity (above 0)");
+inline const QString QuantitySetMessage =
+    QStringLiteral("The quantity of this row is set already.");
+inline const QString NumberTitle = QStringLiteral("Number for this item");
+inline const QString NumberPromptMessage = QStringLiteral("A number");
+inline const QString PromptAccept = QStringLiteral("Confirm");
+inline const QString PromptCancel = QStringLiteral("Cancel");
+inline const QString NotAWholeNumberMessage =
+    QStringLiteral("\u201C%1\u201D is not a whole number above 0. The row keeps what it holds.");
+inline const QString RowCodeCaption = QStringLiteral("Code set for a row");
+inline const QString RowUnitCaption = QStringLiteral("Unit of measure");
+inline const QString RowGroupPrefix = QStringLiteral("Group: ");
+inline const QString RowNumberPrefix = QStringLiteral("Line number: ");
+inline const QString PopupCloseText = QStringLiteral("\u00D7");
+inline const QString PopupCloseTip = QStringLiteral("Apply the choice and close (Escape closes "
+                                                    "without applying)");
+
+// Settings of the deployment file.
+inline const QString MaxAttachmentBytesSetting = QStringLiteral("Documents/MaxAttachmentBytes");
+inline constexpr int DefaultMaxAttachmentBytes = 20 * 1024 * 1024;
+
+} // namespace DocumentsTexts
