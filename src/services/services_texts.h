@@ -77,6 +77,13 @@ inline const QString UsersLeftOutNote = QStringLiteral("%L1 more users are not l
 inline const QString WebApiBaseSetting = QStringLiteral("WebApi/Base");
 inline const QString WebApiTimeoutSetting = QStringLiteral("WebApi/TimeoutMs");
 inline constexpr int WebApiDefaultTimeoutMs = 8000;
+// The largest reply the web API may send, in bytes: a larger one is refused on its
+// Content-Length or as soon as more has arrived.
+inline const QString WebApiMaxReplyBytesSetting = QStringLiteral("WebApi/MaxReplyBytes");
+inline constexpr int WebApiDefaultMaxReplyBytes = 16 * 1024 * 1024;
+// The range every reply bound of the services must lie in.
+inline constexpr int MinReplyBytes = 1024;
+inline constexpr int MaxReplyBytes = 1024 * 1024 * 1024;
 // Members of the web API's reply: {ItemsKey: [{CandidatesKey: [{CandidateTextKey: "..."}]}]}.
 inline const QString ItemsKey = QStringLiteral("results");
 inline const QString CandidatesKey = QStringLiteral("alternatives");
@@ -96,6 +103,10 @@ inline const QString WebApiUnreachableText =
 inline const QString WebApiStatusText = QStringLiteral("The web API answered with status %1.");
 // %1: what is wrong with the reply.
 inline const QString WebApiReplyText = QStringLiteral("The web API's reply cannot be read: %1.");
+// %1: the largest reply taken, in bytes.
+inline const QString WebApiTooLargeText = QStringLiteral(
+    "The web API's reply is larger than the client takes (%L1 bytes, WebApi/MaxReplyBytes); it "
+    "was refused.");
 
 // --- Field extraction ------------------------------------------------------------------------
 // The back office's field definitions: one row per field, in the order that decides which row
@@ -133,6 +144,13 @@ inline const QString ExtractionDefinitionsFailedText =
 // expression engine's message.
 inline const QString ExtractionBadPatternText =
     QStringLiteral("The %2 pattern for %1 is not a valid regular expression (%3): %4.");
+// The progress of the damaged words' repair, shown when it lasts. %1: words asked, %2: of how
+// many.
+inline const QString ExtractionRepairProgressText =
+    QStringLiteral("Completing damaged words through the web API: %1 of %2");
+inline const QString ExtractionRepairCancelText = QStringLiteral("Cancel");
+inline const QString ExtractionRepairProgressName = QStringLiteral("RepairProgress");
+inline constexpr int ExtractionRepairProgressDelayMs = 500;
 inline const QString ExtractionLabelPatternName = QStringLiteral("label");
 inline const QString ExtractionValuePatternName = QStringLiteral("value");
 
@@ -179,8 +197,8 @@ inline const QString QuerySendText = QStringLiteral("Archive");
 inline const QString DeleteCaption = QStringLiteral("Delete");
 inline const QString BothMissingMessage =
     QStringLiteral("Write a key and a value before saving a record.");
-inline const QString KeyMissingMessage = QStringLiteral("Write a key before saving the record");
-inline const QString ValueMissingMessage = QStringLiteral("Write a value before saving a record");
+inline const QString KeyMissingMessage = QStringLiteral("Write a key before saving the record.");
+inline const QString ValueMissingMessage = QStringLiteral("Write a value before saving a record.");
 inline const QString RecordExistsMessage =
     QStringLiteral("A record of this key is already archived; it was not written again.");
 // %1: the store's failure.
@@ -193,6 +211,11 @@ inline const QString SoapAddressSetting = QStringLiteral("Soap/Address");
 inline const QString SoapRequestAddendSetting = QStringLiteral("Soap/RequestAddend");
 inline const QString SoapTimeoutSetting = QStringLiteral("Soap/TimeoutMs");
 inline constexpr int SoapDefaultTimeoutMs = 10000;
+// The largest reply the position service may send, in bytes (see WebApiMaxReplyBytesSetting).
+inline const QString SoapMaxReplyBytesSetting = QStringLiteral("Soap/MaxReplyBytes");
+inline constexpr int SoapDefaultMaxReplyBytes = 64 * 1024 * 1024;
+// The deepest nesting of elements a reply may have; a deeper one is refused unread.
+inline constexpr int SoapMaxDepth = 256;
 inline constexpr int SoapMaxRequestAddend = 999999999;
 
 inline const QByteArray SoapActionHeaderName = QByteArrayLiteral("SOAPAction");
@@ -252,6 +275,17 @@ inline const QString SoapNoFaultText = QStringLiteral("(no fault text)");
 // %1: which reply; %2: what is wrong with it.
 inline const QString SoapReplyText =
     QStringLiteral("The position service's %1 cannot be read: %2.");
+// %1: the largest reply taken, in bytes.
+inline const QString SoapTooLargeText =
+    QStringLiteral("The position service's reply is larger than the client takes (%L1 bytes, "
+                   "Soap/MaxReplyBytes); it was refused.");
+// What is wrong with a reply nested too deep (%1: the deepest nesting taken) or carrying a
+// document type, whose entities the client never expands.
+inline const QString SoapTooDeepText =
+    QStringLiteral("its elements are nested deeper than %1 levels");
+inline const QString SoapDoctypeText =
+    QStringLiteral("it declares a document type, which no reply of the service carries");
+inline const QString SoapFaultUnreadableText = QStringLiteral("(the fault cannot be read: %1)");
 inline const QString SoapFirstReplyName = QStringLiteral("session reply");
 inline const QString SoapSecondReplyName = QStringLiteral("position list");
 // %1: the entry's name; %2: its text.
