@@ -157,6 +157,14 @@ inline const QString ExtractionValuePatternName = QStringLiteral("value");
 // The archive store: one ZIP file of records, each an entry named by its normalised key and the
 // local time of writing as an 18-digit tick count, plus one index entry.
 inline const QString ArchiveFileSetting = QStringLiteral("Archive/File");
+// The largest index and the largest record the store reads, in bytes; a larger entry (or one
+// that claims to be larger) is refused before it is read.
+inline const QString ArchiveMaxIndexBytesSetting = QStringLiteral("Archive/MaxIndexBytes");
+inline const QString ArchiveMaxRecordBytesSetting = QStringLiteral("Archive/MaxRecordBytes");
+inline constexpr int ArchiveDefaultMaxIndexBytes = 16 * 1024 * 1024;
+inline constexpr int ArchiveDefaultMaxRecordBytes = 1024 * 1024;
+inline constexpr int ArchiveMinBoundBytes = 1024;
+inline constexpr int ArchiveMaxBoundBytes = 1024 * 1024 * 1024;
 // Under the user's data folder when the deployment names no file.
 inline const QString ArchiveDefaultFile = QStringLiteral("Archive/records.zip");
 inline const QString IndexEntryName = QStringLiteral("index");
@@ -185,6 +193,13 @@ inline const QString ArchiveWriteFailedMessage =
 // %1: the largest entry name a ZIP archive holds, in bytes of UTF-8 text.
 inline const QString ArchiveKeyTooLongMessage =
     QStringLiteral("The key is too long to name an archive entry (at most %L1 bytes).");
+// %2: the entry's name, %3: the size it claims, %4: the bound, %5: the bound's setting.
+inline const QString ArchiveEntryTooLargeMessage = QStringLiteral(
+    "The archive %1 holds an entry \"%2\" of %L3 bytes, more than the client reads (%L4 bytes, "
+    "%5); it was left as it is.");
+// %2: the entry's name, %3: what is wrong with it.
+inline const QString ArchiveDamagedMessage = QStringLiteral(
+    "The archive %1 is damaged: its entry \"%2\" cannot be read (%3); it was left as it is.");
 inline const QString ArchiveIndexDamagedMessage =
     QStringLiteral("The index of the archive %1 is not a list of texts; it was kept as it is and "
                    "the text was not added.");
@@ -203,6 +218,11 @@ inline const QString RecordExistsMessage =
     QStringLiteral("A record of this key is already archived; it was not written again.");
 // %1: the store's failure.
 inline const QString ArchiveFailedMessage = QStringLiteral("Nothing was changed. %1");
+inline const QString ArchiveOutOfMemoryMessage =
+    QStringLiteral("The archive needs more memory than the client can have for it.");
+// %1: what the failure says of itself.
+inline const QString ArchiveUnexpectedMessage =
+    QStringLiteral("The archive could not be worked on: %1");
 
 // --- SOAP position service -------------------------------------------------------------------
 // Deployment settings of the position service: its address (http or https), the fixed addend

@@ -82,8 +82,10 @@ TEST_P(HostilePeerTest, RefusedInWords_WithinMemory_WithoutStall)
     EXPECT_TRUE(failure.contains(c.Said)) << failure.toStdString();
     EXPECT_LT(memory.Growth(), MemoryBound) << "peer sent " << peer.BytesSent() << " bytes";
     EXPECT_LT(watchdog.LongestMs(), testing_support::StallWatchdog::BoundMs);
-    EXPECT_EQ(testing_support::FilesBelow(folder.path()), folderBefore);
-    EXPECT_EQ(testing_support::FilesBelow(data), dataBefore);
+    EXPECT_EQ(testing_support::FilesBelow(folder.path()).join(u", "_s).toStdString(),
+              folderBefore.join(u", "_s).toStdString());
+    EXPECT_EQ(testing_support::FilesBelow(data).join(u", "_s).toStdString(),
+              dataBefore.join(u", "_s).toStdString());
 }
 
 const QString TooLarge = u"larger than the client takes (8,388,608 bytes"_s;
