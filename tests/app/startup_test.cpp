@@ -107,17 +107,22 @@ TEST_F(BackOfficeSetupTest, NamedSqliteBackOfficeIsUsed)
 
 TEST_F(BackOfficeSetupTest, MalformedAddressNamesKeyAndFile)
 {
-    const platform::Deployment deployment =
-        DeploymentWith("[BackOffice]\nUrl=mysql://somewhere/db\n");
-    try {
-        BackOfficeSetup::Configure(deployment);
-        FAIL() << "a malformed address was accepted";
-    } catch (const platform::DeploymentError &error) {
-        const QString text = error.Message();
-        EXPECT_TRUE(text.contains(QStringLiteral("BackOffice/Url"))) << text.toStdString();
-        EXPECT_TRUE(text.contains(QStringLiteral("deployment.ini"))) << text.toStdString();
+    // Another scheme, and a bare path without the sqlite:// that the README documents.
+    for (const QByteArray address :
+         { QByteArray("mysql://somewhere/db"), QByteArray("/path/x.sqlite") }) {
+        SCOPED_TRACE(address.toStdString());
+        const platform::Deployment deployment =
+            DeploymentWith("[BackOffice]\nUrl=" + address + "\n");
+        try {
+            BackOfficeSetup::Configure(deployment);
+            ADD_FAILURE() << "a malformed address was accepted";
+        } catch (const platform::DeploymentError &error) {
+            const QString text = error.Message();
+            EXPECT_TRUE(text.contains(QStringLiteral("BackOffice/Url"))) << text.toStdString();
+            EXPECT_TRUE(text.contains(QStringLiteral("deployment.ini"))) << text.toStdString();
+        }
+        EXPECT_FALSE(brenlow::BackOfficeConnections::IsConfigured());
     }
-    EXPECT_FALSE(brenlow::BackOfficeConnections::IsConfigured());
 }
 
 TEST_F(BackOfficeSetupTest, NoAddressCreatesEmbeddedBackOffice)
