@@ -81,6 +81,13 @@ private:
     qint64 longest = 0;
 };
 
+/// The bytes of the file at `path`, or "(unreadable)".
+inline QByteArray FileBytes(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(unreadable)");
+}
+
 /// Every file and folder below `folder`, relative, sorted.
 inline QStringList FilesBelow(const QString &folder)
 {
