@@ -40,8 +40,9 @@ QByteArray Fixed(int status, const QByteArray &reason, const QByteArray &body)
 class HostileHttpPeer::Server : public QTcpServer
 {
 public:
-    explicit Server(Behaviour behaviour)
+    explicit Server(Behaviour behaviour, QByteArray body = {})
         : behaviour(behaviour)
+        , body(std::move(body))
     {
     }
 
@@ -107,6 +108,11 @@ private:
         case Behaviour::Entities:
             socket->write(Fixed(200, "OK", EntityEnvelope()));
             break;
+        case Behaviour::Body:
+            socket->write(
+                Head(200, "OK", "Content-Length: " + QByteArray::number(body.size()) + "\r\n"));
+            SendBody(socket);
+            return;
         }
         socket->disconnectFromHost();
     }
@@ -124,6 +130,25 @@ private:
                 sent += StreamBlock;
             }
             if (total >= MostBytes) {
+                socket->disconnectFromHost();
+            }
+        };
+        connect(socket, &QTcpSocket::bytesWritten, socket, more);
+        more();
+    }
+
+    // The body, a block at a time as the client takes it.
+    void SendBody(QTcpSocket *socket)
+    {
+        auto more = [this, socket, at = qsizetype(0)]() mutable {
+            while (socket->state() == QAbstractSocket::ConnectedState
+                   && socket->bytesToWrite() < MostQueued && at < body.size()) {
+                const qsizetype size = std::min<qsizetype>(StreamBlock, body.size() - at);
+                socket->write(body.constData() + at, size);
+                at += size;
+                sent += size;
+            }
+            if (at >= body.size() && socket->bytesToWrite() == 0) {
                 socket->disconnectFromHost();
             }
         };
@@ -153,13 +178,24 @@ private:
     }
 
     const Behaviour behaviour;
+    const QByteArray body;
 };
 
 HostileHttpPeer::HostileHttpPeer(Behaviour behaviour)
+    : HostileHttpPeer(behaviour, QByteArray())
+{
+}
+
+HostileHttpPeer::HostileHttpPeer(QByteArray body)
+    : HostileHttpPeer(Behaviour::Body, std::move(body))
+{
+}
+
+HostileHttpPeer::HostileHttpPeer(Behaviour behaviour, QByteArray body)
     : thread(std::make_unique<QThread>())
 {
     // Made here and moved: it listens and serves on the peer's thread.
-    server = new Server(behaviour);
+    server = new Server(behaviour, std::move(body));
     server->moveToThread(thread.get());
     thread->start();
     QMetaObject::invokeMethod(

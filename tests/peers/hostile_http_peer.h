@@ -29,10 +29,15 @@ public:
         FaultDeep,
         /// A reply whose document type defines entities that each multiply the one before.
         Entities,
+        /// The body given to the constructor, with its length, sent in blocks as the client
+        /// takes them (so the peer holds no copy of it beside its own).
+        Body,
     };
 
     /// Starts serving `behaviour`; throws std::runtime_error when it cannot listen.
     explicit HostileHttpPeer(Behaviour behaviour);
+    /// Starts serving `body` (Behaviour::Body) to every request.
+    explicit HostileHttpPeer(QByteArray body);
     ~HostileHttpPeer();
     HostileHttpPeer(const HostileHttpPeer &) = delete;
     HostileHttpPeer &operator=(const HostileHttpPeer &) = delete;
@@ -49,6 +54,8 @@ public:
     static QByteArray EntityEnvelope();
 
 private:
+    HostileHttpPeer(Behaviour behaviour, QByteArray body);
+
     class Server;
     std::unique_ptr<QThread> thread;
     Server *server = nullptr;
