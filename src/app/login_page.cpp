@@ -189,6 +189,9 @@ QCoro::Task<bool> GetRemoteNotice(QUrl address, int timeoutMs, qint64 maxBytes)
     QNetworkRequest request(address);
     request.setTransferTimeout(timeoutMs);
     QNetworkReply *reply = manager->get(request);
+    // Without a read buffer, Qt's network thread reads as fast as the server sends and queues it
+    // all for this thread; with one, it waits until this thread has taken what came.
+    reply->setReadBufferSize(1024 * 1024);
     // The transfer timeout restarts with every byte that arrives; this bounds the whole fetch.
     auto *deadline = new QTimer(manager);
     deadline->setSingleShot(true);
