@@ -51,20 +51,46 @@ QString SocketErrorName(const QAbstractSocket &socket)
     return name ? QString::fromLatin1(name) : QString::number(int(socket.error()));
 }
 
+// Ends a wait for the TLS handshake however it ends: encrypted, failed, or closed.
+class HandshakeEnd : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit HandshakeEnd(QSslSocket *socket)
+    {
+        connect(socket, &QSslSocket::encrypted, this, &HandshakeEnd::Ended);
+        connect(socket, &QAbstractSocket::errorOccurred, this, &HandshakeEnd::Ended);
+        connect(socket, &QAbstractSocket::disconnected, this, &HandshakeEnd::Ended);
+    }
+
+Q_SIGNALS:
+    void Ended();
+};
+
+// What a wait for more of the reply gave.
+enum class More { Data, Closed, TimedOut };
+
 // Takes what the socket holds into `pending`, waiting for more until `deadline` when it holds
-// nothing; false when nothing came (the peer closed, or the time is up).
-QCoro::Task<bool> ReadMore(QTcpSocket *socket, QByteArray &pending, QDeadlineTimer deadline)
+// nothing. A socket still open with nothing in it has run out of time (the wait's timer may end
+// a little before the deadline does).
+QCoro::Task<More> ReadMore(QTcpSocket *socket, QByteArray &pending, QDeadlineTimer deadline)
 {
     if (socket->bytesAvailable() == 0) {
-        if (socket->state() != QAbstractSocket::ConnectedState || deadline.hasExpired()) {
-            co_return false;
+        if (socket->state() != QAbstractSocket::ConnectedState) {
+            co_return More::Closed;
         }
-        co_await qCoro(socket).waitForReadyRead(
-            std::chrono::milliseconds(std::max<qint64>(1, deadline.remainingTime())));
+        if (!deadline.hasExpired()) {
+            co_await qCoro(socket).waitForReadyRead(
+                std::chrono::milliseconds(std::max<qint64>(1, deadline.remainingTime())));
+        }
     }
     const QByteArray more = socket->read(ReadBufferBytes);
     pending += more;
-    co_return !more.isEmpty();
+    if (!more.isEmpty()) {
+        co_return More::Data;
+    }
+    co_return socket->state() == QAbstractSocket::ConnectedState ? More::TimedOut : More::Closed;
 }
 
 } // namespace
@@ -78,8 +104,14 @@ QCoro::Task<Reply> PostAsync(QNetworkRequest request, QByteArray postBody, int t
     const QUrl url = request.url();
     const bool encrypted = url.scheme().compare(u"https", Qt::CaseInsensitive) == 0;
     const quint16 port = quint16(url.port(encrypted ? 443 : 80));
-    std::unique_ptr<QTcpSocket> socket =
-        encrypted ? std::make_unique<QSslSocket>() : std::make_unique<QTcpSocket>();
+    // The wait for data resumes inside the socket's signal: it goes once control is back in the
+    // event loop, never while it emits.
+    const auto later = [](QTcpSocket *gone) {
+        gone->abort();
+        gone->deleteLater();
+    };
+    std::unique_ptr<QTcpSocket, decltype(later)> socket(encrypted ? new QSslSocket : new QTcpSocket,
+                                                        later);
     socket->setReadBufferSize(ReadBufferBytes);
     const QDeadlineTimer deadline(timeoutMs);
     const auto timedOut = [&] {
@@ -91,21 +123,24 @@ QCoro::Task<Reply> PostAsync(QNetworkRequest request, QByteArray postBody, int t
 
     if (encrypted) {
         auto *tls = static_cast<QSslSocket *>(socket.get());
+        const HandshakeEnd ended(tls);
         tls->connectToHostEncrypted(url.host(), port);
+        if (!tls->isEncrypted() && tls->state() != QAbstractSocket::UnconnectedState) {
+            co_await qCoro(&ended, &HandshakeEnd::Ended, remaining());
+        }
         if (!tls->isEncrypted()) {
-            // The handshake fails with an error (a certificate refused closes the socket).
-            const auto outcome = co_await qCoro(tls, &QSslSocket::encrypted, remaining());
-            if (!tls->isEncrypted()) {
-                if (!outcome && deadline.hasExpired()) {
-                    throw timedOut();
-                }
-                Unreachable(texts, SocketErrorName(*tls));
+            // Still on its way: the time is up (the wait's timer may end a little early).
+            if (tls->state() != QAbstractSocket::UnconnectedState
+                && tls->error() == QAbstractSocket::UnknownSocketError) {
+                throw timedOut();
             }
+            Unreachable(texts, SocketErrorName(*tls));
         }
     } else {
         socket->connectToHost(url.host(), port);
         if (!co_await qCoro(socket.get()).waitForConnected(remaining())) {
-            if (deadline.hasExpired()) {
+            if (socket->state() == QAbstractSocket::HostLookupState
+                || socket->state() == QAbstractSocket::ConnectingState) {
                 throw timedOut();
             }
             Unreachable(texts, SocketErrorName(*socket));
@@ -135,28 +170,35 @@ QCoro::Task<Reply> PostAsync(QNetworkRequest request, QByteArray postBody, int t
     socket->write(head);
     socket->write(postBody);
 
-    // The status line and the header fields.
+    // The status line and the header fields; an interim answer (100 Continue) is passed over.
     QByteArray pending;
     qsizetype headEnd = -1;
-    while ((headEnd = pending.indexOf("\r\n\r\n")) < 0) {
-        if (pending.size() > MaxHeadBytes) {
-            Unreachable(texts, QStringLiteral("ProtocolFailure"));
-        }
-        if (!co_await ReadMore(socket.get(), pending, deadline)) {
-            if (deadline.hasExpired()) {
+    QList<QByteArray> lines;
+    Reply reply;
+    do {
+        while ((headEnd = pending.indexOf("\r\n\r\n")) < 0) {
+            if (pending.size() > MaxHeadBytes) {
+                Unreachable(texts, QStringLiteral("ProtocolFailure"));
+            }
+            const More more = co_await ReadMore(socket.get(), pending, deadline);
+            if (more == More::TimedOut) {
                 throw timedOut();
             }
-            Unreachable(texts, QStringLiteral("RemoteHostClosedError"));
+            if (more == More::Closed) {
+                Unreachable(texts, QStringLiteral("RemoteHostClosedError"));
+            }
         }
-    }
-    const QList<QByteArray> lines = pending.left(headEnd).split('\n');
-    const QList<QByteArray> statusParts = lines.value(0).trimmed().split(' ');
-    bool statusRead = false;
-    Reply reply;
-    reply.Status = statusParts.value(1).toInt(&statusRead);
-    if (!statusParts.value(0).startsWith("HTTP/1.") || !statusRead) {
-        Unreachable(texts, QStringLiteral("ProtocolFailure"));
-    }
+        lines = pending.left(headEnd).split('\n');
+        const QList<QByteArray> statusParts = lines.value(0).trimmed().split(' ');
+        bool statusRead = false;
+        reply.Status = statusParts.value(1).toInt(&statusRead);
+        if (!statusParts.value(0).startsWith("HTTP/1.") || !statusRead) {
+            Unreachable(texts, QStringLiteral("ProtocolFailure"));
+        }
+        if (reply.Status < 200) {
+            pending.remove(0, headEnd + 4);
+        }
+    } while (reply.Status < 200);
     reply.ReasonPhrase = lines.value(0).trimmed().split(' ').mid(2).join(' ');
     std::optional<qint64> length;
     bool chunked = false;
@@ -190,10 +232,11 @@ QCoro::Task<Reply> PostAsync(QNetworkRequest request, QByteArray postBody, int t
         pending.remove(0, bytes);
     };
     const auto needMore = [&]() -> QCoro::Task<> {
-        if (!co_await ReadMore(socket.get(), pending, deadline)) {
-            if (deadline.hasExpired()) {
-                throw timedOut();
-            }
+        const More more = co_await ReadMore(socket.get(), pending, deadline);
+        if (more == More::TimedOut) {
+            throw timedOut();
+        }
+        if (more == More::Closed) {
             Unreachable(texts, QStringLiteral("RemoteHostClosedError"));
         }
     };
@@ -243,16 +286,16 @@ QCoro::Task<Reply> PostAsync(QNetworkRequest request, QByteArray postBody, int t
         // No length: the body ends where the peer closes.
         for (;;) {
             take(pending.size());
-            if (!co_await ReadMore(socket.get(), pending, deadline)) {
-                if (deadline.hasExpired() && socket->state() == QAbstractSocket::ConnectedState) {
-                    throw timedOut();
-                }
+            const More more = co_await ReadMore(socket.get(), pending, deadline);
+            if (more == More::TimedOut) {
+                throw timedOut();
+            }
+            if (more == More::Closed) {
                 break;
             }
         }
         take(pending.size());
     }
-    socket->abort();
     co_return reply;
 }
 
@@ -366,3 +409,5 @@ QCoro::Task<Reply> SendAsync(QNetworkRequest request, std::optional<QByteArray> 
 }
 
 } // namespace service_http
+
+#include "service_http.moc"

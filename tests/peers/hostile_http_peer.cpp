@@ -2,6 +2,7 @@
 
 #include <QHostAddress>
 #include <QPointer>
+#include <QSslSocket>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QThread>
@@ -40,9 +41,10 @@ QByteArray Fixed(int status, const QByteArray &reason, const QByteArray &body)
 class HostileHttpPeer::Server : public QTcpServer
 {
 public:
-    explicit Server(Behaviour behaviour, QByteArray body = {})
+    Server(Behaviour behaviour, QByteArray body, std::optional<QSslConfiguration> tls)
         : behaviour(behaviour)
         , body(std::move(body))
+        , tls(std::move(tls))
     {
     }
 
@@ -51,8 +53,17 @@ public:
 protected:
     void incomingConnection(qintptr descriptor) override
     {
-        auto *socket = new QTcpSocket(this);
-        socket->setSocketDescriptor(descriptor);
+        QTcpSocket *socket = nullptr;
+        if (tls) {
+            auto *encrypted = new QSslSocket(this);
+            encrypted->setSslConfiguration(*tls);
+            encrypted->setSocketDescriptor(descriptor);
+            encrypted->startServerEncryption();
+            socket = encrypted;
+        } else {
+            socket = new QTcpSocket(this);
+            socket->setSocketDescriptor(descriptor);
+        }
         connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
         auto request = std::make_shared<QByteArray>();
         auto answered = std::make_shared<bool>(false);
@@ -179,23 +190,26 @@ private:
 
     const Behaviour behaviour;
     const QByteArray body;
+    const std::optional<QSslConfiguration> tls;
 };
 
 HostileHttpPeer::HostileHttpPeer(Behaviour behaviour)
-    : HostileHttpPeer(behaviour, QByteArray())
+    : HostileHttpPeer(behaviour, QByteArray(), std::nullopt)
 {
 }
 
-HostileHttpPeer::HostileHttpPeer(QByteArray body)
-    : HostileHttpPeer(Behaviour::Body, std::move(body))
+HostileHttpPeer::HostileHttpPeer(QByteArray body, std::optional<QSslConfiguration> tls)
+    : HostileHttpPeer(Behaviour::Body, std::move(body), std::move(tls))
 {
 }
 
-HostileHttpPeer::HostileHttpPeer(Behaviour behaviour, QByteArray body)
+HostileHttpPeer::HostileHttpPeer(Behaviour behaviour, QByteArray body,
+                                 std::optional<QSslConfiguration> tls)
     : thread(std::make_unique<QThread>())
+    , encrypted(tls.has_value())
 {
     // Made here and moved: it listens and serves on the peer's thread.
-    server = new Server(behaviour, std::move(body));
+    server = new Server(behaviour, std::move(body), std::move(tls));
     server->moveToThread(thread.get());
     thread->start();
     QMetaObject::invokeMethod(
@@ -218,7 +232,7 @@ HostileHttpPeer::~HostileHttpPeer()
 QUrl HostileHttpPeer::Url(const QString &path) const
 {
     QUrl url;
-    url.setScheme(QStringLiteral("http"));
+    url.setScheme(encrypted ? QStringLiteral("https") : QStringLiteral("http"));
     url.setHost(QStringLiteral("127.0.0.1"));
     url.setPort(port);
     url.setPath(path);

@@ -1,9 +1,11 @@
 #pragma once
 
 #include <QByteArray>
+#include <QSslConfiguration>
 #include <QUrl>
 
 #include <memory>
+#include <optional>
 
 class QThread;
 
@@ -36,8 +38,9 @@ public:
 
     /// Starts serving `behaviour`; throws std::runtime_error when it cannot listen.
     explicit HostileHttpPeer(Behaviour behaviour);
-    /// Starts serving `body` (Behaviour::Body) to every request.
-    explicit HostileHttpPeer(QByteArray body);
+    /// Starts serving `body` (Behaviour::Body) to every request; over TLS with `tls` (a local
+    /// certificate and key), so that Url() is https.
+    explicit HostileHttpPeer(QByteArray body, std::optional<QSslConfiguration> tls = {});
     ~HostileHttpPeer();
     HostileHttpPeer(const HostileHttpPeer &) = delete;
     HostileHttpPeer &operator=(const HostileHttpPeer &) = delete;
@@ -54,12 +57,13 @@ public:
     static QByteArray EntityEnvelope();
 
 private:
-    HostileHttpPeer(Behaviour behaviour, QByteArray body);
+    HostileHttpPeer(Behaviour behaviour, QByteArray body, std::optional<QSslConfiguration> tls);
 
     class Server;
     std::unique_ptr<QThread> thread;
     Server *server = nullptr;
     quint16 port = 0;
+    bool encrypted = false;
 };
 
 } // namespace testing_peers

@@ -11,6 +11,12 @@
 #include "support/platform_tasks.h"
 #include "support/wait.h"
 
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QScopeGuard>
+#include <QSslCertificate>
+#include <QSslKey>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
@@ -110,6 +116,63 @@ INSTANTIATE_TEST_SUITE_P(
         HostileCase { "web_api_dripping", Client::WebApi, Behaviour::Dripping,
                       u"did not answer within 1,500 ms"_s }),
     [](const auto &info) { return std::string(info.param.Name); });
+
+// The position service over https, which the client reads on a socket of its own: a certificate
+// it trusts gives the reply, one it does not is refused at once, in words, before any data.
+TEST(SoapOverTls, TrustedCertificate_GivesTheReply_AnotherIsRefusedAtOnce)
+{
+    QTemporaryDir folder;
+    QProcess openssl;
+    openssl.start(u"openssl"_s,
+                  { u"req"_s, u"-x509"_s, u"-newkey"_s, u"rsa:2048"_s, u"-nodes"_s, u"-keyout"_s,
+                    folder.filePath(u"key.pem"_s), u"-out"_s, folder.filePath(u"cert.pem"_s),
+                    u"-days"_s, u"2"_s, u"-subj"_s, u"/CN=127.0.0.1"_s, u"-addext"_s,
+                    u"subjectAltName=IP:127.0.0.1"_s });
+    ASSERT_TRUE(openssl.waitForFinished(30000) && openssl.exitCode() == 0);
+    const QList<QSslCertificate> certificates =
+        QSslCertificate::fromPath(folder.filePath(u"cert.pem"_s));
+    ASSERT_EQ(certificates.size(), 1);
+    QFile keyFile(folder.filePath(u"key.pem"_s));
+    ASSERT_TRUE(keyFile.open(QIODevice::ReadOnly));
+    QSslConfiguration server = QSslConfiguration::defaultConfiguration();
+    server.setLocalCertificate(certificates[0]);
+    server.setPrivateKey(QSslKey(keyFile.readAll(), QSsl::Rsa));
+    const QByteArray reply =
+        "<s:Envelope xmlns:s=\"http://schemas.xmlsoap.org/soap/envelope/\"><s:Body><R><Result>"
+        "<S>over TLS</S></Result></R></s:Body></s:Envelope>";
+    HostileHttpPeer peer(reply, server);
+    const platform::Deployment previous = platform::Deployment::Instance();
+    const QSslConfiguration previousTls = QSslConfiguration::defaultConfiguration();
+    const auto restore = qScopeGuard([&] {
+        platform::Deployment::SetInstance(previous);
+        QSslConfiguration::setDefaultConfiguration(previousTls);
+    });
+    testing_support::UseDeployment(
+        folder.path(),
+        (u"[Soap]\nAddress = "_s + peer.Url(u"/soap"_s).toString() + u"\nTimeoutMs = 10000\n"_s)
+            .toUtf8());
+
+    // Not signed by an authority the client knows.
+    QElapsedTimer clock;
+    clock.start();
+    ExternalSoapClient refusing;
+    auto refused = testing_support::Start(refusing.SendRequestAAsync());
+    ASSERT_TRUE(testing_support::WaitUntil([&] { return refused.Done(); }, 20000));
+    EXPECT_TRUE(refused.ErrorText().contains(u"could not be reached (SslHandshakeFailedError)"_s))
+        << refused.ErrorText().toStdString();
+    EXPECT_LT(clock.elapsed(), 5000);
+
+    QSslConfiguration trusting = previousTls;
+    trusting.addCaCertificate(certificates[0]);
+    QSslConfiguration::setDefaultConfiguration(trusting);
+    ExternalSoapClient client;
+    auto run = testing_support::Start(client.SendRequestAAsync());
+    ASSERT_TRUE(testing_support::WaitUntil([&] { return run.Done(); }, 20000));
+    EXPECT_EQ(run.ErrorText(), QString());
+    if (!run.Error()) {
+        EXPECT_EQ(run.Value(), u"over TLS"_s);
+    }
+}
 
 // Without the network: the nesting a real reply has is read, one level more than the bound is
 // not, and the text of a deep but allowed element is read without recursion.
