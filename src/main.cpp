@@ -21,8 +21,10 @@
 #include <QMessageBox>
 
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
 #include <memory>
+#include <new>
 
 namespace {
 
@@ -59,6 +61,27 @@ int InstallBackOffice(const QString &url, bool withDemo, bool passwordFromStdin)
     }
 }
 
+// The last guard: a failure that escaped every handler is told on the terminal, in words and
+// with its own text, before the process ends, instead of a bare abort.
+[[noreturn]] void OnTerminate()
+{
+    QString what = QStringLiteral("an unknown failure");
+    if (const std::exception_ptr failure = std::current_exception()) {
+        try {
+            std::rethrow_exception(failure);
+        } catch (const std::bad_alloc &) {
+            what = QStringLiteral("it ran out of memory");
+        } catch (const std::exception &error) {
+            what = QString::fromUtf8(error.what());
+        } catch (...) {
+        }
+    }
+    std::fprintf(stderr, "backdesk: the client stopped after a failure that nothing handled: %s\n",
+                 qPrintable(what));
+    std::fflush(stderr);
+    std::abort();
+}
+
 } // namespace
 
 // The installer runs without a screen, so it must not need a display to start.
@@ -77,6 +100,7 @@ bool WantsCommandLineOnly(int argc, char **argv)
 
 int main(int argc, char **argv)
 {
+    std::set_terminate(&OnTerminate);
     const bool commandLineOnly = WantsCommandLineOnly(argc, argv);
     std::unique_ptr<QCoreApplication> qtApplication;
     if (commandLineOnly) {
@@ -159,5 +183,11 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsSet("BACKDESK_BENCH_FIRST_PAINT") && application.MainWindow()) {
         application.MainWindow()->installEventFilter(new platform::FirstPaintProbe(&application));
     }
-    return QApplication::exec();
+    try {
+        return QApplication::exec();
+    } catch (const std::exception &error) {
+        // Qt lets an exception from an event handler through its loop; it ends here, said.
+        return Fail(QStringLiteral("The client stopped after a failure that nothing handled."),
+                    QString::fromUtf8(error.what()), false);
+    }
 }

@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QIODevice>
 #include <QLoggingCategory>
+#include <QRegularExpression>
 
 #include <exception>
 #include <future>
@@ -26,6 +27,17 @@ const QString SecondaryUrlKey = QStringLiteral("BackOffice/SecondaryUrl");
 QString CheckedUrl(const platform::Deployment &deployment, const QString &key)
 {
     const QString url = deployment.Text(key).trimmed();
+    // The file names an address, never a bare path: a path would pass here and fail only at
+    // sign-in, when the file it names turns out to be missing or another one.
+    static const QRegularExpression documented(QStringLiteral("^(sqlite|postgresql|postgres)://"),
+                                               QRegularExpression::CaseInsensitiveOption);
+    if (!url.isEmpty() && !documented.match(url).hasMatch()) {
+        throw platform::DeploymentError(
+            QStringLiteral("The deployment setting '%1' in %2 is not a back-office address: it "
+                           "must begin with sqlite:// (sqlite:///absolute/path/file.sqlite) or "
+                           "postgresql:// (postgresql://user@host:port/database).")
+                .arg(key, QDir::toNativeSeparators(deployment.FilePath())));
+    }
     if (!url.isEmpty()) {
         try {
             brenlow::BackOfficeUrl::Parse(url);

@@ -92,6 +92,7 @@ void DeploymentSetup::Apply(const QString &path, bool pathGiven, bool inBackgrou
     RealtimeClient::CheckDeployment(deployment);
     ExternalApiClient::CheckDeployment(deployment);
     ExternalSoapClient::CheckDeployment(deployment);
+    ArchiveStore::CheckDeployment(deployment);
     ToolButtonsView::WebAddress(deployment);
     // The remote files calendar reads its folder only when it searches; checked here too.
     RemoteFolder::Account::FromDeployment(deployment);

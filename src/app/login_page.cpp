@@ -189,9 +189,10 @@ bool WasAnswered(const QNetworkReply &reply)
             && error <= QNetworkReply::UnknownServerError);
 }
 
-// Whether the notice server answered within `timeoutMs`. The body is read and dropped: only the
-// server's answer matters, the notice itself comes from the local file.
-QCoro::Task<bool> GetRemoteNotice(QUrl address, int timeoutMs)
+// Whether the notice server answered within `timeoutMs` with at most `maxBytes`. The body is
+// read and dropped as it arrives: only the server's answer matters, the notice itself comes from
+// the local file.
+QCoro::Task<bool> GetRemoteNotice(QUrl address, int timeoutMs, qint64 maxBytes)
 {
     // The wait below resumes inside the reply's (or the deadline's) signal, so nothing that
     // may be emitting is deleted before control is back in the event loop.
@@ -200,18 +201,36 @@ QCoro::Task<bool> GetRemoteNotice(QUrl address, int timeoutMs)
     QNetworkRequest request(address);
     request.setTransferTimeout(timeoutMs);
     QNetworkReply *reply = manager->get(request);
+    // Without a read buffer, Qt's network thread reads as fast as the server sends and queues it
+    // all for this thread; with one, it waits until this thread has taken what came.
+    reply->setReadBufferSize(1024 * 1024);
     // The transfer timeout restarts with every byte that arrives; this bounds the whole fetch.
     auto *deadline = new QTimer(manager);
     deadline->setSingleShot(true);
     QObject::connect(deadline, &QTimer::timeout, reply, &QNetworkReply::abort);
+    // Counted in a member of the reply's own, so that a signal after this frame ends finds it.
+    auto received = std::make_shared<qint64>(0);
+    auto tooLarge = std::make_shared<bool>(false);
+    QObject::connect(
+        reply, &QNetworkReply::readyRead, reply, [reply, received, tooLarge, maxBytes] {
+            *received += reply->skip(reply->bytesAvailable());
+            const qint64 declared =
+                reply->header(QNetworkRequest::ContentLengthHeader).toLongLong();
+            if (!*tooLarge && (*received > maxBytes || declared > maxBytes)) {
+                *tooLarge = true;
+                QMetaObject::invokeMethod(reply, &QNetworkReply::abort, Qt::QueuedConnection);
+            }
+        });
     deadline->start(timeoutMs);
     co_await reply;
     deadline->stop();
-    const bool answered = WasAnswered(*reply);
-    if (answered && reply->error() == QNetworkReply::NoError) {
-        reply->readAll();
+    if (*tooLarge) {
+        qWarning("The notice server's reply is larger than Notice/MaxReplyBytes (%lld bytes); "
+                 "it was not read.",
+                 qlonglong(maxBytes));
+        co_return false;
     }
-    co_return answered;
+    co_return WasAnswered(*reply);
 }
 
 // Gap between the controls of a row of the card.
@@ -620,7 +639,8 @@ QCoro::Task<> LoginPage::FetchRemoteNoticeAsync()
     bool reached = true;
     if (!config.NoticeAddress.isEmpty()) {
         try {
-            reached = co_await GetRemoteNotice(config.NoticeAddress, config.NoticeTimeoutMs);
+            reached = co_await GetRemoteNotice(config.NoticeAddress, config.NoticeTimeoutMs,
+                                               config.NoticeMaxReplyBytes);
         } catch (...) {
             reached = false;
         }

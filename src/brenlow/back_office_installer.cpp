@@ -18,7 +18,10 @@
 #include <QTemporaryFile>
 
 #include <cstring>
+#include <fcntl.h>
 #include <optional>
+#include <sys/file.h>
+#include <unistd.h>
 #include <utility>
 #include <vector>
 
@@ -78,23 +81,64 @@ QString TemporaryTemplate(const QString &target)
     return target + QStringLiteral(".XXXXXX.part");
 }
 
-// A first start that was cut short leaves its temporary file behind. Only files this old count
-// as left over: a client that builds its back office at this moment writes to its own file all
-// the time and keeps it.
+// A first start that was cut short leaves its temporary file behind. A client that builds its
+// back office holds a lock on its temporary file until it is done (BuildLock), so a file that
+// can be locked is left over; so is one this old, from a client that took no lock.
 constexpr qint64 StaleTemporaryFileSeconds = 5 * 60;
+
+// An exclusive lock on a temporary file for as long as it is built. The lock is the kernel's
+// (flock): it goes with the process, however that ends, and SQLite's own locks are of another
+// kind and never meet it.
+class BuildLock
+{
+public:
+    explicit BuildLock(const QString &path)
+        : descriptor(::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC))
+    {
+        if (descriptor >= 0 && ::flock(descriptor, LOCK_EX | LOCK_NB) != 0) {
+            ::close(descriptor);
+            descriptor = -1;
+        }
+    }
+    ~BuildLock()
+    {
+        if (descriptor >= 0) {
+            ::close(descriptor);
+        }
+    }
+    BuildLock(const BuildLock &) = delete;
+    BuildLock &operator=(const BuildLock &) = delete;
+
+    bool IsHeld() const { return descriptor >= 0; }
+
+private:
+    int descriptor = -1;
+};
 
 void RemoveStaleTemporaryFiles(const QString &target, const QDateTime &now)
 {
     const QFileInfo targetFile(target);
-    // The temporary file and the journal SQLite may have left beside it.
+    // The temporary file and the journal SQLite may have left beside it; nothing else.
     const QRegularExpression pattern(
         u'^' + QRegularExpression::escape(targetFile.fileName())
-        + QStringLiteral(R"(\.[A-Za-z0-9]{6}\.part(-journal|-wal|-shm)?$)"));
+        + QStringLiteral(R"((\.[A-Za-z0-9]{6}\.part)(-journal|-wal|-shm)?$)"));
     const QDateTime before = now.addSecs(-StaleTemporaryFileSeconds);
-    const QFileInfoList entries =
-        targetFile.absoluteDir().entryInfoList(QDir::Files | QDir::Hidden | QDir::System);
+    const QDir folder = targetFile.absoluteDir();
+    const QFileInfoList entries = folder.entryInfoList(QDir::Files | QDir::Hidden | QDir::System);
     for (const QFileInfo &entry : entries) {
-        if (pattern.match(entry.fileName()).hasMatch() && entry.lastModified() < before) {
+        const QRegularExpressionMatch match = pattern.match(entry.fileName());
+        if (!match.hasMatch()) {
+            continue;
+        }
+        const QString base = folder.filePath(targetFile.fileName() + match.captured(1));
+        // The lock is on the temporary file itself; a journal goes with it, or alone when
+        // the temporary file is gone.
+        bool stale = entry.lastModified() < before || !QFileInfo::exists(base);
+        if (!stale) {
+            const BuildLock probe(base);
+            stale = probe.IsHeld();
+        }
+        if (stale) {
             QFile::remove(entry.absoluteFilePath());
         }
     }
@@ -318,6 +362,7 @@ void BackOfficeInstaller::CreateSqliteFile(const QString &filePath, const Files 
              location);
     }
     QString temporaryPath;
+    std::optional<BuildLock> building;
     {
         QTemporaryFile temporary(TemporaryTemplate(target.absoluteFilePath()));
         temporary.setAutoRemove(false);
@@ -327,6 +372,8 @@ void BackOfficeInstaller::CreateSqliteFile(const QString &filePath, const Files 
                  location);
         }
         temporaryPath = temporary.fileName();
+        // Taken before the file is closed, so that another start never finds it unlocked.
+        building.emplace(temporaryPath);
     }
     try {
         {

@@ -100,10 +100,9 @@ void ToolButtonsView::OnReturnClicked()
     }
     while (QLayoutItem *item = layout->takeAt(0)) {
         if (QWidget *widget = item->widget(); widget && widget != content) {
-            // This view may be among them: it goes after its handler ends.
+            // Only out of sight: the page (the home page among them) keeps plain pointers to
+            // what it shows, and they stay good while the page lives. This view is among them.
             widget->hide();
-            widget->setParent(nullptr);
-            widget->deleteLater();
         }
         delete item;
     }

@@ -14,7 +14,8 @@ class WebView;
 } // namespace platform
 
 /// A row of three buttons above a web view: the first puts ReturnView back as the content of
-/// the page of the window that shows the view, the second shows a fixed notice there, and the
+/// the page of the window that shows the view (what the page showed is hidden, never deleted:
+/// the page keeps pointers to it), the second shows a fixed notice there, and the
 /// third starts the alternate field extraction with ExtractionHost as its host. The first two do
 /// nothing while the view is in no window. No screen shows this view.
 class ToolButtonsView : public platform::ContentView

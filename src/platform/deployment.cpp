@@ -124,6 +124,32 @@ QString Deployment::DefaultPath()
                            + u'/' + organisation + QStringLiteral("/deployment.ini"));
 }
 
+namespace {
+
+// A section or key name as a message shows it: a control character (a NUL byte, which would end
+// the text on the terminal, among them) written as an escape, so that every name is whole and
+// visible.
+QString Escaped(const QString &name)
+{
+    QString shown;
+    shown.reserve(name.size());
+    for (const QChar character : name) {
+        if (character == QChar(0)) {
+            shown += QStringLiteral("\\0");
+        } else if (character.category() == QChar::Other_Control
+                   || character.category() == QChar::Other_Format
+                   || character.category() == QChar::Separator_Line
+                   || character.category() == QChar::Separator_Paragraph) {
+            shown += QStringLiteral("\\u%1").arg(character.unicode(), 4, 16, QLatin1Char('0'));
+        } else {
+            shown += character;
+        }
+    }
+    return shown;
+}
+
+} // namespace
+
 Deployment Deployment::Load(const QString &path, MissingFile missing)
 {
     Deployment deployment;
@@ -183,13 +209,14 @@ Deployment Deployment::Load(const QString &path, MissingFile missing)
             Unreadable(path,
                        QStringLiteral("the quoted value of '%1' on line %2 is not closed "
                                       "properly.")
-                           .arg(key)
+                           .arg(Escaped(key))
                            .arg(lineNumber));
         }
         if (deployment.values.contains(key)) {
-            Unreadable(
-                path,
-                QStringLiteral("'%1' is set twice (again on line %2).").arg(key).arg(lineNumber));
+            Unreadable(path,
+                       QStringLiteral("'%1' is set twice (again on line %2).")
+                           .arg(Escaped(key))
+                           .arg(lineNumber));
         }
         deployment.values.insert(key, value);
         deployment.keyOrigins.insert(key, { section, static_cast<int>(lineNumber) });
@@ -249,7 +276,7 @@ void Deployment::RefuseUnknownKeys(const QList<DeploymentKey> &known) const
                 inSection.append(KeyPartOf(Spelling(key)));
             }
         }
-        return QStringLiteral(" ([%1] holds %2)").arg(section, inSection.join(u", "));
+        return QStringLiteral(" ([%1] holds %2)").arg(Escaped(section), inSection.join(u", "));
     };
 
     QList<std::pair<int, QString>> unknown;
@@ -271,14 +298,15 @@ void Deployment::RefuseUnknownKeys(const QList<DeploymentKey> &known) const
         }
         unknown.append({ it.value(),
                          QStringLiteral("section [%1] on line %2%3")
-                             .arg(it.key(), QString::number(it.value()), hint) });
+                             .arg(Escaped(it.key()), QString::number(it.value()), hint) });
     }
     for (auto it = keyOrigins.cbegin(); it != keyOrigins.cend(); ++it) {
         const Origin &origin = it.value();
         if (unknownSections.contains(origin.section) || isKnown(it.key())) {
             continue;
         }
-        const QString where = QStringLiteral("'%1' on line %2").arg(it.key()).arg(origin.line);
+        const QString where =
+            QStringLiteral("'%1' on line %2").arg(Escaped(it.key())).arg(origin.line);
         unknown.append({ origin.line,
                          origin.section.isEmpty()
                              ? where + QStringLiteral(", outside every [section]")

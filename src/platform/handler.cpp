@@ -7,6 +7,8 @@
 
 #include <QApplication>
 
+#include <new>
+
 namespace platform {
 
 FailureReporter::FailureReporter(QObject *parent)
@@ -27,6 +29,9 @@ QString FailureText(std::exception_ptr error)
     const QString fallback = QStringLiteral("An unexpected error occurred.");
     try {
         std::rethrow_exception(error);
+    } catch (const std::bad_alloc &) {
+        // Its own text ("std::bad_alloc") tells a person nothing.
+        return QStringLiteral("The client ran out of memory for this work; it was not finished.");
     } catch (const std::exception &exception) {
         const QString text = QString::fromUtf8(exception.what()).trimmed();
         return text.isEmpty() ? fallback : text;

@@ -24,6 +24,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QSet>
 #include <QTableView>
 #include <QVBoxLayout>
 #include <QtConcurrent/QtConcurrentRun>
@@ -90,17 +91,29 @@ QLabel *Caption(const QString &text)
 }
 
 // One folder of the tree into `listing`, and the folders below it. A name that cannot be
-// entered as a folder is passed over; a folder below MaxDepth is not listed.
+// entered as a folder is passed over; a folder below MaxDepth is not listed, nor one the walk has
+// been in already (by the path the server resolves it to: a link to a folder above would
+// otherwise list the tree again and again). The walk ends at the account's bounds on listings
+// and rows, and says where it was cut.
 void ListRemoteFolder(const QUrl &folder, int depth, const RemoteFolder::Account &account,
                       const RemoteFilesCalendarView::Filters &filters,
                       const RemoteFolder::CancelFlag &cancel,
-                      RemoteFilesCalendarView::Listing &listing)
+                      RemoteFilesCalendarView::Listing &listing, QSet<QString> &visited)
 {
     if (Cancelled(cancel)) {
         throw RemoteFolder::Failure(QStringLiteral("The search was cancelled."));
     }
+    if (listing.Cut != RemoteFilesCalendarView::CutReason::None) {
+        return;
+    }
+    if (listing.Listings >= account.MaxListings) {
+        listing.Cut = RemoteFilesCalendarView::CutReason::Listings;
+        return;
+    }
+    ++listing.Listings;
     QStringList names;
-    if (RemoteFolder::ListNames(folder, account, names, cancel)
+    QString resolved;
+    if (RemoteFolder::ListNames(folder, account, names, cancel, &resolved)
         == RemoteFolder::ListingResult::NotAFolder) {
         if (depth == 0) {
             throw RemoteFolder::Failure(
@@ -110,12 +123,28 @@ void ListRemoteFolder(const QUrl &folder, int depth, const RemoteFolder::Account
         }
         return;
     }
+    // A server that does not say where it is: the folder's own address stands for it.
+    if (resolved.isEmpty()) {
+        resolved = folder.path(QUrl::FullyEncoded);
+    }
+    if (visited.contains(resolved)) {
+        ++listing.RepeatedFolders;
+        return;
+    }
+    visited.insert(resolved);
     for (const QString &name : std::as_const(names)) {
+        if (listing.Cut != RemoteFilesCalendarView::CutReason::None) {
+            return;
+        }
         if (!RemoteFolder::IsUsableName(name)) {
             ++listing.SkippedNames;
             continue;
         }
         if (const std::optional<QString> code = RemoteFilesCalendarView::Match(name, filters)) {
+            if (listing.Table.RowCount() >= account.MaxRows) {
+                listing.Cut = RemoteFilesCalendarView::CutReason::Rows;
+                return;
+            }
             const QUrl file = RemoteFolder::Child(folder, name, false);
             listing.Table.AppendRow({ RemoteFolder::DisplayText(file), *code });
             listing.Addresses.append(file);
@@ -128,7 +157,7 @@ void ListRemoteFolder(const QUrl &folder, int depth, const RemoteFolder::Account
             continue;
         }
         ListRemoteFolder(RemoteFolder::Child(folder, name, true), depth + 1, account, filters,
-                         cancel, listing);
+                         cancel, listing, visited);
     }
 }
 
@@ -190,6 +219,11 @@ void RemoteFilesCalendarView::BuildLayout()
     SearchButton->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     row->addSpacing(20);
     row->addWidget(SearchButton);
+    // Shown while a search walks the tree: the walk stops at its next request.
+    BACKDESK_NAMED(CancelSearchButton) = new QPushButton(CancelSearchText);
+    CancelSearchButton->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    CancelSearchButton->hide();
+    row->addWidget(CancelSearchButton);
     BACKDESK_NAMED(BusyIndicator) = new platform::ActivityIndicator;
     row->addWidget(BusyIndicator);
     row->addStretch(1);
@@ -232,6 +266,11 @@ void RemoteFilesCalendarView::BuildLayout()
                       &RemoteFilesCalendarView::LoadListingAsync);
     platform::Connect(SearchButton, &QPushButton::clicked, this,
                       &RemoteFilesCalendarView::LoadListingAsync);
+    connect(CancelSearchButton, &QPushButton::clicked, this, [this] {
+        if (cancel) {
+            cancel->store(true);
+        }
+    });
     connect(DateEntry, &QLineEdit::textChanged, this,
             [this] { platform::Fire(this, &RemoteFilesCalendarView::OnDateEntryTextChanged); });
     connect(DateEntry, &platform::Entry::Unfocused, this,
@@ -412,7 +451,8 @@ RemoteFilesCalendarView::ListRemoteTree(const RemoteFolder::Account &account,
 {
     Listing listing;
     listing.Table = brenlow::ResultTable({ RemotePathColumn, RemoteCodeColumn });
-    ListRemoteFolder(account.Root, 0, account, filters, cancel, listing);
+    QSet<QString> visited;
+    ListRemoteFolder(account.Root, 0, account, filters, cancel, listing, visited);
     return listing;
 }
 
@@ -476,8 +516,10 @@ QCoro::Task<> RemoteFilesCalendarView::LoadListingAsync()
     }
     cancel = NewCancelFlag();
     const int generation = ++searchGeneration;
+    const RemoteFolder::CancelFlag flag = cancel;
     SetBusy(true);
     StatusLabel->setText(SearchingStatus);
+    CancelSearchButton->show();
     // The future is made in a statement of its own: g++ 12 frees the captures of a lambda made
     // inside a co_await expression twice.
     auto future = RunOnWorker([account, filters = *filters, flag = cancel] {
@@ -489,6 +531,12 @@ QCoro::Task<> RemoteFilesCalendarView::LoadListingAsync()
     }
     SetBusy(false);
     if (generation != searchGeneration) {
+        co_return;
+    }
+    CancelSearchButton->hide();
+    if (std::holds_alternative<std::exception_ptr>(outcome) && Cancelled(flag)) {
+        // The user's own Cancel: said where the result would be, without an alert.
+        StatusLabel->setText(SearchCancelledStatus);
         co_return;
     }
     if (auto *failure = std::get_if<std::exception_ptr>(&outcome)) {
@@ -508,6 +556,14 @@ void RemoteFilesCalendarView::ShowListing(Listing listing)
     }
     if (listing.DepthReached) {
         status += DepthStatus.arg(MaxDepth);
+    }
+    if (listing.RepeatedFolders > 0) {
+        status += RepeatedFoldersStatus.arg(listing.RepeatedFolders);
+    }
+    if (listing.Cut == CutReason::Listings) {
+        status += ListingsCutStatus.arg(listing.Listings);
+    } else if (listing.Cut == CutReason::Rows) {
+        status += RowsCutStatus.arg(listing.Table.RowCount());
     }
     StatusLabel->setText(status);
     ListingTable = std::move(listing.Table);

@@ -60,6 +60,9 @@ public:
         QString CodeFilter;
     };
 
+    /// Why a search stopped before the whole tree was walked.
+    enum class CutReason { None, Listings, Rows };
+
     /// What one search of the remote tree gave.
     struct Listing
     {
@@ -72,6 +75,12 @@ public:
         int SkippedNames = 0;
         /// Whether some folder lay deeper than MaxDepth and was not listed.
         bool DepthReached = false;
+        /// How many folders were listed, and how many were reached again (through a link) and
+        /// not listed again.
+        int Listings = 0;
+        int RepeatedFolders = 0;
+        /// Where the walk stopped at one of the account's bounds (CutReason::None: it did not).
+        CutReason Cut = CutReason::None;
     };
 
     /// The search text made of `code`, the separator and `dateText` read as a date in the search's
@@ -115,6 +124,7 @@ public:
     QCalendarWidget *Calendar = nullptr;
     platform::Entry *SearchEntry = nullptr;
     QPushButton *SearchButton = nullptr;
+    QPushButton *CancelSearchButton = nullptr;
     platform::ActivityIndicator *BusyIndicator = nullptr;
     QLabel *StatusLabel = nullptr;
     QTableView *ResultList = nullptr;

@@ -1,6 +1,7 @@
 #include "remote_folder.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
 
@@ -14,6 +15,9 @@ namespace {
 const QString AddressKey = QStringLiteral("RemoteFiles/Address");
 const QString UserKey = QStringLiteral("RemoteFiles/User");
 const QString PasswordKey = QStringLiteral("RemoteFiles/Password");
+const QString CaFileKey = QStringLiteral("RemoteFiles/CaFile");
+const QString MaxListingsKey = QStringLiteral("RemoteFiles/MaxListings");
+const QString MaxRowsKey = QStringLiteral("RemoteFiles/MaxRows");
 
 // A listing reply larger than this is refused rather than held in memory.
 constexpr qsizetype MaxListingBytes = 16 * 1024 * 1024;
@@ -41,6 +45,8 @@ struct Handle
 struct Transfer
 {
     const CancelFlag *cancel = nullptr;
+    // The folder the server says it is in (its reply to PWD), once it has said it.
+    QString workingFolder;
     QByteArray listing;
     bool listingTooLarge = false;
     QSaveFile *file = nullptr;
@@ -76,6 +82,33 @@ size_t WriteFile(char *data, size_t size, size_t count, void *user)
     return bytes;
 }
 
+// The server's replies come here line by line; the reply to PWD names the folder the listing is
+// of, as the server resolved it (links followed).
+size_t ReadReply(char *data, size_t size, size_t count, void *user)
+{
+    auto *transfer = static_cast<Transfer *>(user);
+    const size_t bytes = size * count;
+    const QByteArray line = QByteArray(data, qsizetype(bytes)).trimmed();
+    if (line.startsWith("257 ")) {
+        // 257 "<path>" with each quote inside the path doubled.
+        const qsizetype open = line.indexOf('"');
+        QByteArray path;
+        for (qsizetype at = open + 1; open >= 0 && at < line.size(); ++at) {
+            if (line[at] == '"') {
+                if (at + 1 < line.size() && line[at + 1] == '"') {
+                    path += '"';
+                    ++at;
+                    continue;
+                }
+                transfer->workingFolder = QString::fromUtf8(path);
+                break;
+            }
+            path += line[at];
+        }
+    }
+    return bytes;
+}
+
 int Progress(void *user, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
 {
     const auto *transfer = static_cast<Transfer *>(user);
@@ -93,7 +126,14 @@ void Prepare(CURL *curl, const QByteArray &url, const Account &account, Transfer
         curl_easy_setopt(curl, CURLOPT_USERNAME, account.User.toUtf8().constData());
         curl_easy_setopt(curl, CURLOPT_PASSWORD, account.Password.toUtf8().constData());
     }
-    curl_easy_setopt(curl, CURLOPT_FTPPORT, "-");
+    if (!account.CaFile.isEmpty()) {
+        curl_easy_setopt(curl, CURLOPT_CAINFO, QFile::encodeName(account.CaFile).constData());
+    }
+    // Active mode, except over TLS: libcurl 7.87 and 7.88 (Debian 12's) never finish an active
+    // data connection over TLS, so ftps:// uses passive mode.
+    if (!url.startsWith("ftps:")) {
+        curl_easy_setopt(curl, CURLOPT_FTPPORT, "-");
+    }
     curl_easy_setopt(curl, CURLOPT_TRANSFERTEXT, 0L);
     curl_easy_setopt(curl, CURLOPT_FORBID_REUSE, 1L);
     curl_easy_setopt(curl, CURLOPT_FRESH_CONNECT, 1L);
@@ -142,6 +182,21 @@ void Prepare(CURL *curl, const QByteArray &url, const Account &account, Transfer
     throw Failure(QStringLiteral("The transfer of %1 failed: %2").arg(where, detail));
 }
 
+// The size the server gives for the file at `file` (FTP SIZE), or -1 when it gives none.
+curl_off_t RemoteSize(const QUrl &file, const Account &account)
+{
+    Handle handle;
+    Transfer transfer;
+    char errorText[CURL_ERROR_SIZE] = {};
+    Prepare(handle.curl, file.toEncoded(), account, transfer, errorText);
+    curl_easy_setopt(handle.curl, CURLOPT_NOBODY, 1L);
+    curl_off_t size = -1;
+    if (curl_easy_perform(handle.curl) == CURLE_OK) {
+        curl_easy_getinfo(handle.curl, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &size);
+    }
+    return size;
+}
+
 } // namespace
 
 Account Account::FromDeployment(const platform::Deployment &deployment)
@@ -160,16 +215,21 @@ Account Account::FromDeployment(const platform::Deployment &deployment)
     }
     account.User = deployment.Text(UserKey);
     account.Password = deployment.Text(PasswordKey);
+    account.CaFile = deployment.Path(CaFileKey);
+    account.MaxListings =
+        deployment.Integer(MaxListingsKey, DefaultMaxListings, 1, MostListingsSetting);
+    account.MaxRows = deployment.Integer(MaxRowsKey, DefaultMaxRows, 1, MostRowsSetting);
     return account;
 }
 
 QList<platform::DeploymentKey> Account::DeploymentKeys()
 {
-    return { { AddressKey }, { UserKey }, { PasswordKey } };
+    return { { AddressKey }, { UserKey },        { PasswordKey },
+             { CaFileKey },  { MaxListingsKey }, { MaxRowsKey } };
 }
 
 ListingResult ListNames(const QUrl &folder, const Account &account, QStringList &names,
-                        const CancelFlag &cancel)
+                        const CancelFlag &cancel, QString *resolvedFolder)
 {
     InitialiseCurl();
     Handle handle;
@@ -184,7 +244,20 @@ ListingResult ListNames(const QUrl &folder, const Account &account, QStringList 
     curl_easy_setopt(handle.curl, CURLOPT_DIRLISTONLY, 1L);
     curl_easy_setopt(handle.curl, CURLOPT_WRITEFUNCTION, &WriteListing);
     curl_easy_setopt(handle.curl, CURLOPT_WRITEDATA, &transfer);
+    // Asked once the folder is listed, still in it: where a link led, so that a walk knows a
+    // folder it has been in already.
+    curl_slist *askFolder = nullptr;
+    if (resolvedFolder) {
+        askFolder = curl_slist_append(nullptr, "PWD");
+        curl_easy_setopt(handle.curl, CURLOPT_POSTQUOTE, askFolder);
+        curl_easy_setopt(handle.curl, CURLOPT_HEADERFUNCTION, &ReadReply);
+        curl_easy_setopt(handle.curl, CURLOPT_HEADERDATA, &transfer);
+    }
     const CURLcode code = curl_easy_perform(handle.curl);
+    curl_slist_free_all(askFolder);
+    if (resolvedFolder) {
+        *resolvedFolder = transfer.workingFolder;
+    }
     if (transfer.listingTooLarge) {
         throw Failure(QStringLiteral("The listing of %1 is larger than %2 MB.")
                           .arg(DisplayText(folder))
@@ -244,6 +317,26 @@ void Download(const QUrl &file, const Account &account, const QString &localPath
         target.cancelWriting();
         Fail(code, file, account, errorText);
     }
+    // The size the server gave for the file (in its reply to the download); what arrived must
+    // be that file, whole.
+    curl_off_t announced = -1;
+    curl_easy_getinfo(handle.curl, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &announced);
+    if (announced < 0) {
+        announced = RemoteSize(file, account);
+    }
+    if (announced < 0 || announced != transfer.receivedBytes) {
+        target.cancelWriting();
+        throw Failure(
+            announced < 0
+                ? QStringLiteral("The server did not give the size of %1, so the download cannot "
+                                 "be checked; it was not kept.")
+                      .arg(DisplayText(file))
+                : QStringLiteral("The download of %1 gave %2 bytes, but the server gives the "
+                                 "file as %3 bytes; it was not kept.")
+                      .arg(DisplayText(file))
+                      .arg(transfer.receivedBytes)
+                      .arg(qint64(announced)));
+    }
     if (!target.commit()) {
         throw Failure(QStringLiteral("The file %1 cannot be written: %2")
                           .arg(QDir::toNativeSeparators(localPath), target.errorString()));
@@ -252,16 +345,19 @@ void Download(const QUrl &file, const Account &account, const QString &localPath
 
 QUrl Child(const QUrl &folder, const QString &name, bool asFolder)
 {
-    QUrl child = folder;
-    QString path = folder.path(QUrl::FullyDecoded);
-    if (!path.endsWith(QLatin1Char('/'))) {
-        path += QLatin1Char('/');
+    // The name is percent-encoded whole, `;` and every other delimiter included: libcurl reads
+    // ";type=" in an FTP path as a transfer mode, so a name holding it would re-address the
+    // request (a file named "x;type=d" would list its folder instead).
+    QByteArray path = folder.path(QUrl::FullyEncoded).toUtf8();
+    if (!path.endsWith('/')) {
+        path += '/';
     }
-    path += name;
+    path += QUrl::toPercentEncoding(name);
     if (asFolder) {
-        path += QLatin1Char('/');
+        path += '/';
     }
-    child.setPath(path, QUrl::DecodedMode);
+    QUrl child = folder;
+    child.setPath(QString::fromLatin1(path), QUrl::StrictMode);
     return child;
 }
 

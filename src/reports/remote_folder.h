@@ -32,6 +32,17 @@ struct Account
     QUrl Root;
     QString User;
     QString Password;
+    /// The certificate authorities to trust for ftps:// (`RemoteFiles/CaFile`, PEM); the
+    /// system's when empty.
+    QString CaFile;
+    /// How many folders one search lists at most (`RemoteFiles/MaxListings`), and how many rows
+    /// it gives at most (`RemoteFiles/MaxRows`); the search stops there and says so.
+    int MaxListings = DefaultMaxListings;
+    int MaxRows = DefaultMaxRows;
+    static constexpr int DefaultMaxListings = 2000;
+    static constexpr int DefaultMaxRows = 5000;
+    static constexpr int MostListingsSetting = 1000000;
+    static constexpr int MostRowsSetting = 1000000;
 
     bool IsConfigured() const { return Root.isValid() && !Root.isEmpty(); }
 
@@ -52,14 +63,18 @@ enum class ListingResult {
     NotAFolder,
 };
 
-/// Lists the names in the folder at `folder` (NLST in active mode, a fresh connection). Puts the
-/// names, one per line of the reply, into `names`. Throws Failure when the server cannot be
-/// reached, refuses the login or breaks off, or when `cancel` is set.
+/// Lists the names in the folder at `folder` (NLST in active mode, passive over TLS; a fresh
+/// connection). Puts the
+/// names, one per line of the reply, into `names`, and, when `resolvedFolder` is given, the
+/// folder as the server resolved it (its reply to PWD; empty when it gave none). Throws Failure
+/// when the server cannot be reached, refuses the login or breaks off, or when `cancel` is set.
 ListingResult ListNames(const QUrl &folder, const Account &account, QStringList &names,
-                        const CancelFlag &cancel = {});
+                        const CancelFlag &cancel = {}, QString *resolvedFolder = nullptr);
 
 /// Downloads the file at `file` into `localPath` through a temporary file in the same folder that
-/// replaces `localPath` only once the whole file has arrived; the folder is made when missing.
+/// replaces `localPath` only once the whole file has arrived, and only when it is as large as the
+/// server gives the file (so that nothing else, such as a folder's listing, is kept in its
+/// place); the folder is made when missing.
 /// Throws Failure when the transfer fails or is cancelled (no file is left behind then) and when
 /// the local file cannot be written. `received`, when set, is told the bytes received so far
 /// after each block, on the calling thread.
@@ -67,7 +82,8 @@ void Download(const QUrl &file, const Account &account, const QString &localPath
               const CancelFlag &cancel = {},
               const std::function<void(qint64 bytes)> &received = {});
 
-/// The address of the entry `name` inside the folder at `folder`; `asFolder` ends it with a slash.
+/// The address of the entry `name` inside the folder at `folder`, the name percent-encoded
+/// whole; `asFolder` ends it with a slash.
 QUrl Child(const QUrl &folder, const QString &name, bool asFolder);
 
 /// The address as people see it: without account, without a trailing slash.

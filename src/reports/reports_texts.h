@@ -132,6 +132,17 @@ inline const QString SkippedNamesStatus =
     QStringLiteral(" %1 name(s) that cannot stand for a file were left out.");
 inline const QString DepthStatus =
     QStringLiteral(" Folders deeper than %1 levels were not searched.");
+// %1: how many folders were reached again through a link.
+inline const QString RepeatedFoldersStatus =
+    QStringLiteral(" %1 folder(s) reached again through a link were not searched again.");
+// %1: how many folders were listed / rows found when the search stopped.
+inline const QString ListingsCutStatus = QStringLiteral(
+    " The search stopped after listing %1 folders (RemoteFiles/MaxListings); the rest of the "
+    "tree was not searched.");
+inline const QString RowsCutStatus =
+    QStringLiteral(" The search stopped at %1 files (RemoteFiles/MaxRows); more may match.");
+inline const QString CancelSearchText = QStringLiteral("Cancel");
+inline const QString SearchCancelledStatus = QStringLiteral("The search was cancelled.");
 inline const QString SearchingStatus = QStringLiteral("Searching\u2026");
 inline const QString DownloadingStatus = QStringLiteral("Downloading %1\u2026");
 

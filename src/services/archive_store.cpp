@@ -14,8 +14,10 @@
 #include <QList>
 #include <QRegularExpression>
 #include <QSaveFile>
+#include <QScopeGuard>
 #include <QStandardPaths>
 
+#include <mutex>
 #include <optional>
 #include <zip.h>
 
@@ -84,23 +86,50 @@ public:
         return names;
     }
 
-    // The whole content of entry `index`.
-    QByteArray Read(zip_int64_t index) const
+    // The whole content of entry `index`, which may hold at most `bound` bytes (the deployment
+    // setting `setting`). The size the archive claims is checked before anything is read, and
+    // the content is read in blocks, so that a lying size costs no more than the bound.
+    QByteArray Read(zip_int64_t index, qint64 bound, const QString &setting) const
     {
         zip_stat_t stat;
         if (zip_stat_index(archive, zip_uint64_t(index), 0, &stat) != 0
             || !(stat.valid & ZIP_STAT_SIZE)) {
             throw ArchiveError(ArchiveOpenFailedMessage.arg(Shown(path), ErrorText()));
         }
+        const QString name = QString::fromUtf8(stat.valid & ZIP_STAT_NAME ? stat.name : "");
+        if (stat.size > zip_uint64_t(bound)) {
+            throw ArchiveError(ArchiveEntryTooLargeMessage.arg(Shown(path), name)
+                                   .arg(qulonglong(stat.size))
+                                   .arg(bound)
+                                   .arg(setting));
+        }
         zip_file_t *file = zip_fopen_index(archive, zip_uint64_t(index), 0);
         if (!file) {
             throw ArchiveError(ArchiveOpenFailedMessage.arg(Shown(path), ErrorText()));
         }
-        QByteArray content(qsizetype(stat.size), Qt::Uninitialized);
-        const zip_int64_t read = zip_fread(file, content.data(), stat.size);
-        zip_fclose(file);
-        if (read < 0 || zip_uint64_t(read) != stat.size) {
-            throw ArchiveError(ArchiveOpenFailedMessage.arg(Shown(path), ErrorText()));
+        const auto close = qScopeGuard([file] { zip_fclose(file); });
+        QByteArray content;
+        content.reserve(qsizetype(stat.size));
+        constexpr zip_uint64_t BlockBytes = 64 * 1024;
+        char block[BlockBytes];
+        for (;;) {
+            const zip_int64_t read = zip_fread(file, block, BlockBytes);
+            if (read < 0) {
+                throw ArchiveError(ArchiveDamagedMessage.arg(
+                    Shown(path), name, QString::fromUtf8(zip_file_strerror(file))));
+            }
+            if (read == 0) {
+                break;
+            }
+            if (zip_uint64_t(content.size()) + zip_uint64_t(read) > stat.size) {
+                throw ArchiveError(ArchiveDamagedMessage.arg(
+                    Shown(path), name, QStringLiteral("it holds more than the size it claims")));
+            }
+            content.append(block, qsizetype(read));
+        }
+        if (zip_uint64_t(content.size()) != stat.size) {
+            throw ArchiveError(ArchiveDamagedMessage.arg(
+                Shown(path), name, QStringLiteral("it holds less than the size it claims")));
         }
         return content;
     }
@@ -220,18 +249,59 @@ QByteArray EmptyArchive()
     return bytes;
 }
 
+// One operation on an archive at a time, whichever thread runs it.
+std::mutex &Lock()
+{
+    static std::mutex lock;
+    return lock;
+}
+
 } // namespace
 
 ArchiveStore &ArchiveStore::Instance()
 {
-    static ArchiveStore store(FilePathOf(platform::Deployment::Instance()));
-    store.SetFilePath(FilePathOf(platform::Deployment::Instance()));
+    const platform::Deployment &deployment = platform::Deployment::Instance();
+    static ArchiveStore store(FilePathOf(deployment));
+    store.SetFilePath(FilePathOf(deployment));
+    store.SetBounds(MaxIndexBytesOf(deployment), MaxRecordBytesOf(deployment));
     return store;
 }
 
 QList<platform::DeploymentKey> ArchiveStore::DeploymentKeys()
 {
-    return { { ArchiveFileSetting } };
+    return { { ArchiveFileSetting },
+             { ArchiveMaxIndexBytesSetting },
+             { ArchiveMaxRecordBytesSetting } };
+}
+
+int ArchiveStore::MaxIndexBytesOf(const platform::Deployment &deployment)
+{
+    return deployment.Integer(ArchiveMaxIndexBytesSetting, ArchiveDefaultMaxIndexBytes,
+                              ArchiveMinBoundBytes, ArchiveMaxBoundBytes);
+}
+
+int ArchiveStore::MaxRecordBytesOf(const platform::Deployment &deployment)
+{
+    return deployment.Integer(ArchiveMaxRecordBytesSetting, ArchiveDefaultMaxRecordBytes,
+                              ArchiveMinBoundBytes, ArchiveMaxBoundBytes);
+}
+
+void ArchiveStore::CheckDeployment(const platform::Deployment &deployment)
+{
+    FilePathOf(deployment);
+    MaxIndexBytesOf(deployment);
+    MaxRecordBytesOf(deployment);
+}
+
+QString ArchiveStore::WorkingPath() const
+{
+    // A link at the archive's place stays a link: the archive is written where it points (read
+    // once per operation), and the library's new file replaces the target, not the link.
+    const QFileInfo file(filePath);
+    if (file.isSymLink()) {
+        return QDir::cleanPath(file.symLinkTarget());
+    }
+    return filePath;
 }
 
 QString ArchiveStore::FilePathOf(const platform::Deployment &deployment)
@@ -274,6 +344,11 @@ QString ArchiveStore::KindText(RecordKind kind)
 
 void ArchiveStore::EnsureArchive() const
 {
+    EnsureArchiveAt(WorkingPath());
+}
+
+void ArchiveStore::EnsureArchiveAt(const QString &filePath)
+{
     const QFileInfo file(filePath);
     const QString folder = file.absolutePath();
     if (!QFileInfo(folder).isDir() && !QDir().mkpath(folder)) {
@@ -301,7 +376,9 @@ bool ArchiveStore::WriteRecord(const QString &key, const QString &value, RecordK
     if (name.toUtf8().size() > MaxEntryNameBytes) {
         throw ArchiveError(ArchiveKeyTooLongMessage.arg(MaxEntryNameBytes - ArchiveTickDigits));
     }
-    EnsureArchive();
+    const std::lock_guard guard(Lock());
+    const QString filePath = WorkingPath();
+    EnsureArchiveAt(filePath);
     OpenArchive archive(filePath, false);
     if (RecordKeys(archive).contains(normalised)) {
         return false;
@@ -317,7 +394,9 @@ bool ArchiveStore::AppendToIndex(const QString &value) const
     if (value.isEmpty()) {
         return false;
     }
-    EnsureArchive();
+    const std::lock_guard guard(Lock());
+    const QString filePath = WorkingPath();
+    EnsureArchiveAt(filePath);
     OpenArchive archive(filePath, false);
     const zip_int64_t index =
         zip_name_locate(archive.Get(), IndexEntryName.toUtf8().constData(), ZIP_FL_ENC_UTF_8);
@@ -326,7 +405,8 @@ bool ArchiveStore::AppendToIndex(const QString &value) const
         content = JsonText({ value });
         archive.Add(IndexEntryName, content);
     } else {
-        std::optional<QStringList> texts = TextList(archive.Read(index));
+        std::optional<QStringList> texts =
+            TextList(archive.Read(index, maxIndexBytes, ArchiveMaxIndexBytesSetting));
         if (!texts) {
             throw ArchiveError(ArchiveIndexDamagedMessage.arg(Shown(filePath)));
         }
@@ -343,7 +423,9 @@ int ArchiveStore::DeleteEntries(const QString &key) const
     if (key.isEmpty()) {
         return 0;
     }
-    EnsureArchive();
+    const std::lock_guard guard(Lock());
+    const QString filePath = WorkingPath();
+    EnsureArchiveAt(filePath);
     OpenArchive archive(filePath, false);
     const QString normalised = NormalisedKey(key);
     const QStringList keys = RecordKeys(archive);
@@ -360,7 +442,7 @@ int ArchiveStore::DeleteEntries(const QString &key) const
     archive.Close();
     // The library removes an archive that it leaves without entries; an empty one takes its
     // place, so that the file is always there.
-    EnsureArchive();
+    EnsureArchiveAt(filePath);
     return deleted;
 }
 
@@ -375,6 +457,8 @@ QStringList ArchiveStore::FindEntries(const QString &search) const
         return {};
     }
     try {
+        const std::lock_guard guard(Lock());
+        const QString filePath = WorkingPath();
         if (!QFileInfo(filePath).isFile()) {
             return {};
         }
@@ -416,7 +500,8 @@ QStringList ArchiveStore::FindEntries(const QString &search) const
         if (found < 0) {
             return {};
         }
-        const std::optional<QStringList> record = TextList(archive.Read(found));
+        const std::optional<QStringList> record =
+            TextList(archive.Read(found, maxRecordBytes, ArchiveMaxRecordBytesSetting));
         if (!record || record->size() != 3) {
             return {};
         }

@@ -31,7 +31,10 @@ public:
 /// Every operation opens the archive, works and closes it again. A change is written to a new
 /// file that then replaces the old one, so that a crash or a full disk never leaves half an
 /// archive; an operation that fails leaves the file as it was and throws ArchiveError.
-/// Everything runs on the user-interface thread.
+/// An entry is read only when the size it claims is within the deployment's bound (the index's,
+/// or a record's), and in blocks, so that a damaged or hostile archive costs at most the bound.
+/// Operations may run on any thread, one at a time; a symbolic link at the archive's place is
+/// followed, and stays a link.
 class ArchiveStore
 {
 public:
@@ -48,6 +51,11 @@ public:
     static QList<platform::DeploymentKey> DeploymentKeys();
     /// The archive file that `deployment` names, absolute.
     static QString FilePathOf(const platform::Deployment &deployment);
+    /// The largest index and record read, in bytes (Archive/MaxIndexBytes, Archive/MaxRecordBytes).
+    static int MaxIndexBytesOf(const platform::Deployment &deployment);
+    static int MaxRecordBytesOf(const platform::Deployment &deployment);
+    /// Throws platform::DeploymentError when one of the Archive/ settings is malformed.
+    static void CheckDeployment(const platform::Deployment &deployment);
 
     /// A store on the archive at `filePath`; nothing is touched until the first operation.
     explicit ArchiveStore(QString filePath);
@@ -55,6 +63,12 @@ public:
     /// The archive file.
     QString FilePath() const { return filePath; }
     void SetFilePath(const QString &path) { filePath = path; }
+    /// The largest index and record that the store reads.
+    void SetBounds(qint64 index, qint64 record)
+    {
+        maxIndexBytes = index;
+        maxRecordBytes = record;
+    }
 
     /// Makes the archive's folder when it is missing, and an empty archive when no file is there.
     void EnsureArchive() const;
@@ -86,5 +100,11 @@ public:
     static constexpr qsizetype MaxEntryNameBytes = 0xFFFF;
 
 private:
+    // The file the operations work on: the archive file, or the target of a link there.
+    QString WorkingPath() const;
+    static void EnsureArchiveAt(const QString &filePath);
+
     QString filePath;
+    qint64 maxIndexBytes = 16 * 1024 * 1024;
+    qint64 maxRecordBytes = 1024 * 1024;
 };

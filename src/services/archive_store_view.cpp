@@ -4,16 +4,23 @@
 #include "services_texts.h"
 
 #include "platform/editor.h"
+#include "platform/handler.h"
 #include "widgets/named_member.h"
 
+#include <QCoroFuture>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPalette>
+#include <QPointer>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScrollArea>
 #include <QVBoxLayout>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <new>
 
 using namespace ServicesTexts;
 
@@ -112,8 +119,9 @@ void ArchiveStoreView::InitializeComponent()
     ValueEditor->installEventFilter(this);
     IndexEditor->installEventFilter(this);
 
-    connect(SaveButton, &QPushButton::clicked, this, &ArchiveStoreView::OnSaveClicked);
-    connect(DeleteButton, &QPushButton::clicked, this, &ArchiveStoreView::OnDeleteClicked);
+    platform::Connect(SaveButton, &QPushButton::clicked, this, &ArchiveStoreView::OnSaveClicked);
+    platform::Connect(DeleteButton, &QPushButton::clicked, this,
+                      &ArchiveStoreView::OnDeleteClicked);
 }
 
 bool ArchiveStoreView::eventFilter(QObject *watched, QEvent *event)
@@ -125,7 +133,7 @@ bool ArchiveStoreView::eventFilter(QObject *watched, QEvent *event)
         if (isReturn
             && ((watched != IndexEditor && !key->modifiers().testFlag(Qt::ShiftModifier))
                 || control)) {
-            OnSaveClicked();
+            platform::Fire(this, &ArchiveStoreView::OnSaveClicked);
             return true;
         }
     }
@@ -161,44 +169,114 @@ void ArchiveStoreView::ShowProblem(const QString &message)
     StatusLabel->setText(message);
 }
 
-void ArchiveStoreView::OnSaveClicked()
+QCoro::Task<std::optional<QString>>
+ArchiveStoreView::RunOnStore(std::function<void(const ArchiveStore &)> work)
 {
-    const QString key = KeyEditor->Text();
-    const QString value = ValueEditor->Text();
-    try {
-        if (key.isEmpty() || value.isEmpty()) {
-            ShowProblem(key.isEmpty() && value.isEmpty() ? BothMissingMessage
-                            : key.isEmpty()              ? KeyMissingMessage
-                                                         : ValueMissingMessage);
-            if (!IndexEditor->Text().isEmpty()) {
-                Store().AppendToIndex(IndexEditor->Text());
-                IndexEditor->clear();
+    // A copy of the store: the worker reads no setting and touches nothing of the view.
+    const ArchiveStore store = Store();
+    QFuture<std::optional<QString>> running =
+        QtConcurrent::run([store, work = std::move(work)]() -> std::optional<QString> {
+            try {
+                work(store);
+                return std::nullopt;
+            } catch (const platform::Error &error) {
+                return ArchiveFailedMessage.arg(error.Message());
+            } catch (const std::bad_alloc &) {
+                return ArchiveFailedMessage.arg(ArchiveOutOfMemoryMessage);
+            } catch (const std::exception &error) {
+                return ArchiveFailedMessage.arg(
+                    ArchiveUnexpectedMessage.arg(QString::fromUtf8(error.what())));
             }
-            return;
-        }
-        if (!Store().WriteRecord(key, value, ArchiveStore::RecordKind::Kind1)) {
-            ShowProblem(RecordExistsMessage);
-            return;
-        }
-        KeyEditor->clear();
-        ValueEditor->clear();
-        StatusLabel->clear();
-        StatusLabel->setStyleSheet({});
-    } catch (const platform::Error &error) {
-        ShowProblem(ArchiveFailedMessage.arg(error.Message()));
-    }
+        });
+    co_return co_await running;
 }
 
-void ArchiveStoreView::OnDeleteClicked()
+QCoro::Task<> ArchiveStoreView::OnSaveClicked()
+{
+    if (busy) {
+        co_return;
+    }
+    QPointer self(this);
+    const QString key = KeyEditor->Text();
+    const QString value = ValueEditor->Text();
+    const QString index = IndexEditor->Text();
+    busy = true;
+    const auto done = qScopeGuard([self] {
+        if (self) {
+            self->busy = false;
+        }
+    });
+    if (key.isEmpty() || value.isEmpty()) {
+        ShowProblem(key.isEmpty() && value.isEmpty() ? BothMissingMessage
+                        : key.isEmpty()              ? KeyMissingMessage
+                                                     : ValueMissingMessage);
+        if (index.isEmpty()) {
+            co_return;
+        }
+        // The work is made in a statement of its own: g++ 12 frees the captures of a lambda made
+        // inside a co_await expression twice.
+        std::function<void(const ArchiveStore &)> append = [index](const ArchiveStore &store) {
+            store.AppendToIndex(index);
+        };
+        const std::optional<QString> failure = co_await RunOnStore(std::move(append));
+        if (!self) {
+            co_return;
+        }
+        if (failure) {
+            ShowProblem(*failure);
+        } else if (IndexEditor->Text() == index) {
+            IndexEditor->clear();
+        }
+        co_return;
+    }
+    bool wrote = false;
+    std::function<void(const ArchiveStore &)> write = [key, value,
+                                                       &wrote](const ArchiveStore &store) {
+        wrote = store.WriteRecord(key, value, ArchiveStore::RecordKind::Kind1);
+    };
+    const std::optional<QString> failure = co_await RunOnStore(std::move(write));
+    if (!self) {
+        co_return;
+    }
+    if (failure) {
+        ShowProblem(*failure);
+        co_return;
+    }
+    if (!wrote) {
+        ShowProblem(RecordExistsMessage);
+        co_return;
+    }
+    KeyEditor->clear();
+    ValueEditor->clear();
+    StatusLabel->clear();
+    StatusLabel->setStyleSheet({});
+}
+
+QCoro::Task<> ArchiveStoreView::OnDeleteClicked()
 {
     const QString key = KeyEditor->Text();
-    if (key.isEmpty()) {
-        return;
+    if (key.isEmpty() || busy) {
+        co_return;
     }
-    try {
-        Store().DeleteEntries(key);
+    QPointer self(this);
+    busy = true;
+    const auto done = qScopeGuard([self] {
+        if (self) {
+            self->busy = false;
+        }
+    });
+    std::function<void(const ArchiveStore &)> remove = [key](const ArchiveStore &store) {
+        store.DeleteEntries(key);
+    };
+    const std::optional<QString> failure = co_await RunOnStore(std::move(remove));
+    if (!self) {
+        co_return;
+    }
+    if (failure) {
+        ShowProblem(*failure);
+        co_return;
+    }
+    if (KeyEditor->Text() == key) {
         KeyEditor->clear();
-    } catch (const platform::Error &error) {
-        ShowProblem(ArchiveFailedMessage.arg(error.Message()));
     }
 }

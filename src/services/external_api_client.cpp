@@ -28,6 +28,12 @@ int TimeoutMs(const platform::Deployment &deployment)
     return deployment.Integer(WebApiTimeoutSetting, WebApiDefaultTimeoutMs, 1, 600000);
 }
 
+int MaxBytes(const platform::Deployment &deployment)
+{
+    return deployment.Integer(WebApiMaxReplyBytesSetting, WebApiDefaultMaxReplyBytes, MinReplyBytes,
+                              MaxReplyBytes);
+}
+
 } // namespace
 
 ExternalApiClient &ExternalApiClient::Instance()
@@ -83,12 +89,14 @@ QCoro::Task<QString> ExternalApiClient::QueryAsync(QString text)
     const platform::Deployment &deployment = platform::Deployment::Instance();
     const QUrl base = BaseAddress(deployment);
     const int timeoutMs = TimeoutMs(deployment);
+    const int maxBytes = MaxBytes(deployment);
     if (base.isEmpty()) {
         throw ServiceError(WebApiNoAddressText);
     }
     QNetworkRequest request(QueryUrl(base, text));
     const service_http::Reply reply = co_await service_http::SendAsync(
-        request, std::nullopt, timeoutMs, { WebApiTimeoutText, WebApiUnreachableText });
+        request, std::nullopt, timeoutMs, maxBytes,
+        { WebApiTimeoutText, WebApiUnreachableText, WebApiTooLargeText });
     if (!service_http::IsSuccess(reply.Status)) {
         throw ServiceError(WebApiStatusText.arg(
             QString(QString::number(reply.Status) + u' ' + QString::fromUtf8(reply.ReasonPhrase))
@@ -99,11 +107,12 @@ QCoro::Task<QString> ExternalApiClient::QueryAsync(QString text)
 
 QList<platform::DeploymentKey> ExternalApiClient::DeploymentKeys()
 {
-    return { { WebApiBaseSetting }, { WebApiTimeoutSetting } };
+    return { { WebApiBaseSetting }, { WebApiTimeoutSetting }, { WebApiMaxReplyBytesSetting } };
 }
 
 void ExternalApiClient::CheckDeployment(const platform::Deployment &deployment)
 {
     BaseAddress(deployment);
     TimeoutMs(deployment);
+    MaxBytes(deployment);
 }

@@ -16,7 +16,6 @@
 #include <QRegularExpression>
 
 #include <algorithm>
-#include <cmath>
 #include <pugixml.hpp>
 
 namespace {
@@ -40,6 +39,12 @@ int TimeoutMs(const platform::Deployment &deployment)
     return deployment.Integer(SoapTimeoutSetting, SoapDefaultTimeoutMs, 1, 600000);
 }
 
+int MaxBytes(const platform::Deployment &deployment)
+{
+    return deployment.Integer(SoapMaxReplyBytesSetting, SoapDefaultMaxReplyBytes, MinReplyBytes,
+                              MaxReplyBytes);
+}
+
 // The element's name without its namespace prefix.
 QString LocalName(const pugi::xml_node &node)
 {
@@ -48,17 +53,139 @@ QString LocalName(const pugi::xml_node &node)
     return colon < 0 ? name : name.mid(colon + 1);
 }
 
-// Every text below `node`, in document order.
+// Every text below `node`, in document order. The walk keeps its place in the tree itself
+// rather than on the call stack, so that no nesting can exhaust the stack.
 QString InnerText(const pugi::xml_node &node)
 {
-    if (node.type() == pugi::node_pcdata || node.type() == pugi::node_cdata) {
+    const auto isText = [](const pugi::xml_node &at) {
+        return at.type() == pugi::node_pcdata || at.type() == pugi::node_cdata;
+    };
+    if (isText(node)) {
         return QString::fromUtf8(node.value());
     }
-    QString text;
-    for (const pugi::xml_node &child : node.children()) {
-        text += InnerText(child);
+    QByteArray text;
+    pugi::xml_node at = node.first_child();
+    while (at) {
+        if (isText(at)) {
+            text += at.value();
+        }
+        if (at.first_child()) {
+            at = at.first_child();
+            continue;
+        }
+        while (at != node && !at.next_sibling()) {
+            at = at.parent();
+        }
+        at = at == node ? pugi::xml_node() : at.next_sibling();
     }
-    return text;
+    return QString::fromUtf8(text);
+}
+
+// The first reason not to read `document`: elements nested deeper than SoapMaxDepth, or a
+// document type (whose entities could multiply a small reply many times over).
+std::optional<QString> Refusal(const pugi::xml_document &document)
+{
+    struct DepthWalker : pugi::xml_tree_walker
+    {
+        bool TooDeep = false;
+        bool Doctype = false;
+        bool for_each(pugi::xml_node &node) override
+        {
+            Doctype = Doctype || node.type() == pugi::node_doctype;
+            TooDeep = node.type() == pugi::node_element && depth() >= ServicesTexts::SoapMaxDepth;
+            return !TooDeep;
+        }
+    } walker;
+    // pugixml walks the tree without recursion.
+    const_cast<pugi::xml_document &>(document).traverse(walker);
+    if (walker.TooDeep) {
+        return SoapTooDeepText.arg(SoapMaxDepth);
+    }
+    if (walker.Doctype) {
+        return SoapDoctypeText;
+    }
+    return std::nullopt;
+}
+
+// Parses `body` into `document` (keeping a document type as a node, so that Refusal sees it);
+// the parser's own failure, or the refusal, when it cannot be read.
+std::optional<QString> Load(pugi::xml_document &document, const QByteArray &body)
+{
+    const pugi::xml_parse_result parsed = document.load_buffer(
+        body.constData(), size_t(body.size()), pugi::parse_default | pugi::parse_doctype);
+    if (!parsed) {
+        return QStringLiteral("it is not XML (%1 at byte %2)")
+            .arg(QString::fromUtf8(parsed.description()))
+            .arg(qlonglong(parsed.offset));
+    }
+    return Refusal(document);
+}
+
+// A whole number wide enough for two 36-digit decimals added.
+__extension__ typedef __int128 Wide;
+
+// A decimal text as a whole number of steps of 10^-Scale, exactly; nothing for a text with more
+// whole digits or places than that holds. Two such numbers add without overflow.
+struct Exact
+{
+    static constexpr int Scale = 18;
+    Wide Units = 0;
+
+    static std::optional<Exact> Of(const QString &text)
+    {
+        Exact value;
+        bool negative = false;
+        bool fraction = false;
+        int whole = 0;
+        int places = 0;
+        for (const QChar character : text) {
+            if (character == u'-') {
+                negative = true;
+            } else if (character == u'.') {
+                fraction = true;
+            } else if (character.isDigit()) {
+                if ((fraction ? ++places : ++whole) > Scale) {
+                    return std::nullopt;
+                }
+                value.Units = value.Units * 10 + character.digitValue();
+            }
+        }
+        for (; places < Scale; ++places) {
+            value.Units *= 10;
+        }
+        if (negative) {
+            value.Units = -value.Units;
+        }
+        return value;
+    }
+
+    // The text with `places` digits after the mark; the digits below them must be zero.
+    QString Text(int places) const
+    {
+        Wide magnitude = Units < 0 ? -Units : Units;
+        for (int dropped = Scale; dropped > places; --dropped) {
+            magnitude /= 10;
+        }
+        QString digits;
+        do {
+            digits.prepend(QChar(u'0' + int(magnitude % 10)));
+            magnitude /= 10;
+        } while (magnitude > 0);
+        while (digits.size() <= places) {
+            digits.prepend(u'0');
+        }
+        if (places > 0) {
+            digits.insert(digits.size() - places, u'.');
+        }
+        return Units < 0 ? u'-' + digits : digits;
+    }
+};
+
+// |a - b|, exactly.
+Wide Gap(const Exact &a, const Exact &b)
+{
+    const Wide difference = a.Units - b.Units;
+    return difference < 0 ? -difference : difference;
 }
 
 [[noreturn]] void Unreadable(const QString &replyName, const QString &why)
@@ -91,13 +218,8 @@ std::optional<QString> FaultOf(const pugi::xml_document &document)
 pugi::xml_document Parse(const QByteArray &body, const QString &replyName)
 {
     pugi::xml_document document;
-    const pugi::xml_parse_result parsed =
-        document.load_buffer(body.constData(), size_t(body.size()));
-    if (!parsed) {
-        Unreadable(replyName,
-                   QStringLiteral("it is not XML (%1 at byte %2)")
-                       .arg(QString::fromUtf8(parsed.description()))
-                       .arg(qlonglong(parsed.offset)));
+    if (const std::optional<QString> problem = Load(document, body)) {
+        Unreadable(replyName, *problem);
     }
     if (const auto fault = FaultOf(document)) {
         throw ServiceError(SoapFaultText.arg(*fault));
@@ -182,7 +304,8 @@ QList<ExternalSoapClient::Position> ExternalSoapClient::ReadPositions(const QByt
         position.Identifier = InnerText(label);
         const auto firstValue = brenlow::Decimal::TryParse(position.FirstText);
         const auto secondValue = brenlow::Decimal::TryParse(position.SecondText);
-        if (!firstValue || !secondValue) {
+        if (!firstValue || !secondValue || !Exact::Of(firstValue->Text())
+            || !Exact::Of(secondValue->Text())) {
             Unreadable(SoapSecondReplyName,
                        QStringLiteral("item %1's values (\"%2\", \"%3\") are not two numbers")
                            .arg(number)
@@ -197,9 +320,14 @@ QList<ExternalSoapClient::Position> ExternalSoapClient::ReadPositions(const QByt
 }
 
 brenlow::ResultTable ExternalSoapClient::RankRows(const brenlow::ResultTable &rows,
-                                                  const QList<Position> &positions, double first,
-                                                  double second, int places)
+                                                  const QList<Position> &positions,
+                                                  const brenlow::Decimal &first,
+                                                  const brenlow::Decimal &second, int places)
 {
+    // Distances are computed in decimal, as the texts give them: in binary, 0.1 + 0.2 and 0.3
+    // differ, and equal distances would not keep their table order.
+    const Exact from = Exact::Of(first.Text()).value_or(Exact {});
+    const Exact to = Exact::Of(second.Text()).value_or(Exact {});
     // The first position of each identifier; positions without JoinText are never matched.
     QHash<QString, const Position *> byIdentifier;
     byIdentifier.reserve(positions.size());
@@ -220,7 +348,7 @@ brenlow::ResultTable ExternalSoapClient::RankRows(const brenlow::ResultTable &ro
         int Row = 0;
         QString Position;
         QString Distance;
-        double Value = 0;
+        Wide Value = 0;
         bool Measured = false;
     };
     QList<Ranked> ranked(rowCount);
@@ -239,8 +367,11 @@ brenlow::ResultTable ExternalSoapClient::RankRows(const brenlow::ResultTable &ro
             continue;
         }
         entry.Position = found->FirstText + ListMarkText + found->SecondText;
-        entry.Value = std::abs(found->First - first) + std::abs(found->Second - second);
-        entry.Distance = QString::number(entry.Value, 'f', std::max(places, found->Places));
+        const Exact firstValue = Exact::Of(found->FirstText).value_or(Exact {});
+        const Exact secondValue = Exact::Of(found->SecondText).value_or(Exact {});
+        entry.Value = Gap(firstValue, from) + Gap(secondValue, to);
+        entry.Distance = Exact { entry.Value }.Text(
+            std::max({ places, found->Places, first.Places(), second.Places() }));
         entry.Measured = true;
     }
     std::stable_sort(ranked.begin(), ranked.end(), [](const Ranked &a, const Ranked &b) {
@@ -305,6 +436,7 @@ QCoro::Task<QByteArray> ExternalSoapClient::PostAsync(QByteArray action, QString
     const platform::Deployment &deployment = platform::Deployment::Instance();
     const QUrl address = Address(deployment);
     const int timeoutMs = TimeoutMs(deployment);
+    const int maxBytes = MaxBytes(deployment);
     if (address.isEmpty()) {
         throw ServiceError(SoapNoAddressText);
     }
@@ -312,12 +444,17 @@ QCoro::Task<QByteArray> ExternalSoapClient::PostAsync(QByteArray action, QString
     request.setRawHeader(SoapActionHeaderName, action);
     request.setHeader(QNetworkRequest::ContentTypeHeader, SoapMediaType);
     const service_http::Reply reply = co_await service_http::SendAsync(
-        request, envelope.toUtf8(), timeoutMs, { SoapTimeoutText, SoapUnreachableText });
+        request, envelope.toUtf8(), timeoutMs, maxBytes,
+        { SoapTimeoutText, SoapUnreachableText, SoapTooLargeText });
     if (!service_http::IsSuccess(reply.Status)) {
         QString fault = SoapNoFaultText;
         pugi::xml_document document;
-        if (document.load_buffer(reply.Body.constData(), size_t(reply.Body.size()))) {
-            fault = FaultOf(document).value_or(SoapNoFaultText);
+        const QByteArray &body = reply.Body;
+        // A body that is no XML at all says nothing; one that is refused says why.
+        if (document.load_buffer(body.constData(), size_t(body.size()))) {
+            const std::optional<QString> problem = Load(document, body);
+            fault = problem ? SoapFaultUnreadableText.arg(*problem)
+                            : FaultOf(document).value_or(SoapNoFaultText);
         }
         throw ServiceError(SoapStatusText.arg(StatusText(reply), fault));
     }
@@ -362,7 +499,7 @@ QCoro::Task<QList<RankedCatalogItem>> ExternalSoapClient::LoadItemsAsync()
     const QStringList groups = co_await MatchAsync(entered);
     const auto first = groups.size() > 2 ? brenlow::Decimal::TryParse(groups[1]) : std::nullopt;
     const auto second = groups.size() > 2 ? brenlow::Decimal::TryParse(groups[2]) : std::nullopt;
-    if (!first || !second) {
+    if (!first || !second || !Exact::Of(first->Text()) || !Exact::Of(second->Text())) {
         throw ServiceError(SoapBadPairText.arg(PositionEntryName, entered));
     }
     const QList<Position> positions = ReadPositions(co_await SendRequestBAsync());
@@ -374,8 +511,7 @@ QCoro::Task<QList<RankedCatalogItem>> ExternalSoapClient::LoadItemsAsync()
     const brenlow::ResultTable rows = co_await brenlow::RunAsync(
         SoapCatalogOperation, brenlow::BackOfficeParameters().Add(SoapUserCodeParam, userCode));
     const brenlow::ResultTable ranked =
-        RankRows(rows, positions, first->ToDouble(), second->ToDouble(),
-                 std::max(first->Places(), second->Places()));
+        RankRows(rows, positions, *first, *second, std::max(first->Places(), second->Places()));
     if (!Form || !Form->CatalogItems) {
         co_return result;
     }
@@ -384,7 +520,10 @@ QCoro::Task<QList<RankedCatalogItem>> ExternalSoapClient::LoadItemsAsync()
 
 QList<platform::DeploymentKey> ExternalSoapClient::DeploymentKeys()
 {
-    return { { SoapAddressSetting }, { SoapRequestAddendSetting }, { SoapTimeoutSetting } };
+    return { { SoapAddressSetting },
+             { SoapRequestAddendSetting },
+             { SoapTimeoutSetting },
+             { SoapMaxReplyBytesSetting } };
 }
 
 void ExternalSoapClient::CheckDeployment(const platform::Deployment &deployment)
@@ -392,4 +531,5 @@ void ExternalSoapClient::CheckDeployment(const platform::Deployment &deployment)
     Address(deployment);
     RequestAddend(deployment);
     TimeoutMs(deployment);
+    MaxBytes(deployment);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "brenlow/decimal.h"
 #include "brenlow/result_table.h"
 #include "platform/clock.h"
 
@@ -108,8 +109,9 @@ public:
     /// part when its flag is SessionTexts::FlagYes; it is measured against the first position
     /// whose identifier, up to its first blank, is the row's variant name.
     static brenlow::ResultTable RankRows(const brenlow::ResultTable &rows,
-                                         const QList<Position> &positions, double first,
-                                         double second, int places);
+                                         const QList<Position> &positions,
+                                         const brenlow::Decimal &first,
+                                         const brenlow::Decimal &second, int places);
     /// For each row of `ranked` in order, a copy of the first of `items` that matches it; rows
     /// that match none are left out.
     static QList<RankedCatalogItem> ItemsInOrder(const brenlow::ResultTable &ranked,

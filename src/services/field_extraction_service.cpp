@@ -12,6 +12,8 @@
 #include "platform/picker.h"
 
 #include <QCoroFuture>
+#include <QProgressDialog>
+#include <QScopeGuard>
 #include <QSet>
 #include <QtConcurrent/QtConcurrentRun>
 
@@ -75,16 +77,47 @@ QString FieldExtractionService::CleanText(const QString &text)
     return cleaned;
 }
 
-QCoro::Task<QString> FieldExtractionService::RepairWordsAsync(QString text)
+QCoro::Task<QString> FieldExtractionService::RepairWordsAsync(QString text, QPointer<QWidget> host)
 {
     if (!text.contains(UnreadableChar)) {
         co_return text;
     }
+    // Each damaged word is asked once, however often it appears, in the order of its first
+    // appearance.
+    QStringList damaged;
+    QSet<QString> seen;
     const QStringList words = text.split(Blanks(), Qt::SkipEmptyParts);
     for (const QString &word : words) {
-        if (!word.contains(UnreadableChar)) {
-            continue;
+        if (word.contains(UnreadableChar) && !seen.contains(word)) {
+            seen.insert(word);
+            damaged.append(word);
         }
+    }
+    // Many words take a while: the progress shows once the work has lasted a moment, over the
+    // host's window, and its Cancel keeps the words not yet asked as they are.
+    QPointer<QProgressDialog> progress;
+    if (host) {
+        progress =
+            new QProgressDialog(ExtractionRepairProgressText.arg(0).arg(damaged.size()),
+                                ExtractionRepairCancelText, 0, int(damaged.size()), host->window());
+        progress->setObjectName(ExtractionRepairProgressName);
+        // Not modal: a modal progress runs the event loop inside setValue.
+        progress->setWindowModality(Qt::NonModal);
+        progress->setMinimumDuration(ExtractionRepairProgressDelayMs);
+        progress->setAutoClose(false);
+        progress->setAutoReset(false);
+        progress->setValue(0);
+    }
+    const auto closeProgress = qScopeGuard([&progress] {
+        if (progress) {
+            progress->deleteLater();
+        }
+    });
+    for (qsizetype index = 0; index < damaged.size(); ++index) {
+        if (progress && progress->wasCanceled()) {
+            break;
+        }
+        const QString &word = damaged[index];
         QString query = word;
         query.remove(QueryStripA);
         query.remove(QueryStripB);
@@ -93,9 +126,15 @@ QCoro::Task<QString> FieldExtractionService::RepairWordsAsync(QString text)
             answer = co_await ExternalApiClient::Instance().QueryAsync(query);
         } catch (const std::exception &) {
             // A word that cannot be completed stays as it was; the others are still tried.
-            continue;
+            answer = word;
         }
-        text.replace(word, answer);
+        if (progress) {
+            progress->setValue(int(index + 1));
+            progress->setLabelText(ExtractionRepairProgressText.arg(index + 1).arg(damaged.size()));
+        }
+        if (answer != word) {
+            text.replace(word, answer);
+        }
     }
     co_return text;
 }
@@ -186,7 +225,7 @@ QCoro::Task<> FieldExtractionService::RunExtractionAsync(QPointer<QWidget> host,
         // The futures are kept in variables: they are awaited across a suspension.
         QFuture<QString> cleaning = QtConcurrent::run([clipboard] { return CleanText(clipboard); });
         QString text = co_await cleaning;
-        text = co_await RepairWordsAsync(std::move(text));
+        text = co_await RepairWordsAsync(std::move(text), host);
         QFuture<QList<Pair>> matching = QtConcurrent::run([rules, text, writes] {
             return ApplyRules(rules, writes ? RemoveAccentsAndMark(text) : text);
         });

@@ -77,9 +77,12 @@ public:
     /// Upper-cased, ServicesTexts::ReplaceFromChar removed, ServicesTexts::JoinChar made a
     /// ServicesTexts::JoinText.
     static QString CleanText(const QString &text);
-    /// Completes each blank-separated word with U+FFFD, in order, through the web API and
-    /// replaces every occurrence of the word by the answer; a failed query leaves the word.
-    static QCoro::Task<QString> RepairWordsAsync(QString text);
+    /// Completes each distinct blank-separated word with U+FFFD, in order of first appearance,
+    /// through the web API (one query per distinct word) and replaces every occurrence of the
+    /// word by the answer; a failed query leaves the word. With a `host`, a progress dialog over
+    /// its window shows once the work lasts ExtractionRepairProgressDelayMs, and its Cancel
+    /// leaves the words not yet asked as they are.
+    static QCoro::Task<QString> RepairWordsAsync(QString text, QPointer<QWidget> host = {});
     /// Accents removed (form D, combining marks dropped, form C) and upper-cased again; with
     /// ServicesTexts::MarkerPrefix in front when the text holds ServicesTexts::MarkerText.
     static QString RemoveAccentsAndMark(const QString &text);

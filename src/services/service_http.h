@@ -30,13 +30,16 @@ struct FailureTexts
     QString Timeout;
     /// %1: the network failure's name.
     QString Unreachable;
+    /// %1: the largest reply taken, in bytes.
+    QString TooLarge;
 };
 
 /// Sends `request` (a GET, or a POST of `postBody`) and waits at most `timeoutMs` for the whole
 /// answer. Returns the answer whatever its status; throws ServiceError with `texts` when no
-/// answer came (refused, cut, timed out). The failure text never holds the address.
+/// answer came (refused, cut, timed out) or when its body is larger than `maxBytes` (refused on
+/// its Content-Length, or as soon as more arrived). The failure text never holds the address.
 QCoro::Task<Reply> SendAsync(QNetworkRequest request, std::optional<QByteArray> postBody,
-                             int timeoutMs, FailureTexts texts);
+                             int timeoutMs, qint64 maxBytes, FailureTexts texts);
 
 /// Whether `status` is a success (2xx).
 inline bool IsSuccess(int status)

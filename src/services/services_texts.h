@@ -77,6 +77,13 @@ inline const QString UsersLeftOutNote = QStringLiteral("%L1 more users are not l
 inline const QString WebApiBaseSetting = QStringLiteral("WebApi/Base");
 inline const QString WebApiTimeoutSetting = QStringLiteral("WebApi/TimeoutMs");
 inline constexpr int WebApiDefaultTimeoutMs = 8000;
+// The largest reply the web API may send, in bytes: a larger one is refused on its
+// Content-Length or as soon as more has arrived.
+inline const QString WebApiMaxReplyBytesSetting = QStringLiteral("WebApi/MaxReplyBytes");
+inline constexpr int WebApiDefaultMaxReplyBytes = 16 * 1024 * 1024;
+// The range every reply bound of the services must lie in.
+inline constexpr int MinReplyBytes = 1024;
+inline constexpr int MaxReplyBytes = 1024 * 1024 * 1024;
 // Members of the web API's reply: {ItemsKey: [{CandidatesKey: [{CandidateTextKey: "..."}]}]}.
 inline const QString ItemsKey = QStringLiteral("results");
 inline const QString CandidatesKey = QStringLiteral("alternatives");
@@ -96,6 +103,10 @@ inline const QString WebApiUnreachableText =
 inline const QString WebApiStatusText = QStringLiteral("The web API answered with status %1.");
 // %1: what is wrong with the reply.
 inline const QString WebApiReplyText = QStringLiteral("The web API's reply cannot be read: %1.");
+// %1: the largest reply taken, in bytes.
+inline const QString WebApiTooLargeText = QStringLiteral(
+    "The web API's reply is larger than the client takes (%L1 bytes, WebApi/MaxReplyBytes); it "
+    "was refused.");
 
 // --- Field extraction ------------------------------------------------------------------------
 // The back office's field definitions: one row per field, in the order that decides which row
@@ -133,12 +144,27 @@ inline const QString ExtractionDefinitionsFailedText =
 // expression engine's message.
 inline const QString ExtractionBadPatternText =
     QStringLiteral("The %2 pattern for %1 is not a valid regular expression (%3): %4.");
+// The progress of the damaged words' repair, shown when it lasts. %1: words asked, %2: of how
+// many.
+inline const QString ExtractionRepairProgressText =
+    QStringLiteral("Completing damaged words through the web API: %1 of %2");
+inline const QString ExtractionRepairCancelText = QStringLiteral("Cancel");
+inline const QString ExtractionRepairProgressName = QStringLiteral("RepairProgress");
+inline constexpr int ExtractionRepairProgressDelayMs = 500;
 inline const QString ExtractionLabelPatternName = QStringLiteral("label");
 inline const QString ExtractionValuePatternName = QStringLiteral("value");
 
 // The archive store: one ZIP file of records, each an entry named by its normalised key and the
 // local time of writing as an 18-digit tick count, plus one index entry.
 inline const QString ArchiveFileSetting = QStringLiteral("Archive/File");
+// The largest index and the largest record the store reads, in bytes; a larger entry (or one
+// that claims to be larger) is refused before it is read.
+inline const QString ArchiveMaxIndexBytesSetting = QStringLiteral("Archive/MaxIndexBytes");
+inline const QString ArchiveMaxRecordBytesSetting = QStringLiteral("Archive/MaxRecordBytes");
+inline constexpr int ArchiveDefaultMaxIndexBytes = 16 * 1024 * 1024;
+inline constexpr int ArchiveDefaultMaxRecordBytes = 1024 * 1024;
+inline constexpr int ArchiveMinBoundBytes = 1024;
+inline constexpr int ArchiveMaxBoundBytes = 1024 * 1024 * 1024;
 // Under the user's data folder when the deployment names no file.
 inline const QString ArchiveDefaultFile = QStringLiteral("Archive/records.zip");
 inline const QString IndexEntryName = QStringLiteral("index");
@@ -167,6 +193,13 @@ inline const QString ArchiveWriteFailedMessage =
 // %1: the largest entry name a ZIP archive holds, in bytes of UTF-8 text.
 inline const QString ArchiveKeyTooLongMessage =
     QStringLiteral("The key is too long to name an archive entry (at most %L1 bytes).");
+// %2: the entry's name, %3: the size it claims, %4: the bound, %5: the bound's setting.
+inline const QString ArchiveEntryTooLargeMessage = QStringLiteral(
+    "The archive %1 holds an entry \"%2\" of %L3 bytes, more than the client reads (%L4 bytes, "
+    "%5); it was left as it is.");
+// %2: the entry's name, %3: what is wrong with it.
+inline const QString ArchiveDamagedMessage = QStringLiteral(
+    "The archive %1 is damaged: its entry \"%2\" cannot be read (%3); it was left as it is.");
 inline const QString ArchiveIndexDamagedMessage =
     QStringLiteral("The index of the archive %1 is not a list of texts; it was kept as it is and "
                    "the text was not added.");
@@ -179,12 +212,17 @@ inline const QString QuerySendText = QStringLiteral("Archive");
 inline const QString DeleteCaption = QStringLiteral("Delete");
 inline const QString BothMissingMessage =
     QStringLiteral("Write a key and a value before saving a record.");
-inline const QString KeyMissingMessage = QStringLiteral("Write a key before saving the record");
-inline const QString ValueMissingMessage = QStringLiteral("Write a value before saving a record");
+inline const QString KeyMissingMessage = QStringLiteral("Write a key before saving the record.");
+inline const QString ValueMissingMessage = QStringLiteral("Write a value before saving a record.");
 inline const QString RecordExistsMessage =
     QStringLiteral("A record of this key is already archived; it was not written again.");
 // %1: the store's failure.
 inline const QString ArchiveFailedMessage = QStringLiteral("Nothing was changed. %1");
+inline const QString ArchiveOutOfMemoryMessage =
+    QStringLiteral("The archive needs more memory than the client can have for it.");
+// %1: what the failure says of itself.
+inline const QString ArchiveUnexpectedMessage =
+    QStringLiteral("The archive could not be worked on: %1");
 
 // --- SOAP position service -------------------------------------------------------------------
 // Deployment settings of the position service: its address (http or https), the fixed addend
@@ -193,6 +231,11 @@ inline const QString SoapAddressSetting = QStringLiteral("Soap/Address");
 inline const QString SoapRequestAddendSetting = QStringLiteral("Soap/RequestAddend");
 inline const QString SoapTimeoutSetting = QStringLiteral("Soap/TimeoutMs");
 inline constexpr int SoapDefaultTimeoutMs = 10000;
+// The largest reply the position service may send, in bytes (see WebApiMaxReplyBytesSetting).
+inline const QString SoapMaxReplyBytesSetting = QStringLiteral("Soap/MaxReplyBytes");
+inline constexpr int SoapDefaultMaxReplyBytes = 64 * 1024 * 1024;
+// The deepest nesting of elements a reply may have; a deeper one is refused unread.
+inline constexpr int SoapMaxDepth = 256;
 inline constexpr int SoapMaxRequestAddend = 999999999;
 
 inline const QByteArray SoapActionHeaderName = QByteArrayLiteral("SOAPAction");
@@ -252,6 +295,17 @@ inline const QString SoapNoFaultText = QStringLiteral("(no fault text)");
 // %1: which reply; %2: what is wrong with it.
 inline const QString SoapReplyText =
     QStringLiteral("The position service's %1 cannot be read: %2.");
+// %1: the largest reply taken, in bytes.
+inline const QString SoapTooLargeText =
+    QStringLiteral("The position service's reply is larger than the client takes (%L1 bytes, "
+                   "Soap/MaxReplyBytes); it was refused.");
+// What is wrong with a reply nested too deep (%1: the deepest nesting taken) or carrying a
+// document type, whose entities the client never expands.
+inline const QString SoapTooDeepText =
+    QStringLiteral("its elements are nested deeper than %1 levels");
+inline const QString SoapDoctypeText =
+    QStringLiteral("it declares a document type, which no reply of the service carries");
+inline const QString SoapFaultUnreadableText = QStringLiteral("(the fault cannot be read: %1)");
 inline const QString SoapFirstReplyName = QStringLiteral("session reply");
 inline const QString SoapSecondReplyName = QStringLiteral("position list");
 // %1: the entry's name; %2: its text.

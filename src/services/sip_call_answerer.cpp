@@ -41,6 +41,9 @@ constexpr uint64_t GoodbyeWaitMs = 1000;
 constexpr double RenewShare = 0.9;
 // The longest caller text the status carries.
 constexpr int MaxCallerLength = 80;
+// After the prompt has played, the caller has this long to hang up before the client does. Real
+// time, not scaled: it is the caller's, not the client's, to use.
+constexpr uint64_t HangUpGraceMs = 3000;
 
 // A wait of the registration, after the process's time scale.
 uint64_t Scaled(qint64 milliseconds)
@@ -128,17 +131,33 @@ struct SipCall
     uint32_t timestamp = 0;
     bool marker = true;
     bool ended = false;
+    // Whether the caller's ACK came: no audio goes before it, so a forged INVITE (whose answer
+    // reaches someone else) never has the prompt sent to the address it names.
+    bool acknowledged = false;
     QString caller;
+    // The hang-up after the prompt (and its grace), and the end of the longest call.
+    tmr hangUpTimer {};
+    tmr longestTimer {};
 
+    SipCall()
+    {
+        tmr_init(&hangUpTimer);
+        tmr_init(&longestTimer);
+    }
     ~SipCall()
     {
+        tmr_cancel(&hangUpTimer);
+        tmr_cancel(&longestTimer);
         if (source) {
             source->Close();
         }
+        // An established session that goes sends its BYE.
         mem_deref(session);
         mem_deref(rtp);
         mem_deref(sdp);
     }
+    SipCall(const SipCall &) = delete;
+    SipCall &operator=(const SipCall &) = delete;
 };
 
 // The SIP stack and everything that runs on its thread.
@@ -175,6 +194,8 @@ struct SipStack
     void OnIncomingCall(const sip_msg *msg);
     void Refuse(const sip_msg *msg, uint16_t code, const char *reason, bool counts);
     void SendSamples(SipCall *call, const std::vector<int16_t> &samples);
+    void OnCallEstablished(SipCall *call);
+    void HangUp(SipCall *call);
     void EndCall(SipCall *call);
     void Reap();
     void CountCalls();
@@ -186,6 +207,7 @@ struct SipStack
     static void OnRegisterResponseThunk(int err, const sip_msg *msg, void *arg);
     static void OnConnection(const sip_msg *msg, void *arg);
     static void OnCallClosed(int err, const sip_msg *msg, void *arg);
+    static void OnCallEstablishedThunk(const sip_msg *msg, void *arg);
     static void OnRtp(const sa *src, const rtp_header *header, mbuf *mb, void *arg);
 
     SipCallAnswerer *owner;
@@ -219,6 +241,11 @@ struct SipStack
     tmr goodbyeTimer {};
     tmr reapTimer {};
     uint32_t requestedExpiry = 0;
+    // This host's address as the last REGISTER's Contact gave it, to find its grant in the reply.
+    sa contactAddress {};
+    // Whether this attempt (or the closing REGISTER) has answered a challenge already: a second
+    // challenge ends it, however the server words it (stale or not), instead of a flood.
+    bool answeredChallenge = false;
     bool registered = false;
     bool unregistering = false;
     bool stopping = false;
@@ -544,6 +571,7 @@ void SipStack::BeginStop(bool force)
         if (stack && registered && !force) {
             // The credentials of the last registration go along, so no new challenge is needed.
             unregistering = true;
+            answeredChallenge = false;
             request = static_cast<struct sip_request *>(mem_deref(request));
             if (SendRegister(0) != 0) {
                 unregistering = false;
@@ -597,6 +625,7 @@ void SipStack::StartAttempt(bool renewal)
     }
     tmr_cancel(&waitTimer);
     ++status.Attempt;
+    answeredChallenge = false;
     if (!renewal) {
         status.Current = SipAnswerStatus::State::Registering;
         status.RetryAt = {};
@@ -642,11 +671,62 @@ int SipStack::SendRegister(uint32_t expires)
                          expires);
 }
 
-int SipStack::OnRegisterSend(sip_transp tp, const sa *src, const sa *, mbuf *mb, void *)
+int SipStack::OnRegisterSend(sip_transp tp, const sa *src, const sa *, mbuf *mb, void *arg)
 {
+    static_cast<SipStack *>(arg)->contactAddress = *src;
     // The Contact names this host and port only, without a user part.
     return mbuf_printf(mb, "Contact: <sip:%J%s>\r\n", src, sip_transp_param(tp));
 }
+
+namespace {
+
+// What a registrar's 200 grants this host: the expires parameter of the Contact that names it
+// (a registrar may grant each contact its own time), else of the only Contact, else the
+// Expires header; 0 when it says nothing.
+struct GrantSearch
+{
+    const sa *own = nullptr;
+    uint32_t own_expiry = 0;
+    uint32_t any_expiry = 0;
+    int contacts = 0;
+};
+
+bool OnContact(const sip_hdr *header, const sip_msg *, void *arg)
+{
+    auto *search = static_cast<GrantSearch *>(arg);
+    ++search->contacts;
+    sip_addr address {};
+    pl expires {};
+    if (sip_addr_decode(&address, &header->val) != 0
+        || msg_param_decode(&address.params, "expires", &expires) != 0) {
+        return false;
+    }
+    const uint32_t value = pl_u32(&expires);
+    search->any_expiry = value;
+    sa named {};
+    if (sa_set(&named, &address.uri.host, address.uri.port) == 0
+        && sa_cmp(&named, search->own, SA_ALL)) {
+        search->own_expiry = value;
+        return true;
+    }
+    return false;
+}
+
+uint32_t GrantedExpiry(const sip_msg *msg, const sa &own)
+{
+    GrantSearch search;
+    search.own = &own;
+    sip_msg_hdr_apply(msg, true, SIP_HDR_CONTACT, &OnContact, &search);
+    if (search.own_expiry > 0) {
+        return search.own_expiry;
+    }
+    if (search.contacts == 1 && search.any_expiry > 0) {
+        return search.any_expiry;
+    }
+    return pl_isset(&msg->expires) ? pl_u32(&msg->expires) : 0;
+}
+
+} // namespace
 
 void SipStack::OnRegisterResponseThunk(int err, const sip_msg *msg, void *arg)
 {
@@ -660,7 +740,9 @@ void SipStack::OnRegisterResponse(int err, const sip_msg *msg)
     }
     const bool challenged = msg && (msg->scode == 401 || msg->scode == 407);
     if (unregistering) {
-        if (challenged && sip_auth_authenticate(auth, msg) == 0 && SendRegister(0) == 0) {
+        if (challenged && !answeredChallenge && sip_auth_authenticate(auth, msg) == 0
+            && SendRegister(0) == 0) {
+            answeredChallenge = true;
             return;
         }
         unregistering = false;
@@ -684,21 +766,23 @@ void SipStack::OnRegisterResponse(int err, const sip_msg *msg)
         status.RetryAt = {};
         Publish();
         uint32_t granted = requestedExpiry;
-        if (pl_isset(&msg->expires) && pl_u32(&msg->expires) > 0) {
-            granted = std::min<uint32_t>(pl_u32(&msg->expires), requestedExpiry);
+        if (const uint32_t given = GrantedExpiry(msg, contactAddress); given > 0) {
+            granted = std::min<uint32_t>(given, requestedExpiry);
         }
         tmr_start(
             &waitTimer, Scaled(std::llround(granted * 1000.0 * RenewShare)),
             [](void *arg) { static_cast<SipStack *>(arg)->StartAttempt(true); }, this);
         return;
     }
-    if (challenged) {
+    if (challenged && !answeredChallenge) {
         const int authError = sip_auth_authenticate(auth, msg);
         if (authError == 0 && SendRegister(requestedExpiry) == 0) {
+            answeredChallenge = true;
             return;
         }
-        // The same challenge again: the server does not take the account's password.
     }
+    // A challenge to the credentials just sent: the server does not take the account's password,
+    // or calls every nonce stale. Either way the attempt has failed, and the next one waits.
     tmr_cancel(&attemptTimer);
     const QString reason = FromPl(msg->reason);
     if (msg->scode == 403 || msg->scode == 404) {
@@ -775,6 +859,13 @@ void SipStack::OnIncomingCall(const sip_msg *msg)
         Refuse(msg, 403, "Forbidden", false);
         return;
     }
+    // One call at a time: callers that hang around (or never were) cannot pile up calls.
+    for (const auto &call : calls) {
+        if (!call->ended) {
+            Refuse(msg, 486, "Busy Here", true);
+            return;
+        }
+    }
 
     auto call = std::make_unique<SipCall>();
     call->stack = this;
@@ -823,10 +914,10 @@ void SipStack::OnIncomingCall(const sip_msg *msg)
         Refuse(msg, 500, "Server Internal Error", true);
         return;
     }
-    const int err = sipsess_accept(&call->session, sessions, msg, 200, "OK", user.constData(),
-                                   "application/sdp", answer, nullptr, nullptr, false, nullptr,
-                                   nullptr, nullptr, nullptr, nullptr, &SipStack::OnCallClosed,
-                                   call.get(), "Allow: INVITE, ACK, BYE, CANCEL\r\n");
+    const int err = sipsess_accept(
+        &call->session, sessions, msg, 200, "OK", user.constData(), "application/sdp", answer,
+        nullptr, nullptr, false, nullptr, nullptr, &SipStack::OnCallEstablishedThunk, nullptr,
+        nullptr, &SipStack::OnCallClosed, call.get(), "Allow: INVITE, ACK, BYE, CANCEL\r\n");
     mem_deref(answer);
     if (err != 0) {
         // The answer did not go out: no source starts, and the caller still gets a final answer.
@@ -835,21 +926,61 @@ void SipStack::OnIncomingCall(const sip_msg *msg)
         return;
     }
 
-    // The prompt from its start, for this call alone.
+    // The prompt from its start, for this call alone, once the caller has acknowledged.
     call->timestamp = rand_u32();
     call->source = std::make_unique<WavFileAudioSource>(prompt);
     SipCall *raw = call.get();
     call->source->SetRawSampleHandler(
         [this, raw](int, int, const std::vector<int16_t> &samples) { SendSamples(raw, samples); });
+    // When it has played, the caller gets a moment to hang up, then the client does.
+    call->source->SetFinishedHandler([raw] {
+        tmr_start(
+            &raw->hangUpTimer, HangUpGraceMs,
+            [](void *arg) {
+                auto *ending = static_cast<SipCall *>(arg);
+                ending->stack->HangUp(ending);
+            },
+            raw);
+    });
+    // However the call goes (no ACK, a caller who stays on the line), it ends by this time.
+    tmr_start(
+        &call->longestTimer, Scaled(qint64(SipCallAnswerer::MaxCallSeconds) * 1000),
+        [](void *arg) {
+            auto *ending = static_cast<SipCall *>(arg);
+            ending->stack->HangUp(ending);
+        },
+        raw);
     calls.push_back(std::move(call));
     ++status.CallsAnswered;
     CountCalls();
-    raw->source->Start();
+}
+
+void SipStack::OnCallEstablishedThunk(const sip_msg *, void *arg)
+{
+    auto *call = static_cast<SipCall *>(arg);
+    call->stack->OnCallEstablished(call);
+}
+
+void SipStack::OnCallEstablished(SipCall *call)
+{
+    if (call->ended || call->acknowledged) {
+        return;
+    }
+    call->acknowledged = true;
+    call->source->Start();
+}
+
+void SipStack::HangUp(SipCall *call)
+{
+    // The session goes with the call, on the next turn of the loop; an established one sends
+    // its BYE then.
+    qCInfo(lcSip) << "ending the call with" << call->caller;
+    EndCall(call);
 }
 
 void SipStack::SendSamples(SipCall *call, const std::vector<int16_t> &samples)
 {
-    if (call->ended || !call->rtp || samples.empty()) {
+    if (call->ended || !call->acknowledged || !call->rtp || samples.empty()) {
         return;
     }
     mbuf *mb = mbuf_alloc(RTP_HEADER_SIZE + samples.size());
@@ -882,6 +1013,8 @@ void SipStack::EndCall(SipCall *call)
     // Nothing is sent for an ended call; the rest goes on the next turn of the loop, outside
     // libre's own handler.
     call->ended = true;
+    tmr_cancel(&call->hangUpTimer);
+    tmr_cancel(&call->longestTimer);
     if (call->source) {
         call->source->Close();
     }

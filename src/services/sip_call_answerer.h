@@ -92,13 +92,18 @@ Q_DECLARE_METATYPE(SipAnswerStatus)
 /// object is created, used and released there. The object itself lives on the thread that made
 /// it, where StatusChanged arrives by queued call.
 ///
-/// Registration: expiry 3,600 s renewed at 90 %, an attempt times out after 60 s, a failed one is
-/// retried after 300 s, at most 3 attempts; a 403 or 404 stops at once. Every wait follows
-/// platform's time scale, as Delay does. The Contact carries no user part.
+/// Registration: expiry 3,600 s asked, the time the registrar grants (its Contact's expires, else
+/// its Expires) renewed at 90 %, an attempt times out after 60 s, a failed one is retried after
+/// 300 s, at most 3 attempts; a 403 or 404 stops at once. An attempt answers one challenge; a
+/// second (a wrong password, or a nonce called stale again) fails the attempt. Every wait
+/// follows platform's time scale, as Delay does. The Contact carries no user part.
 ///
 /// Answering: only an INVITE from the address the server resolves to is answered (others get
-/// 403); an offer without PCMU gets 488; a call that cannot be served gets 500. Each call has its
-/// own source, timer and media, all released when it ends (BYE, CANCEL or failure).
+/// 403), one call at a time (a second one gets 486); an offer without PCMU gets 488; a call that
+/// cannot be served gets 500. The prompt starts on the caller's ACK. A call ends with the
+/// caller's BYE or CANCEL, with a BYE of the client's a short grace after the prompt has played,
+/// or at MaxCallSeconds. Each call has its own source, timers and media, all released when it
+/// ends.
 class SipCallAnswerer : public QObject
 {
     Q_OBJECT
@@ -109,6 +114,7 @@ public:
     static constexpr int AttemptTimeoutSeconds = 60;
     static constexpr int RetrySeconds = 300;
     static constexpr int MaxAttempts = 3;
+    static constexpr int MaxCallSeconds = 600;
 
     explicit SipCallAnswerer(SipSettings settings, QObject *parent = nullptr);
     /// Ends at once what still runs (no goodbye is awaited); Stop first for a clean end.

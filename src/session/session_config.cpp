@@ -14,6 +14,7 @@ const QString IvKey = QStringLiteral("Cipher/Iv");
 const QString NoticeAddressKey = QStringLiteral("Notice/Address");
 const QString NoticeTimeoutKey = QStringLiteral("Notice/TimeoutMs");
 const QString NoticeFileKey = QStringLiteral("Notice/File");
+const QString NoticeMaxReplyBytesKey = QStringLiteral("Notice/MaxReplyBytes");
 const QString FolderBrowserKey = QStringLiteral("Desktop/FolderBrowserProgram");
 
 SessionConfig &CurrentConfig()
@@ -49,6 +50,8 @@ SessionConfig SessionConfig::Load(const platform::Deployment &deployment)
     config.NoticeAddress = deployment.Url(NoticeAddressKey, QUrl(),
                                           { QStringLiteral("http"), QStringLiteral("https") });
     config.NoticeTimeoutMs = deployment.Integer(NoticeTimeoutKey, 4000, 100, 60000);
+    config.NoticeMaxReplyBytes =
+        deployment.Integer(NoticeMaxReplyBytesKey, config.NoticeMaxReplyBytes, 1024, 1 << 30);
     config.NoticeFile = deployment.Path(
         NoticeFileKey,
         QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("notice.xml")));
@@ -59,7 +62,8 @@ SessionConfig SessionConfig::Load(const platform::Deployment &deployment)
 QList<platform::DeploymentKey> SessionConfig::DeploymentKeys()
 {
     return { { PassPhraseKey },    { IvKey },         { NoticeAddressKey },
-             { NoticeTimeoutKey }, { NoticeFileKey }, { FolderBrowserKey } };
+             { NoticeTimeoutKey }, { NoticeFileKey }, { NoticeMaxReplyBytesKey },
+             { FolderBrowserKey } };
 }
 
 bool SessionConfig::HasCipher() const

@@ -19,6 +19,9 @@ struct SessionConfig
     QUrl NoticeAddress;
     /// How long the notice fetch may take (`Notice/TimeoutMs`).
     int NoticeTimeoutMs = 4000;
+    /// The largest notice reply read (`Notice/MaxReplyBytes`); a larger one counts as a failed
+    /// fetch, and no more of it is read.
+    int NoticeMaxReplyBytes = 16 * 1024 * 1024;
     /// The local XML file with the version and notice (`Notice/File`).
     QString NoticeFile;
     /// The program that shows the client's folder when the notice is tapped

@@ -6,6 +6,7 @@
 #include "brenlow/back_office_settings.h"
 #include "brenlow/back_office_url.h"
 #include "home/home_page.h"
+#include "peers/hostile_http_peer.h"
 #include "peers/http_peer.h"
 #include "peers/silent_peer.h"
 #include "platform/activity_indicator.h"
@@ -25,6 +26,7 @@
 #include "support/child_process.h"
 #include "support/contrast.h"
 #include "support/files.h"
+#include "support/hostile.h"
 #include "support/platform_dialogs.h"
 #include "support/platform_tasks.h"
 #include "support/ports.h"
@@ -1215,6 +1217,53 @@ INSTANTIATE_TEST_SUITE_P(
                                              L::NoticePrefix + u"0.1.0" },
                           NoticeServerCase { "no_address", 0, 0, L::NoticePrefix + u"0.1.0" })),
     CaseName<NoticeServerCase>);
+
+// A notice server that sends more than the bound (a declared 4 GiB, or a chunked stream without
+// end): refused once the bound is passed, as a failed fetch, long before the fetch's time is up
+// and without holding the reply.
+struct HostileNoticeCase
+{
+    std::string Name;
+    testing_peers::HostileHttpPeer::Behaviour Peer;
+};
+void PrintTo(const HostileNoticeCase &c, std::ostream *out)
+{
+    *out << c.Name;
+}
+
+class HostileNoticeTest : public LoginTest<std::tuple<std::string, HostileNoticeCase>>
+{
+};
+
+TEST_P(HostileNoticeTest, LargerThanTheBound_IsAFailedFetch)
+{
+    testing_peers::HostileHttpPeer hostile(std::get<1>(GetParam()).Peer);
+    UseConfig([&](SessionConfig &config) {
+        config.NoticeAddress = hostile.Url(NoticePath);
+        config.NoticeTimeoutMs = 20000;
+        config.NoticeMaxReplyBytes = 1024 * 1024;
+    });
+    const testing_support::ResidentPeak memory;
+    const testing_support::StallWatchdog watchdog;
+    QElapsedTimer clock;
+    clock.start();
+    const auto page = std::make_unique<LoginPage>();
+    const auto fetch = Start(page->FetchRemoteNoticeAsync());
+    ASSERT_TRUE(Finish(fetch));
+    EXPECT_LT(clock.elapsed(), 10000);
+    EXPECT_EQ(page->NoticeLabel->text(), L::NoticeFailureText);
+    EXPECT_LT(memory.Growth(), 48 * 1024 * 1024) << hostile.BytesSent() << " bytes sent";
+    EXPECT_LT(watchdog.LongestMs(), testing_support::StallWatchdog::BoundMs);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, HostileNoticeTest,
+    ::testing::Combine(
+        ::testing::Values(std::string("sqlite")),
+        ::testing::Values(
+            HostileNoticeCase { "huge", testing_peers::HostileHttpPeer::Behaviour::Huge },
+            HostileNoticeCase { "chunked", testing_peers::HostileHttpPeer::Behaviour::Chunked })),
+    CaseName<HostileNoticeCase>);
 
 // The notice file: the `version` attribute of the document element's second child node, where
 // comments and text count as nodes and whitespace between elements does not.

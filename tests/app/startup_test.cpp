@@ -21,6 +21,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QFontDatabase>
@@ -28,6 +29,7 @@
 #include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -107,17 +109,22 @@ TEST_F(BackOfficeSetupTest, NamedSqliteBackOfficeIsUsed)
 
 TEST_F(BackOfficeSetupTest, MalformedAddressNamesKeyAndFile)
 {
-    const platform::Deployment deployment =
-        DeploymentWith("[BackOffice]\nUrl=mysql://somewhere/db\n");
-    try {
-        BackOfficeSetup::Configure(deployment);
-        FAIL() << "a malformed address was accepted";
-    } catch (const platform::DeploymentError &error) {
-        const QString text = error.Message();
-        EXPECT_TRUE(text.contains(QStringLiteral("BackOffice/Url"))) << text.toStdString();
-        EXPECT_TRUE(text.contains(QStringLiteral("deployment.ini"))) << text.toStdString();
+    // Another scheme, and a bare path without the sqlite:// that the README documents.
+    for (const QByteArray address :
+         { QByteArray("mysql://somewhere/db"), QByteArray("/path/x.sqlite") }) {
+        SCOPED_TRACE(address.toStdString());
+        const platform::Deployment deployment =
+            DeploymentWith("[BackOffice]\nUrl=" + address + "\n");
+        try {
+            BackOfficeSetup::Configure(deployment);
+            ADD_FAILURE() << "a malformed address was accepted";
+        } catch (const platform::DeploymentError &error) {
+            const QString text = error.Message();
+            EXPECT_TRUE(text.contains(QStringLiteral("BackOffice/Url"))) << text.toStdString();
+            EXPECT_TRUE(text.contains(QStringLiteral("deployment.ini"))) << text.toStdString();
+        }
+        EXPECT_FALSE(brenlow::BackOfficeConnections::IsConfigured());
     }
-    EXPECT_FALSE(brenlow::BackOfficeConnections::IsConfigured());
 }
 
 TEST_F(BackOfficeSetupTest, NoAddressCreatesEmbeddedBackOffice)
@@ -210,6 +217,54 @@ TEST(StartupTest, MissingDeploymentPath_StopsTheClientNamingIt)
     EXPECT_TRUE(output.contains(QStringLiteral("does not exist"))) << output.toStdString();
     EXPECT_FALSE(QFileInfo::exists(folder.filePath(QStringLiteral("data"))))
         << "nothing was created, no embedded back office either";
+}
+
+// A first start killed while it builds the embedded back office leaves its temporary file; the
+// next start removes it (and its journal) and builds the back office anew.
+TEST(StartupTest, KilledFirstStart_NextStartLeavesNoTemporaryFile)
+{
+    QTemporaryDir folder;
+    const QDir data(folder.filePath(QStringLiteral("data/Backdesk/Backdesk")));
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"),
+                       folder.filePath(QStringLiteral("config")));
+    environment.insert(QStringLiteral("XDG_DATA_HOME"), folder.filePath(QStringLiteral("data")));
+    const auto temporaries = [&] {
+        return data.entryList({ QStringLiteral("backoffice.sqlite.*.part*") },
+                              QDir::Files | QDir::Hidden);
+    };
+    const auto stop = [](QProcess &client) {
+        client.kill();
+        client.waitForFinished(5000);
+    };
+
+    QProcess first;
+    first.setProcessEnvironment(environment);
+    first.start(QStringLiteral(BACKDESK_EXECUTABLE));
+    ASSERT_TRUE(first.waitForStarted(10000));
+    // Killed as soon as its temporary file is there, in the middle of the build.
+    QElapsedTimer clock;
+    clock.start();
+    while (temporaries().isEmpty() && !data.exists(QStringLiteral("backoffice.sqlite"))
+           && clock.elapsed() < 30000) {
+        QThread::usleep(200);
+    }
+    stop(first);
+    if (temporaries().isEmpty()) {
+        GTEST_SKIP() << "the first start built its back office before it could be killed";
+    }
+
+    QProcess second;
+    second.setProcessEnvironment(environment);
+    second.start(QStringLiteral(BACKDESK_EXECUTABLE));
+    ASSERT_TRUE(second.waitForStarted(10000));
+    const bool built = WaitUntil(
+        [&] { return data.exists(QStringLiteral("backoffice.sqlite")) && temporaries().isEmpty(); },
+        60000);
+    stop(second);
+    EXPECT_TRUE(built) << temporaries().join(u", ").toStdString();
+    EXPECT_TRUE(temporaries().isEmpty()) << temporaries().join(u", ").toStdString();
 }
 
 TEST(StartupTest, DemoDeployment_HoldsOnlyKeysTheClientReads)

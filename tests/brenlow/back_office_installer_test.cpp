@@ -12,12 +12,16 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTemporaryDir>
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -309,6 +313,26 @@ void MakeBackOffice(const QString &target)
                   "'UPDATE bo_organisation SET name = name')"_s });
 }
 
+// A made back office cut to `keep` bytes of its size (negative: that many fewer bytes).
+void Truncated(const QString &target, qint64 keep)
+{
+    // The last connection to close has put the whole log into the file; its header still says
+    // write-ahead logging.
+    MakeBackOffice(target);
+    const QByteArray content = ReadFile(target);
+    WriteFile(target, content.left(keep >= 0 ? keep : content.size() + keep));
+}
+
+// The lock another client holds on the back office it builds at this moment.
+int buildingLock = -1;
+
+void HoldBuildingLock(const QString &path)
+{
+    buildingLock = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(buildingLock, 0);
+    ASSERT_EQ(::flock(buildingLock, LOCK_EX | LOCK_NB), 0);
+}
+
 // What lies in the embedded back office's place at start.
 struct EmbeddedFileCase
 {
@@ -351,6 +375,16 @@ const EmbeddedFileCase EmbeddedFileCases[] = {
       },
       "damaged",
       {} },
+    { "truncated_to_its_header", [](const QString &target) { Truncated(target, 60); }, "", {} },
+    { "truncated_to_one_page", [](const QString &target) { Truncated(target, 4096); }, "", {} },
+    { "truncated_to_half",
+      [](const QString &target) { Truncated(target, QFileInfo(target).size() / 2); },
+      "",
+      {} },
+    { "truncated_by_its_last_page",
+      [](const QString &target) { Truncated(target, -4096); },
+      "",
+      {} },
     { "read_only_file",
       [](const QString &target) {
           MakeBackOffice(target);
@@ -358,15 +392,24 @@ const EmbeddedFileCase EmbeddedFileCases[] = {
               target, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
       },
       nullptr, BackOfficeInstaller::EmbeddedState::ReadOnly },
-    // An interrupted first start, and another client that builds its back office right now.
+    // Interrupted first starts, an hour and a moment ago, and another client that builds its
+    // back office right now (it holds its file's lock).
     { "stale_temporary_files",
       [](const QString &target) {
           for (const QString &suffix : { u".Ab3xZ9.part"_s, u".Ab3xZ9.part-journal"_s }) {
               WriteFile(target + suffix, "left over");
               SetAge(target + suffix, 3600);
           }
+          for (const QString &suffix : { u".Zz9Yy8.part"_s, u".Zz9Yy8.part-journal"_s }) {
+              WriteFile(target + suffix, "killed a moment ago");
+              SetAge(target + suffix, 0);
+          }
+          // A journal whose file is gone, and a name that is not the installer's.
+          WriteFile(target + u".Jk4Lm5.part-journal"_s, "orphan");
+          WriteFile(target + u".notes.part"_s, "someone else's");
           WriteFile(target + u".Qm7Kp2.part"_s, "being built");
           SetAge(target + u".Qm7Kp2.part"_s, 0);
+          HoldBuildingLock(target + u".Qm7Kp2.part"_s);
       },
       nullptr, BackOfficeInstaller::EmbeddedState::Created },
 };
@@ -377,6 +420,10 @@ class EmbeddedFileTest : public EmbeddedBackOfficeTest,
 protected:
     void TearDown() override
     {
+        if (buildingLock >= 0) {
+            ::close(buildingLock);
+            buildingLock = -1;
+        }
         QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner);
         EmbeddedBackOfficeTest::TearDown();
     }
@@ -393,6 +440,7 @@ TEST_P(EmbeddedFileTest, IsCheckedBeforeItIsUsed)
         return;
     }
     const QByteArray before = ReadFile(target);
+    const QStringList entriesBefore = DataFolderEntries();
     if (file.refusal != nullptr) {
         for (int attempt = 0; attempt < 2; ++attempt) {
             try {
@@ -406,6 +454,9 @@ TEST_P(EmbeddedFileTest, IsCheckedBeforeItIsUsed)
             }
         }
         EXPECT_EQ(ReadFile(target), before);
+        // The check wrote nothing beside the file (no -wal, no -shm).
+        EXPECT_EQ(DataFolderEntries().join(u", ").toStdString(),
+                  entriesBefore.join(u", ").toStdString());
         return;
     }
 
@@ -434,7 +485,8 @@ TEST_P(EmbeddedFileTest, IsCheckedBeforeItIsUsed)
     } else {
         BackOfficeConnections::Reset();
         EXPECT_EQ(DataFolderEntries().join(u", ").toStdString(),
-                  "backoffice.sqlite, backoffice.sqlite.Qm7Kp2.part");
+                  "backoffice.sqlite, backoffice.sqlite.notes.part, "
+                  "backoffice.sqlite.Qm7Kp2.part");
     }
 }
 

@@ -108,9 +108,22 @@ TEST_P(ToolButtonsViewTest, Return_MakesTheReturnViewThePagesContent)
     QPointer<ToolButtonsView> guard(view);
     auto *other = new QLabel(QStringLiteral("returned"));
     view->ReturnView = other;
+    // What the page showed besides the view, as the home page shows its own widgets and keeps
+    // plain pointers to them.
+    auto *kept = new QLabel(QStringLiteral("the page's own"), page);
+    page->layout()->addWidget(kept);
+    QPointer<QLabel> keptGuard(kept);
     view->ToolReturnButton->click();
     EXPECT_EQ(PageContent(page), QList<QWidget *>({ other }));
-    EXPECT_TRUE(WaitUntil([&] { return guard.isNull(); })) << "the view it replaced goes";
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    // Hidden, not deleted: the page's pointers stay good.
+    ASSERT_FALSE(guard.isNull());
+    ASSERT_FALSE(keptGuard.isNull());
+    EXPECT_FALSE(view->isVisible());
+    EXPECT_FALSE(kept->isVisible());
+    EXPECT_EQ(kept->parent(), page);
+    kept->setText(QStringLiteral("still there"));
 }
 
 TEST_P(ToolButtonsViewTest, ReturnWithNoView_LeavesThePageEmpty)

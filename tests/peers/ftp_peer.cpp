@@ -76,6 +76,37 @@ void FtpPeer::AddFolder(const QString &relativePath)
     QDir(RootPath()).mkpath(relativePath);
 }
 
+void FtpPeer::AddLink(const QString &relativePath, const QString &target)
+{
+    const QString path = QDir(RootPath()).filePath(relativePath);
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile::link(target, path);
+}
+
+QString FtpPeer::CertificateFile() const
+{
+    return folder->filePath(QStringLiteral("certificate.pem"));
+}
+
+bool FtpPeer::MakeCertificate()
+{
+    QProcess openssl;
+    openssl.setProcessChannelMode(QProcess::MergedChannels);
+    openssl.start(QStringLiteral("openssl"),
+                  { QStringLiteral("req"), QStringLiteral("-x509"), QStringLiteral("-newkey"),
+                    QStringLiteral("rsa:2048"), QStringLiteral("-nodes"), QStringLiteral("-keyout"),
+                    folder->filePath(QStringLiteral("key.pem")), QStringLiteral("-out"),
+                    CertificateFile(), QStringLiteral("-days"), QStringLiteral("2"),
+                    QStringLiteral("-subj"), QStringLiteral("/CN=127.0.0.1"),
+                    QStringLiteral("-addext"), QStringLiteral("subjectAltName=IP:127.0.0.1") });
+    if (!openssl.waitForFinished(30000) || openssl.exitCode() != 0) {
+        problem = QStringLiteral("openssl made no certificate: %1")
+                      .arg(QString::fromUtf8(openssl.readAll()).trimmed());
+        return false;
+    }
+    return true;
+}
+
 void FtpPeer::AddFile(const QString &relativePath, const QByteArray &content)
 {
     const QString path = QDir(RootPath()).filePath(relativePath);
@@ -94,6 +125,9 @@ bool FtpPeer::Start()
     }
     if (!QFileInfo(ServerProgram).isExecutable()) {
         problem = QStringLiteral("%1 is not installed").arg(ServerProgram);
+        return false;
+    }
+    if (tls && !MakeCertificate()) {
         return false;
     }
     port = FreePort();
@@ -117,7 +151,7 @@ bool FtpPeer::Start()
                               "secure_chroot_dir=%4\n"
                               "port_enable=YES\n"
                               "connect_from_port_20=NO\n"
-                              "pasv_enable=YES\n"
+                              "pasv_enable=%6\n"
                               "seccomp_sandbox=NO\n"
                               "max_clients=0\n"
                               "max_per_ip=0\n"
@@ -128,8 +162,22 @@ bool FtpPeer::Start()
                    .arg(RootPath())
                    .arg(maxRate)
                    .arg(folder->filePath(QStringLiteral("empty")),
-                        folder->filePath(QStringLiteral("vsftpd.log")))
+                        folder->filePath(QStringLiteral("vsftpd.log")),
+                        passiveAllowed ? QStringLiteral("YES") : QStringLiteral("NO"))
                    .toUtf8());
+    if (tls) {
+        // TLS from the first byte (ftps://), for the control and the data connections.
+        file.write(QStringLiteral("ssl_enable=YES\n"
+                                  "implicit_ssl=YES\n"
+                                  "allow_anon_ssl=YES\n"
+                                  "force_anon_logins_ssl=YES\n"
+                                  "force_anon_data_ssl=YES\n"
+                                  "require_ssl_reuse=NO\n"
+                                  "rsa_cert_file=%1\n"
+                                  "rsa_private_key_file=%2\n")
+                       .arg(CertificateFile(), folder->filePath(QStringLiteral("key.pem")))
+                       .toUtf8());
+    }
     file.close();
     server.setProgram(ServerProgram);
     server.setArguments({ config });
@@ -181,6 +229,97 @@ bool FtpPeer::IsRunning() const
 }
 
 QUrl FtpPeer::Address() const
+{
+    return QUrl(QStringLiteral("%1://127.0.0.1:%2/")
+                    .arg(tls ? QStringLiteral("ftps") : QStringLiteral("ftp"))
+                    .arg(port));
+}
+
+namespace {
+
+// pyftpdlib's own server, with one account and nothing else.
+const QString AccountServerScript = QStringLiteral(R"(
+import sys
+from pyftpdlib.authorizers import DummyAuthorizer
+from pyftpdlib.handlers import FTPHandler
+from pyftpdlib.servers import FTPServer
+port, root, user, password = int(sys.argv[1]), sys.argv[2], sys.argv[3], sys.argv[4]
+authorizer = DummyAuthorizer()
+authorizer.add_user(user, password, root, perm='elr')
+class Handler(FTPHandler):
+    pass
+Handler.authorizer = authorizer
+Handler.permit_privileged_ports = True
+server = FTPServer(('127.0.0.1', port), Handler)
+print('listening', flush=True)
+server.serve_forever()
+)");
+const QString PythonProgram = QStringLiteral("/usr/bin/python3");
+
+} // namespace
+
+FtpAccountPeer::FtpAccountPeer(QString user, QString password)
+    : user(std::move(user))
+    , password(std::move(password))
+    , folder(std::make_unique<QTemporaryDir>())
+{
+}
+
+FtpAccountPeer::~FtpAccountPeer()
+{
+    if (server.state() != QProcess::NotRunning) {
+        server.kill();
+        server.waitForFinished(5000);
+    }
+}
+
+void FtpAccountPeer::AddFile(const QString &relativePath, const QByteArray &content)
+{
+    const QString path = QDir(folder->path()).filePath(relativePath);
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        file.write(content);
+    }
+}
+
+bool FtpAccountPeer::Start()
+{
+    QProcess probe;
+    probe.start(PythonProgram, { QStringLiteral("-c"), QStringLiteral("import pyftpdlib") });
+    if (!probe.waitForFinished(20000) || probe.exitCode() != 0) {
+        problem = QStringLiteral("pyftpdlib is not installed (python3-pyftpdlib)");
+        return false;
+    }
+    port = FreePort();
+    server.setProgram(PythonProgram);
+    server.setArguments({ QStringLiteral("-c"), AccountServerScript, QString::number(port),
+                          folder->path(), user, password });
+    server.setProcessChannelMode(QProcess::MergedChannels);
+    server.start();
+    if (!server.waitForStarted(5000)) {
+        problem = QStringLiteral("pyftpdlib did not start: %1").arg(server.errorString());
+        return false;
+    }
+    const QDeadlineTimer deadline(10000);
+    while (!deadline.hasExpired()) {
+        if (server.state() != QProcess::Running) {
+            problem = QStringLiteral("pyftpdlib stopped: %1")
+                          .arg(QString::fromUtf8(server.readAll()).trimmed());
+            return false;
+        }
+        QTcpSocket connection;
+        connection.connectToHost(QHostAddress::LocalHost, port);
+        if (connection.waitForConnected(200)) {
+            return true;
+        }
+        QThread::msleep(20);
+    }
+    problem = QStringLiteral("pyftpdlib took no connection on port %1").arg(port);
+    return false;
+}
+
+QUrl FtpAccountPeer::Address() const
 {
     return QUrl(QStringLiteral("ftp://127.0.0.1:%1/").arg(port));
 }

@@ -377,6 +377,13 @@ INSTANTIATE_TEST_SUITE_P(
                    "[Desktop]\ndesktopprogramarg1 = " + kSentinel + "\n",
                    Deployment::MissingFile::GivesDefaults,
                    { QStringLiteral("spells 'Desktop/DesktopProgramArg1'") } },
+        // A NUL would end the text on the terminal and in the box: it is shown escaped.
+        FileCase { "nul_byte_in_a_key",
+                   Kind::Text,
+                   "[BackOffice]\nU" + QByteArray(1, '\0') + "rl = " + kSentinel + "\n",
+                   Deployment::MissingFile::GivesDefaults,
+                   { QStringLiteral("'BackOffice/U\\0rl' on line 2"),
+                     QStringLiteral("Sections and keys are case-sensitive.") } },
         FileCase { "every_unknown_is_named",
                    Kind::Text,
                    "[BackOffice]\nURL = x\n[Chat]\nA = b\n",

@@ -52,6 +52,12 @@ public:
         throw 42;
     }
 
+    QCoro::Task<> OnRunsOutOfMemory()
+    {
+        co_await platform::Delay(5);
+        throw std::bad_alloc();
+    }
+
     QCoro::Task<> OnCounts()
     {
         co_await platform::Delay(5);
@@ -117,7 +123,10 @@ INSTANTIATE_TEST_SUITE_P(
                       FailureCase { "before_any_await", &HandlerPage::OnFailsAtOnce,
                                     QStringLiteral("Failed before any wait.") },
                       FailureCase { "not_a_std_exception", &HandlerPage::OnThrowsNonStandard,
-                                    QStringLiteral("An unexpected error occurred.") }),
+                                    QStringLiteral("An unexpected error occurred.") },
+                      FailureCase { "out_of_memory", &HandlerPage::OnRunsOutOfMemory,
+                                    QStringLiteral("The client ran out of memory for this work; "
+                                                   "it was not finished.") }),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(HandlerTest, FailureAfterTheHandlersWindowClosed_IsShownOnTheMainPage)

@@ -256,9 +256,16 @@ TEST_F(RemoteFilesFtpTest, TenThousandNames_AreAllListed)
         peer.AddFile(u"bulk/F-K%1-20261226.pdf"_s.arg(index), {});
     }
     account.Root = RemoteFolder::Child(peer.Address(), u"bulk"_s, true);
+    // More than the default bound on rows, which stops there and says so.
+    const auto cut =
+        RemoteFilesCalendarView::ListRemoteTree(account, { QString(), R::FixedItemCode });
+    EXPECT_EQ(cut.Table.RowCount(), RemoteFolder::Account::DefaultMaxRows);
+    EXPECT_EQ(cut.Cut, RemoteFilesCalendarView::CutReason::Rows);
+    account.MaxRows = 10000;
     const auto listing =
         RemoteFilesCalendarView::ListRemoteTree(account, { QString(), R::FixedItemCode });
     EXPECT_EQ(listing.Table.RowCount(), 10000);
+    EXPECT_EQ(listing.Cut, RemoteFilesCalendarView::CutReason::None);
 }
 
 TEST_F(RemoteFilesFtpTest, RefusedLogin_SaysSoWithoutThePassword)

@@ -111,6 +111,12 @@ protected:
         return view;
     }
 
+    // Waits until the press's work on the archive has ended.
+    static void Settle(ArchiveStoreView *view)
+    {
+        EXPECT_TRUE(WaitUntil([view] { return !view->IsBusy(); }, 15000));
+    }
+
     static void Type(platform::Editor *editor, const QString &text)
     {
         editor->setFocus();
@@ -188,6 +194,7 @@ TEST_P(ArchiveStoreViewTest, SaveAndDelete_FollowWhatTheEditorsHold)
     // Nothing typed but the index: the message says both are missing, the index text goes in.
     Type(view->IndexEditor, QStringLiteral("first note"));
     view->SaveButton->click();
+    Settle(view);
     EXPECT_EQ(view->StatusLabel->text(), T::BothMissingMessage);
     EXPECT_TRUE(ShowsRed(view->StatusLabel));
     EXPECT_TRUE(view->IndexEditor->Text().isEmpty());
@@ -195,10 +202,12 @@ TEST_P(ArchiveStoreViewTest, SaveAndDelete_FollowWhatTheEditorsHold)
 
     Type(view->ValueEditor, QStringLiteral("v"));
     view->SaveButton->click();
+    Settle(view);
     EXPECT_EQ(view->StatusLabel->text(), T::KeyMissingMessage);
     view->ValueEditor->clear();
     Type(view->KeyEditor, QStringLiteral("k"));
     view->SaveButton->click();
+    Settle(view);
     EXPECT_EQ(view->StatusLabel->text(), T::ValueMissingMessage);
     EXPECT_EQ(view->KeyEditor->Text(), QStringLiteral("k"));
 
@@ -207,6 +216,7 @@ TEST_P(ArchiveStoreViewTest, SaveAndDelete_FollowWhatTheEditorsHold)
     Type(view->IndexEditor, QStringLiteral("kept"));
     Type(view->ValueEditor, QStringLiteral("the value"));
     QTest::keyClick(view->ValueEditor, Qt::Key_Return);
+    Settle(view);
     EXPECT_TRUE(view->KeyEditor->Text().isEmpty());
     EXPECT_TRUE(view->ValueEditor->Text().isEmpty());
     EXPECT_EQ(view->IndexEditor->Text(), QStringLiteral("kept"));
@@ -215,9 +225,11 @@ TEST_P(ArchiveStoreViewTest, SaveAndDelete_FollowWhatTheEditorsHold)
 
     // Delete with no key does nothing; with the key it deletes and empties the key editor.
     view->DeleteButton->click();
+    Settle(view);
     EXPECT_EQ(Records().size(), 1);
     Type(view->KeyEditor, QStringLiteral("k"));
     view->DeleteButton->click();
+    Settle(view);
     EXPECT_TRUE(view->KeyEditor->Text().isEmpty());
     EXPECT_TRUE(Records().isEmpty());
     EXPECT_EQ(Index(), QStringLiteral("[\"first note\"]"));
@@ -232,6 +244,7 @@ TEST_P(ArchiveStoreViewTest, RefusedWrite_KeepsTheEditorsAndSaysSo)
     Type(view->KeyEditor, QStringLiteral("k"));
     Type(view->ValueEditor, QStringLiteral("new"));
     view->SaveButton->click();
+    Settle(view);
     EXPECT_EQ(view->StatusLabel->text(), T::RecordExistsMessage);
     EXPECT_TRUE(ShowsRed(view->StatusLabel));
     EXPECT_EQ(view->KeyEditor->Text(), QStringLiteral("k"));
@@ -248,6 +261,7 @@ TEST_P(ArchiveStoreViewTest, FolderThatCannotBeMade_KeepsTheEditorsAndSaysWhy)
     Type(view->KeyEditor, QStringLiteral("k"));
     Type(view->ValueEditor, QStringLiteral("v"));
     view->SaveButton->click();
+    Settle(view);
     EXPECT_TRUE(ShowsRed(view->StatusLabel));
     EXPECT_TRUE(view->StatusLabel->text().contains(
         QDir::toNativeSeparators(Folder().filePath(QStringLiteral("blocker")))));
@@ -255,6 +269,8 @@ TEST_P(ArchiveStoreViewTest, FolderThatCannotBeMade_KeepsTheEditorsAndSaysWhy)
     EXPECT_EQ(view->ValueEditor->Text(), QStringLiteral("v"));
 
     view->DeleteButton->click();
+
+    Settle(view);
     EXPECT_EQ(view->KeyEditor->Text(), QStringLiteral("k"));
 
     // A file that is no archive: the same, and the file stays as it was.
@@ -262,6 +278,7 @@ TEST_P(ArchiveStoreViewTest, FolderThatCannotBeMade_KeepsTheEditorsAndSaysWhy)
     ASSERT_TRUE(WriteFile(notes, "notes"));
     UseArchive(QStringLiteral("notes.zip"));
     view->SaveButton->click();
+    Settle(view);
     EXPECT_TRUE(view->StatusLabel->text().contains(QDir::toNativeSeparators(notes)));
     EXPECT_EQ(Bytes(notes), "notes");
     EXPECT_EQ(view->ValueEditor->Text(), QStringLiteral("v"));
@@ -277,6 +294,7 @@ TEST_P(ArchiveStoreViewTest, DamagedIndex_KeepsTheIndexTextAndSaysWhy)
     Type(view->IndexEditor, QStringLiteral("a note"));
     // Ctrl+Return saves from the index, whose Return starts a new line.
     QTest::keyClick(view->IndexEditor, Qt::Key_Return, Qt::ControlModifier);
+    Settle(view);
     EXPECT_TRUE(ShowsRed(view->StatusLabel));
     EXPECT_TRUE(view->StatusLabel->text().contains(QDir::toNativeSeparators(ArchivePath())));
     EXPECT_EQ(view->IndexEditor->Text(), QStringLiteral("a note"));

@@ -300,7 +300,8 @@ TEST_P(ExternalSoapRankTest, SortsByDistanceAsNumbers)
     }
     const auto rows = brenlow::ResultTable::FromText(
         { S::SoapFlagColumn, S::SoapVariantColumn, S::SoapItemNameColumn }, c.Rows);
-    const auto ranked = ExternalSoapClient::RankRows(rows, c.Positions, 0, 0, 1);
+    const auto ranked =
+        ExternalSoapClient::RankRows(rows, c.Positions, brenlow::Decimal(), brenlow::Decimal(), 1);
     QStringList distances;
     for (int row = 0; row < ranked.RowCount(); ++row) {
         distances.append(ranked.Text(row, S::SoapItemNameColumn) + u'='
@@ -331,6 +332,10 @@ INSTANTIATE_TEST_SUITE_P(
                                      { { u"Y"_s, u"A"_s, u"a"_s } },
                                      { At(2, 2, 2, u"A one"_s), At(1, 1, 2, u"A two"_s) },
                                      { u"a=4.00"_s } },
+                          RankCase { "equal_sums_keep_table_order",
+                                     { { u"Y"_s, u"A"_s, u"a"_s }, { u"Y"_s, u"B"_s, u"b"_s } },
+                                     { At(0.1, 0.2, 1, u"A 1"_s), At(0.3, 0, 1, u"B 1"_s) },
+                                     { u"a=0.3"_s, u"b=0.3"_s } },
                           RankCase { "negative_values",
                                      { { u"Y"_s, u"A"_s, u"a"_s } },
                                      { At(-1.5, -2.25, 2, u"A s"_s) },

@@ -16,6 +16,7 @@
 #include <QClipboard>
 #include <QLabel>
 #include <QPointer>
+#include <QProgressDialog>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -327,6 +328,57 @@ TEST_P(FieldExtractionTest, MegabyteClipboard_KeepsTheWindowAnswering)
     EXPECT_EQ(host.Name->text(), u"ANN"_s);
     EXPECT_TRUE(failures.isEmpty());
     EXPECT_GT(ticks, 0);
+}
+
+TEST_P(FieldExtractionTest, RepeatedDamagedWord_IsAskedOnce)
+{
+    UseDefinitions(u"(1, '\\bNAME', '', 'NameEntry')"_s);
+    const QString word = u"BERGSTR"_s + Unreadable + u"M"_s;
+    peer.Serve(u"/complete/"_s + word, R"({"results":[{"alternatives":[{"value":"BERGSTRÖM"}]}]})");
+    QString text = u"Name: "_s + word + u"\n"_s;
+    for (int copy = 0; copy < 2000; ++copy) {
+        text += word + u' ';
+    }
+    Extract(text);
+    EXPECT_TRUE(failures.isEmpty()) << failures.join(u'\n').toStdString();
+    EXPECT_EQ(host.Name->text(), u"BERGSTROM"_s);
+    EXPECT_EQ(peer.Requests().size(), 1);
+}
+
+// Many slow words: the progress shows over the window, and its Cancel leaves the words not yet
+// asked as they were, and ends the extraction.
+TEST_P(FieldExtractionTest, ManySlowWords_ShowProgressAndCancel)
+{
+    UseDefinitions(u"(1, '\\bNAME', '', 'NameEntry')"_s);
+    QString text = u"Name: first\n"_s;
+    for (int index = 0; index < 40; ++index) {
+        const QString word = u"W"_s + QString::number(index) + Unreadable;
+        peer.ServeAfter(u"/complete/"_s + word, std::chrono::milliseconds(100),
+                        R"({"results":[]})");
+        text += word + u' ';
+    }
+    QGuiApplication::clipboard()->setText(text);
+    bool done = false;
+    auto service = std::make_shared<FieldExtractionService>();
+    service->Host = &host;
+    platform::Fire(&host, [service, &done]() -> QCoro::Task<> {
+        co_await service->ExtractAsync();
+        done = true;
+    });
+    QProgressDialog *progress = nullptr;
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            progress = host.window()->findChild<QProgressDialog *>(
+                ServicesTexts::ExtractionRepairProgressName);
+            return progress && progress->isVisible();
+        },
+        20000));
+    EXPECT_TRUE(progress->labelText().contains(u"of 40"_s)) << progress->labelText().toStdString();
+    progress->cancel();
+    ASSERT_TRUE(WaitUntil([&] { return done; }, 20000));
+    EXPECT_LT(peer.Requests().size(), 40);
+    EXPECT_EQ(host.Name->text(), u"FIRST"_s);
+    EXPECT_TRUE(failures.isEmpty()) << failures.join(u'\n').toStdString();
 }
 
 BACKOFFICE_ENGINE_TEST_SUITE(FieldExtractionTest);

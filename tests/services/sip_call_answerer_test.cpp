@@ -6,6 +6,7 @@
 #include "services/sip_call_answerer.h"
 #include "services/speaker_audio_sink.h"
 #include "services/wav_file_audio_source.h"
+#include "support/hostile.h"
 #include "support/wait.h"
 
 #include <QDir>
@@ -14,6 +15,7 @@
 #include <QHostAddress>
 #include <QNetworkDatagram>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QUdpSocket>
 
@@ -282,14 +284,17 @@ protected:
 
     // A caller's run against the client; its exit code.
     int Call(const QString &scenario, int calls, quint16 audioPort, int holdMs,
-             const QString &address = QStringLiteral("127.0.0.1"), int atOnce = 1)
+             const QString &address = QStringLiteral("127.0.0.1"), int atOnce = 1,
+             const QStringList &more = {})
     {
         Sipp caller(folder.path());
         caller.Start(scenario, calls, callerPort,
-                     { QStringLiteral("127.0.0.1:%1").arg(clientPort), QStringLiteral("-s"),
-                       TestUser, QStringLiteral("-key"), QStringLiteral("audio_port"),
-                       QString::number(audioPort), QStringLiteral("-d"), QString::number(holdMs),
-                       QStringLiteral("-l"), QString::number(atOnce) },
+                     QStringList { QStringLiteral("127.0.0.1:%1").arg(clientPort),
+                                   QStringLiteral("-s"), TestUser, QStringLiteral("-key"),
+                                   QStringLiteral("audio_port"), QString::number(audioPort),
+                                   QStringLiteral("-d"), QString::number(holdMs),
+                                   QStringLiteral("-l"), QString::number(atOnce) }
+                         + more,
                      address);
         const int code = caller.Finish();
         if (code != 0) {
@@ -625,31 +630,6 @@ TEST_F(SipCallAnswererTest, Call_TwoInARow_EachStartsAtThePromptsBeginning)
     StopAnswerer();
 }
 
-TEST_F(SipCallAnswererTest, Call_SecondDuringTheFirst_IsAnsweredAsItsOwnCall)
-{
-    const QByteArray pcm = TonePcm(4000);
-    StartAnswerer(Settings(WritePrompt(QStringLiteral("prompt.wav"), WavFile(pcm))));
-    ASSERT_TRUE(WaitUntil([&] { return answerer->LocalPort() != 0; }));
-    RtpReceiver audio(clock);
-
-    EXPECT_EQ(
-        Call(QStringLiteral("caller.xml"), 2, audio.Port(), 900, QStringLiteral("127.0.0.1"), 2),
-        0);
-    ASSERT_TRUE(WaitUntil([&] { return audio.packets.size() >= 2 * PacketsOf(pcm); }));
-
-    const auto streams = BySsrc(audio.packets);
-    ASSERT_EQ(streams.size(), 2u);
-    for (const auto &[ssrc, packets] : streams) {
-        EXPECT_EQ(CheckStream(packets), Ulaw(pcm)) << "ssrc " << ssrc;
-    }
-    bool both = false;
-    for (const SipAnswerStatus &status : std::as_const(seen)) {
-        both = both || status.CallsInProgress == 2;
-    }
-    EXPECT_TRUE(both);
-    StopAnswerer();
-}
-
 TEST_F(SipCallAnswererTest, Call_EmptyPrompt_AnswersAndSendsNoAudio)
 {
     StartAnswerer(Settings(WritePrompt(QStringLiteral("prompt.wav"), WavFile({}))));
@@ -689,3 +669,140 @@ TEST_F(SipCallAnswererTest, Call_FromAnotherAddress_Gets403AndNoAudio)
         [&] { return !audio.packets.isEmpty() || answerer->Status().CallsAnswered != 0; }, 200));
     StopAnswerer();
 }
+
+// Hostile and broken peers: a caller that never acknowledges (a forged INVITE), one that never
+// hangs up, forty at once, a registrar that calls every nonce stale, and one that grants less
+// time in the Contact than in the Expires header. Each keeps the client's window answering
+// within its memory, ends in a status that says what happened, and writes nothing.
+
+enum class HostileSip { NoAck, NoBye, ManyCallers, StaleRegistrar, ContactExpiry };
+
+struct HostileSipCase
+{
+    const char *name;
+    HostileSip kind;
+};
+
+class HostileSipTest : public SipCallAnswererTest,
+                       public ::testing::WithParamInterface<HostileSipCase>
+{
+};
+
+TEST_P(HostileSipTest, EndsInWords_WithinMemory_WithoutStall)
+{
+    const QString data = QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation);
+    const QStringList dataBefore = testing_support::FilesBelow(data);
+    const testing_support::ResidentPeak memory;
+    const testing_support::StallWatchdog watchdog;
+    // Half a second of prompt.
+    const QByteArray pcm = TonePcm(4000);
+    const QString prompt = WritePrompt(QStringLiteral("prompt.wav"), WavFile(pcm));
+    RtpReceiver audio(clock);
+
+    switch (GetParam().kind) {
+    case HostileSip::NoAck: {
+        StartAnswerer(Settings(prompt));
+        ASSERT_TRUE(WaitUntil([&] { return answerer->LocalPort() != 0; }));
+        EXPECT_EQ(Call(QStringLiteral("caller_no_ack.xml"), 1, audio.Port(), 1500), 0);
+        // Not one packet to the address of an offer that nobody acknowledged.
+        EXPECT_TRUE(audio.packets.isEmpty()) << audio.packets.size() << " packets";
+        // The call ends by itself, at the longest call time at the latest.
+        EXPECT_TRUE(WaitUntil([&] { return answerer->Status().CallsInProgress == 0; }, 20000));
+        EXPECT_TRUE(audio.packets.isEmpty());
+        EXPECT_TRUE(answerer->Status().Text().endsWith(QStringLiteral("calls answered: 1")))
+            << qPrintable(answerer->Status().Text());
+        break;
+    }
+    case HostileSip::NoBye: {
+        StartAnswerer(Settings(prompt));
+        ASSERT_TRUE(WaitUntil([&] { return answerer->LocalPort() != 0; }));
+        // The caller waits for the client's BYE and answers it.
+        EXPECT_EQ(Call(QStringLiteral("caller_no_bye.xml"), 1, audio.Port(), 0), 0);
+        ASSERT_FALSE(audio.packets.isEmpty());
+        EXPECT_EQ(CheckStream(audio.packets), Ulaw(pcm));
+        // The BYE came a grace after the prompt had played, not at once and not never.
+        const qint64 after = hungUpAtMs - audio.packets.last().arrivedMs;
+        EXPECT_GE(after, 2000);
+        EXPECT_LE(after, 8000);
+        EXPECT_TRUE(WaitUntil([&] { return answerer->Status().CallsInProgress == 0; }));
+        break;
+    }
+    case HostileSip::ManyCallers: {
+        StartAnswerer(Settings(prompt));
+        ASSERT_TRUE(WaitUntil([&] { return answerer->LocalPort() != 0; }));
+        // Forty at once who never hang up: one is answered, the others are told it is busy.
+        EXPECT_EQ(Call(QStringLiteral("caller_no_bye.xml"), 40, audio.Port(), 0,
+                       QStringLiteral("127.0.0.1"), 40,
+                       { QStringLiteral("-r"), QStringLiteral("400") }),
+                  0);
+        EXPECT_EQ(BySsrc(audio.packets).size(), 1u);
+        EXPECT_TRUE(WaitUntil([&] { return answerer->Status().CallsInProgress == 0; }));
+        EXPECT_EQ(answerer->Status().CallsAnswered, 1);
+        EXPECT_EQ(answerer->Status().CallsNotServed, 39);
+        EXPECT_TRUE(
+            answerer->Status().Text().endsWith(QStringLiteral("calls answered: 1, not served: 39")))
+            << qPrintable(answerer->Status().Text());
+        break;
+    }
+    case HostileSip::StaleRegistrar: {
+        Sipp registrar(folder.path());
+        registrar.Start(QStringLiteral("registrar_stale.xml"), 10, registrarPort,
+                        { QStringLiteral("-trace_msg") });
+        StartAnswerer(Settings(prompt));
+        ASSERT_TRUE(WaitForState(State::Refused, 30000)) << qPrintable(answerer->Status().Text());
+        EXPECT_EQ(answerer->Status().Text(),
+                  QStringLiteral("Refused by the server (401 Unauthorized), stopped"));
+        // Each attempt answers one challenge: two REGISTERs each, three attempts.
+        int registers = 0;
+        for (const QString &name :
+             QDir(folder.path()).entryList({ QStringLiteral("*messages.log") })) {
+            QFile log(folder.filePath(name));
+            ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+            registers += int(log.readAll().count("\nREGISTER sip:"));
+        }
+        EXPECT_EQ(registers, 2 * SipCallAnswerer::MaxAttempts);
+        break;
+    }
+    case HostileSip::ContactExpiry: {
+        Sipp registrar(folder.path());
+        registrar.Start(QStringLiteral("registrar_contact_expiry.xml"), 1, registrarPort,
+                        AccountKeys());
+        StartAnswerer(Settings(prompt));
+        ASSERT_TRUE(WaitForState(State::Registered)) << qPrintable(answerer->Status().Text());
+        // Renewed at 90 % of the 60 s in the Contact (scaled), not of the 3,600 s in Expires.
+        QList<qint64> registeredAt;
+        ASSERT_TRUE(WaitUntil(
+            [&] {
+                registeredAt.clear();
+                for (int i = 0; i < seen.size(); ++i) {
+                    if (seen[i].Current == State::Registered) {
+                        registeredAt.append(seenAtMs[i]);
+                    }
+                }
+                return registeredAt.size() >= 2;
+            },
+            10000));
+        const qint64 renewedAfter = registeredAt[1] - registeredAt[0];
+        const qint64 expected = std::llround(60000 * 0.9 * platform::TimeScale());
+        EXPECT_GE(renewedAfter, expected - 100);
+        EXPECT_LT(renewedAfter, expected + 3000);
+        answerer->Stop();
+        EXPECT_EQ(registrar.Finish(), 0) << qPrintable(registrar.Errors());
+        break;
+    }
+    }
+    StopAnswerer();
+    EXPECT_LT(memory.Growth(), 64 * 1024 * 1024);
+    EXPECT_LT(watchdog.LongestMs(), testing_support::StallWatchdog::BoundMs);
+    EXPECT_EQ(testing_support::FilesBelow(data).join(u',').toStdString(),
+              dataBefore.join(u',').toStdString());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Peers, HostileSipTest,
+    ::testing::Values(HostileSipCase { "no_ack", HostileSip::NoAck },
+                      HostileSipCase { "no_bye", HostileSip::NoBye },
+                      HostileSipCase { "many_callers", HostileSip::ManyCallers },
+                      HostileSipCase { "stale_registrar", HostileSip::StaleRegistrar },
+                      HostileSipCase { "contact_expiry", HostileSip::ContactExpiry }),
+    [](const auto &info) { return std::string(info.param.name); });

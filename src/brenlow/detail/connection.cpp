@@ -8,6 +8,7 @@
 #include <QSqlError>
 #include <QSqlField>
 #include <QSqlRecord>
+#include <QUrl>
 
 #include <algorithm>
 #include <atomic>
@@ -152,10 +153,19 @@ Connection::Connection(const BackOfficeUrl &address, OpenMode mode)
         // in, the menus) still works and a write fails saying the file is read-only.
         readOnly = mode == OpenMode::ReadOnly
             || (mode == OpenMode::ExistingOnly && IsReadOnlyFile(url.FilePath));
-        database.setDatabaseName(url.FilePath);
+        // A file that only is to be read, and that no one has open (no write-ahead log beside
+        // it), is opened as immutable: SQLite then writes nothing beside it, not even the -wal
+        // and -shm files that reading a file in WAL mode otherwise makes.
+        const bool immutable =
+            mode == OpenMode::ReadOnly && !QFileInfo::exists(url.FilePath + QStringLiteral("-wal"));
+        database.setDatabaseName(
+            immutable ? QUrl::fromLocalFile(url.FilePath).toString(QUrl::FullyEncoded)
+                    + QStringLiteral("?immutable=1")
+                      : url.FilePath);
         database.setConnectOptions(
             QStringLiteral("QSQLITE_BUSY_TIMEOUT=") + QString::number(SqliteBusyTimeoutMs)
-            + (readOnly ? QStringLiteral(";QSQLITE_OPEN_READONLY") : QString()));
+            + (readOnly ? QStringLiteral(";QSQLITE_OPEN_READONLY") : QString())
+            + (immutable ? QStringLiteral(";QSQLITE_OPEN_URI") : QString()));
     } else {
         database.setHostName(url.Host);
         database.setPort(url.Port);
