@@ -73,6 +73,22 @@ void Application::CloseWindow(Window *window)
     }
 }
 
+QCoro::Task<bool> Application::CloseOtherWindowsAsync(Window *kept)
+{
+    QList<QPointer<Window>> others;
+    for (Window *window : Windows()) {
+        if (window != kept) {
+            others.append(window);
+        }
+    }
+    for (const QPointer<Window> &window : std::as_const(others)) {
+        if (window && !co_await window->CloseAsync()) {
+            co_return false;
+        }
+    }
+    co_return true;
+}
+
 QList<Window *> Application::Windows() const
 {
     QList<Window *> ordered;

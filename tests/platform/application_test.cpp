@@ -1,18 +1,81 @@
 #include "ui_fixture.h"
 
 #include "platform/page.h"
+#include "platform/unsaved_work.h"
 #include "platform/window.h"
+#include "support/platform_dialogs.h"
+#include "support/platform_tasks.h"
 #include "support/wait.h"
 
+#include <QLineEdit>
 #include <QSignalSpy>
+#include <QTest>
+#include <QVBoxLayout>
 
-using testing_support::WaitUntil;
+#include <optional>
+
+using namespace testing_support;
 
 namespace {
 
 class ApplicationTest : public UiTest
 {
 };
+
+// A hosted view with one entry whose user edits it watches.
+class EditingView : public platform::ContentView
+{
+public:
+    EditingView()
+    {
+        auto *layout = new QVBoxLayout(this);
+        layout->addWidget(entry);
+        edits = new platform::EditWatcher(this);
+    }
+    bool HasUnsavedEdits() const override { return edits->HasEdits(); }
+
+    QLineEdit *entry = new QLineEdit;
+    platform::EditWatcher *edits = nullptr;
+};
+
+// A window waits for a write of any of its pages (here one pushed over the page) and then lets
+// the page ask about a hosted view's edits; a second close meanwhile shares the first one's
+// outcome. What code writes into a control is no edit of the user's.
+TEST_F(ApplicationTest, Close_WaitsForAWriteThenAsksAboutEditsAndSharesItsOutcome)
+{
+    auto *page = new platform::Page;
+    auto *view = new EditingView;
+    (new QVBoxLayout(page))->addWidget(view);
+    platform::Window *window = application->OpenWindow(page);
+    QPointer<platform::Window> closing = window;
+    view->entry->setText(QStringLiteral("set by code"));
+    EXPECT_FALSE(view->HasUnsavedEdits());
+    QTest::keyClicks(view->entry, QStringLiteral("typed"));
+    EXPECT_TRUE(view->HasUnsavedEdits());
+
+    auto *pushed = new platform::Page;
+    window->PushModal(pushed);
+    std::optional<platform::WriteInProgress> write(std::in_place, pushed);
+
+    const auto first = Start(window->CloseAsync());
+    const auto second = Start(window->CloseAsync());
+    EXPECT_TRUE(window->IsClosing());
+    EXPECT_TRUE(VisibleDialogs().isEmpty()) << "asked while the write still ran";
+    write.reset();
+
+    QDialog *question = WaitForAlert();
+    ASSERT_NE(question, nullptr);
+    EXPECT_EQ(DialogMessage(question), platform::kUnsavedEditsMessage);
+    ClickDialogButton(question, platform::kUnsavedEditsKeep);
+    ASSERT_TRUE(WaitUntil([&] { return first.Done() && second.Done(); }));
+    EXPECT_FALSE(first.Value());
+    EXPECT_FALSE(second.Value());
+    EXPECT_TRUE(closing);
+
+    view->edits->MarkClean();
+    EXPECT_TRUE(window->close()) << "nothing to wait for or ask: the close goes through at once";
+    EXPECT_TRUE(WaitUntil([&] { return closing.isNull(); }));
+}
 
 TEST_F(ApplicationTest, SetMainPage_ShowsItThenReplacesItAndDeletesTheOldPageLater)
 {
