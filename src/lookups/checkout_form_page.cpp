@@ -9,6 +9,7 @@
 #include "platform/handler.h"
 #include "platform/page.h"
 #include "platform/picker.h"
+#include "platform/unsaved_work.h"
 #include "record_form/catalog_items.h"
 #include "record_form/record_form_texts.h"
 #include "session/session_texts.h"
@@ -129,6 +130,8 @@ QCoro::Task<> CheckoutForm::CheckoutRecordAsync()
                                           SessionTexts::AlertCloseText };
     const QString userCode = UserCode();
     const QString device = UserContext::Instance().GetLocalIpAddress();
+    // A reservation or release is a write: closing the window waits for it.
+    const platform::WriteInProgress writing(page);
 
     if (EntryFormKeyEntry->text().isEmpty()) {
         brenlow::BackOfficeRequest release;

@@ -8,6 +8,7 @@
 #include "platform/handler.h"
 #include "platform/picker.h"
 #include "platform/switch.h"
+#include "platform/unsaved_work.h"
 #include "record_form/catalog_items.h"
 #include "record_form/record_form_page.h"
 #include "session/session_texts.h"
@@ -323,6 +324,7 @@ QCoro::Task<> EntryFormPage::SubmitAsync()
     }
     // A second tap while this one waits sends nothing more.
     EntryFormClearButton->setEnabled(false);
+    const platform::WriteInProgress writing(this);
     brenlow::BackOfficeRequest request;
     request.OperationName = T::EntrySubmitOperation;
     request.Parameters = EntryParameters(*mode);

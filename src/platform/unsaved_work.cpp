@@ -125,8 +125,8 @@ WriteInProgress::WriteInProgress(QWidget *owner)
 {
     RunningWrites().owners.append(this->owner);
     if (owner) {
-        ownerGone = QObject::connect(owner, &QObject::destroyed, owner,
-                                     [] { RunningWrites().WakeAll(); });
+        ownerGone =
+            QObject::connect(owner, &QObject::destroyed, owner, [] { RunningWrites().WakeAll(); });
     }
 }
 

@@ -712,6 +712,7 @@ QCoro::Task<> RecordFormPage::RunUnlockDialogAsync()
 QCoro::Task<> RecordFormPage::RunSearchFlowAsync()
 {
     QPointer self(this);
+    const platform::WriteInProgress writing(this);
     brenlow::BackOfficeRequest request;
     request.OperationName = UnlockOperation;
     request.Parameters.Add(ReleaseRecordParam, qint32(RecordId)).Add(UserCodeParam, UserCode());
