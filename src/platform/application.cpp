@@ -1,6 +1,7 @@
 #include "application.h"
 
 #include "page.h"
+#include "wheel_focus.h"
 #include "window.h"
 
 #include <QApplication>
@@ -16,6 +17,7 @@ Application::Application(QObject *parent)
                "create the QApplication first");
     Q_ASSERT_X(!current, "Application", "only one Application may exist at a time");
     current = this;
+    InstallWheelNeedsFocus(qobject_cast<QApplication *>(QCoreApplication::instance()));
 }
 
 Application::~Application()

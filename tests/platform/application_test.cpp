@@ -7,10 +7,13 @@
 #include "support/platform_tasks.h"
 #include "support/wait.h"
 
+#include <QDateEdit>
 #include <QLineEdit>
 #include <QSignalSpy>
+#include <QSpinBox>
 #include <QTest>
 #include <QVBoxLayout>
+#include <QWheelEvent>
 
 #include <optional>
 
@@ -139,6 +142,42 @@ TEST_F(ApplicationTest, WindowDeletedWithoutClosing_RaisesDestroyingOnce)
     EXPECT_EQ(closing.count(), 0);
     EXPECT_EQ(destroying.count(), 1);
     EXPECT_TRUE(application->Windows().isEmpty());
+}
+
+// A date box, a spin box or a picker that the wheel passes over leaves the wheel to the form
+// that holds it (Qt then hands an event nobody accepted on to the parents, the scroll area among
+// them), and takes the wheel once it has the focus.
+TEST_F(ApplicationTest, WheelOverAControlWithoutTheFocus_LeavesItsValueAlone)
+{
+    auto *page = new platform::Page;
+    auto *date = new QDateEdit(QDate(2026, 3, 9), page);
+    auto *number = new QSpinBox(page);
+    auto *other = new QLineEdit(page);
+    auto *layout = new QVBoxLayout(page);
+    layout->addWidget(date);
+    layout->addWidget(number);
+    layout->addWidget(other);
+    platform::Window *window = application->OpenWindow(page);
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    other->setFocus();
+    const auto wheel = [](QWidget *target) {
+        QWheelEvent event(QPointF(5, 5), QPointF(target->mapToGlobal(QPoint(5, 5))), QPoint(),
+                          QPoint(0, 120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(target, &event);
+        return event.isAccepted();
+    };
+
+    EXPECT_EQ(date->focusPolicy(), Qt::StrongFocus) << "the wheel would give it the focus";
+    EXPECT_FALSE(wheel(date));
+    EXPECT_FALSE(wheel(number));
+    EXPECT_EQ(date->date(), QDate(2026, 3, 9));
+    EXPECT_EQ(number->value(), 0);
+
+    date->setFocus();
+    ASSERT_TRUE(date->hasFocus());
+    EXPECT_TRUE(wheel(date));
+    EXPECT_NE(date->date(), QDate(2026, 3, 9));
 }
 
 TEST_F(ApplicationTest, ClosingTheMainWindow_LetsTheApplicationReactAndThenForgetsIt)
