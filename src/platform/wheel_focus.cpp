@@ -13,7 +13,8 @@ namespace {
 // A control whose value the wheel changes.
 bool TakesTheWheel(const QObject *object)
 {
-    return qobject_cast<const QAbstractSpinBox *>(object) || qobject_cast<const QComboBox *>(object);
+    return qobject_cast<const QAbstractSpinBox *>(object)
+        || qobject_cast<const QComboBox *>(object);
 }
 
 class WheelNeedsFocus : public QObject
