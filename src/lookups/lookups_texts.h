@@ -298,6 +298,9 @@ inline const QString FilterDatesSeparator = QStringLiteral("\u2013");
 inline const QString PendingCaption = QStringLiteral("Pending");
 inline const QString InProgressCaption = QStringLiteral("In progress");
 inline const QString CompletedCaption = QStringLiteral("Completed");
+// Instead of an empty list: the range's first and last day, as the date boxes show them.
+inline const QString FilteredListEmptyMessage =
+    QStringLiteral("Nothing matches: no record from %1 to %2 has this state and these filters.");
 inline const QString FilteredListFailedMessage =
     QStringLiteral("The back office could not give the list; it shows what it showed. %1");
 inline const QString FilteredOptionsFailedMessage =

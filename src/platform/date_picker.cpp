@@ -27,8 +27,8 @@ void DatePicker::keyPressEvent(QKeyEvent *event)
 {
     const QString text = event->text();
     const bool digit = !text.isEmpty() && text.at(0).isDigit();
-    const bool separator = !text.isEmpty() && !digit && text.at(0).isPrint()
-        && displayFormat().contains(text.at(0));
+    const bool separator =
+        !text.isEmpty() && !digit && text.at(0).isPrint() && displayFormat().contains(text.at(0));
     // A part filled moves on to the next part by itself: the separator typed after it, as in
     // `2026-03-09`, must not move on once more.
     if (separator && movedOnByItself) {
