@@ -8,6 +8,7 @@
 
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QWindow>
 
 #include <algorithm>
 
@@ -185,6 +186,28 @@ QCoro::Task<bool> Window::CloseAsync()
     closeAttempt.reset();
     attempt.Complete(closed);
     co_return closed;
+}
+
+bool Window::event(QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::Move:
+        if (isVisible()) {
+            framePosition = frameGeometry().topLeft();
+        }
+        break;
+    case QEvent::WinIdChange:
+        // Qt makes a shown window anew when the first view that draws through OpenGL (the web
+        // engine's) appears in it. The new window would be placed anew by the window manager;
+        // it opens where the old one stood instead.
+        if (isVisible() && framePosition && windowHandle()) {
+            windowHandle()->setFramePosition(*framePosition);
+        }
+        break;
+    default:
+        break;
+    }
+    return QWidget::event(event);
 }
 
 void Window::closeEvent(QCloseEvent *event)

@@ -85,6 +85,7 @@ Q_SIGNALS:
     void SizeChanged();
 
 protected:
+    bool event(QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
 
@@ -120,6 +121,8 @@ private:
     // Set once the pages allowed the close: the close event then goes through.
     bool closeAllowed = false;
     ActivityIndicator *closeIndicator = nullptr;
+    // Where the window's frame stood when last moved, for the window Qt makes anew.
+    std::optional<QPoint> framePosition;
 };
 
 } // namespace platform
