@@ -92,6 +92,7 @@ void EntryFormPage::InitializeComponent()
         label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         label->setContentsMargins(0, 0, 10, 0);
         modeSwitch->setFocusPolicy(Qt::StrongFocus);
+        label->setBuddy(modeSwitch);
         modeRow->addWidget(label);
         modeRow->addWidget(modeSwitch);
     };

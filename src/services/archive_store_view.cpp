@@ -182,8 +182,9 @@ void ArchiveStoreView::OnSaveClicked()
         }
         KeyEditor->clear();
         ValueEditor->clear();
-        StatusLabel->clear();
+        // A save that says nothing leaves the user wondering whether it happened.
         StatusLabel->setStyleSheet({});
+        StatusLabel->setText(ArchivedMessage.arg(key));
     } catch (const platform::Error &error) {
         ShowProblem(ArchiveFailedMessage.arg(error.Message()));
     }
@@ -198,6 +199,8 @@ void ArchiveStoreView::OnDeleteClicked()
     try {
         Store().DeleteEntries(key);
         KeyEditor->clear();
+        StatusLabel->setStyleSheet({});
+        StatusLabel->setText(DeletedMessage.arg(key));
     } catch (const platform::Error &error) {
         ShowProblem(ArchiveFailedMessage.arg(error.Message()));
     }

@@ -185,6 +185,9 @@ inline const QString RecordExistsMessage =
     QStringLiteral("A record of this key is already archived; it was not written again.");
 // %1: the store's failure.
 inline const QString ArchiveFailedMessage = QStringLiteral("Nothing was changed. %1");
+// What a save or a delete did; %1: the key.
+inline const QString ArchivedMessage = QStringLiteral("The record of key %1 is archived.");
+inline const QString DeletedMessage = QStringLiteral("The records of key %1 are deleted.");
 
 // --- SOAP position service -------------------------------------------------------------------
 // Deployment settings of the position service: its address (http or https), the fixed addend
