@@ -196,7 +196,9 @@ QCoro::Task<> ChangePasswordPage::OnSaveClicked()
         .Add(T::CurrentPasswordParam, CipherHelper::Encrypt(current, config.CipherPassPhrase));
     request.OperationName = T::ChangePasswordOperation;
 
-    const platform::WriteInProgress writing(this);
+    // The change and the remembered password's renewal: a close waits for both, not for the
+    // alert that tells the outcome.
+    std::optional<platform::WriteInProgress> writing(std::in_place, this);
     const std::optional<brenlow::ResultTable> changed = co_await widgets::ExecuteOrAlert(
         this, std::move(request), { T::NoticeAlertTitle, PasswordFailedMessage, T::AlertOkText });
     if (!self || !changed) {
@@ -215,6 +217,7 @@ QCoro::Task<> ChangePasswordPage::OnSaveClicked()
             outcome += QStringLiteral("\n\n") + NewPasswordNotRememberedMessage.arg(*notRemembered);
         }
     }
+    writing.reset();
     co_await DisplayAlert(T::NoticeAlertTitle, outcome, T::AlertOkText);
 }
 
