@@ -928,32 +928,30 @@ void HomePage::Exit()
 
 QCoro::Task<> HomePage::ExitAsync()
 {
-    QPointer self(this);
-    if (exiting) {
-        co_return;
+    if (platform::Window *home = GetWindow()) {
+        co_await home->CloseAsync();
     }
-    exiting = true;
+}
+
+QCoro::Task<bool> HomePage::ConfirmCloseAsync()
+{
+    QPointer self(this);
     const bool confirmed = co_await DisplayAlert(SessionTexts::NoticeAlertTitle, ExitMessage,
                                                  ExitAcceptText, ExitCancelText);
     if (!self) {
-        co_return;
+        co_return true;
     }
-    exiting = false;
     if (!confirmed) {
-        co_return;
+        co_return false;
+    }
+    // The hosted views' unsaved edits, then the other windows: each waits for its own save and
+    // asks about its own edits, and one that stays open keeps the application open.
+    if (!co_await platform::Page::ConfirmCloseAsync()) {
+        co_return false;
     }
     platform::Application *application = platform::Application::Current();
-    if (!application) {
-        co_return;
+    if (!self || !application) {
+        co_return true;
     }
-    platform::Window *home = GetWindow();
-    const QList<platform::Window *> open = application->Windows();
-    for (platform::Window *window : open) {
-        if (window != home) {
-            application->CloseWindow(window);
-        }
-    }
-    if (home) {
-        application->CloseWindow(home);
-    }
+    co_return co_await application->CloseOtherWindowsAsync(GetWindow());
 }

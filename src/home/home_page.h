@@ -126,9 +126,17 @@ public:
     /// The external target's address (`Desktop/ExternalTargetAddress`, http or https; empty
     /// when unset). Throws platform::DeploymentError when it is malformed.
     static QUrl ExternalTargetAddress(const platform::Deployment &deployment);
-    /// Asks, then closes every other window and finally the home window (the stop sequence).
+    /// Closes the home window as its close button does: the window asks (ConfirmCloseAsync),
+    /// closes every other window and finally itself (the stop sequence).
     QCoro::Task<> ExitAsync();
     void Exit();
+
+    /// The home window always asks before it closes: closing it ends the application.
+    bool AsksBeforeClose() const override { return true; }
+    /// Asks whether to close Backdesk and every window it opened, then about the unsaved edits
+    /// of the hosted views, then closes the other windows (each waits for its save and asks
+    /// about its own edits); false when the user or one of those windows kept it open.
+    QCoro::Task<bool> ConfirmCloseAsync() override;
 
     /// Starts the load (also run on every Loaded event of the page).
     QCoro::Task<> OnLoadedAsync();
@@ -254,5 +262,4 @@ private:
     // by the sign-in.
     QDateTime signedInAt = platform::Clock::Now();
     bool chatConnecting = false;
-    bool exiting = false;
 };

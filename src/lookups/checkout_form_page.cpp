@@ -9,6 +9,7 @@
 #include "platform/handler.h"
 #include "platform/page.h"
 #include "platform/picker.h"
+#include "platform/unsaved_work.h"
 #include "record_form/catalog_items.h"
 #include "record_form/record_form_texts.h"
 #include "session/session_texts.h"
@@ -16,6 +17,8 @@
 #include "widgets/back_office_alert.h"
 #include "widgets/back_office_clock.h"
 
+#include <QBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -58,6 +61,7 @@ CheckoutForm *CheckoutForm::Attach(platform::Page *page)
 
     page->SetBackgroundColor(QColor(255, 255, 255, 128));
     page->setContentsMargins(20, 20, 20, 20);
+    form->SayWhatGoesWhere();
 
     form->EntryFormKeyEntry->setEnabled(false);
     connect(form->EntryFormPicker, &platform::Picker::SelectedIndexChanged, form,
@@ -73,6 +77,39 @@ CheckoutForm *CheckoutForm::Attach(platform::Page *page)
     return form;
 }
 
+void CheckoutForm::SayWhatGoesWhere()
+{
+    // The entry form's own captions and modes speak of changing a record; here only the first
+    // row counts: the key on the left, the form on the right.
+    page->SetTitle(LookupsTexts::CheckoutTitle);
+    auto *hint = new QLabel(LookupsTexts::CheckoutHint, page);
+    hint->setObjectName(LookupsTexts::CheckoutHintName);
+    hint->setWordWrap(true);
+    hint->setContentsMargins(0, 0, 0, 10);
+    if (auto *stack = qobject_cast<QBoxLayout *>(page->layout())) {
+        stack->insertWidget(0, hint);
+    }
+    // The entry form's modes change a record's key, caption or form; the check-out has none, so
+    // they do not show.
+    QList<QWidget *> unused;
+    for (const char *name : { "KeyModeSwitch", "TextModeSwitch", "FormModeSwitch" }) {
+        if (auto *mode = page->findChild<QWidget *>(QLatin1StringView(name))) {
+            unused.append(mode);
+        }
+    }
+    for (QLabel *caption : page->findChildren<QLabel *>()) {
+        if (caption->buddy() == EntryFormKeyEntry) {
+            caption->setText(LookupsTexts::CheckoutKeyCaption);
+        } else if (unused.contains(caption->buddy())) {
+            caption->hide();
+        }
+    }
+    for (QWidget *control : std::as_const(unused)) {
+        control->hide();
+    }
+    EntryFormKeyEntry->setPlaceholderText(LookupsTexts::CheckoutKeyPlaceholder);
+}
+
 void CheckoutForm::FillPickers()
 {
     const brenlow::ResultTable table = brenlow::Run(LookupsTexts::CheckoutListOperation);
@@ -86,6 +123,10 @@ void CheckoutForm::FillPickers()
     };
     EntryFormPicker->SetItemsSource(items, text);
     EntryFormSecondPicker->SetItemsSource(items, text);
+    // The placeholder shows what the picker is for ("Choose a form"); the key stays disabled.
+    if (!items.isEmpty()) {
+        EntryFormPicker->SetSelectedIndex(0);
+    }
     OnFormChosen();
 }
 
@@ -129,6 +170,8 @@ QCoro::Task<> CheckoutForm::CheckoutRecordAsync()
                                           SessionTexts::AlertCloseText };
     const QString userCode = UserCode();
     const QString device = UserContext::Instance().GetLocalIpAddress();
+    // A reservation or release is a write: closing the window waits for it.
+    const platform::WriteInProgress writing(page);
 
     if (EntryFormKeyEntry->text().isEmpty()) {
         brenlow::BackOfficeRequest release;

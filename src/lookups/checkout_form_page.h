@@ -52,6 +52,7 @@ public:
 
 private:
     explicit CheckoutForm(platform::Page *page);
+    void SayWhatGoesWhere();
     void FillPickers();
     void OnFormChosen();
     void EmptyEntriesAndState();

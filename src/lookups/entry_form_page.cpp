@@ -8,6 +8,7 @@
 #include "platform/handler.h"
 #include "platform/picker.h"
 #include "platform/switch.h"
+#include "platform/unsaved_work.h"
 #include "record_form/catalog_items.h"
 #include "record_form/record_form_page.h"
 #include "session/session_texts.h"
@@ -91,6 +92,7 @@ void EntryFormPage::InitializeComponent()
         label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         label->setContentsMargins(0, 0, 10, 0);
         modeSwitch->setFocusPolicy(Qt::StrongFocus);
+        label->setBuddy(modeSwitch);
         modeRow->addWidget(label);
         modeRow->addWidget(modeSwitch);
     };
@@ -323,6 +325,7 @@ QCoro::Task<> EntryFormPage::SubmitAsync()
     }
     // A second tap while this one waits sends nothing more.
     EntryFormClearButton->setEnabled(false);
+    const platform::WriteInProgress writing(this);
     brenlow::BackOfficeRequest request;
     request.OperationName = T::EntrySubmitOperation;
     request.Parameters = EntryParameters(*mode);

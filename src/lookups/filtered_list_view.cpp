@@ -179,6 +179,12 @@ void FilteredListView::BuildLayout()
     ResultList->setStyleSheet(QStringLiteral(
         "QTableView { background: #808080; color: black; gridline-color: #a0a0a0; }"));
     column->addWidget(ResultList, 1);
+    BACKDESK_NAMED(EmptyLabel) = new QLabel;
+    EmptyLabel->setWordWrap(true);
+    EmptyLabel->setContentsMargins(10, 10, 10, 10);
+    EmptyLabel->hide();
+    column->addWidget(EmptyLabel);
+    column->addStretch();
     ConfigureHooks();
 
     connect(FilterText, &platform::Entry::Completed, this,
@@ -294,8 +300,12 @@ QCoro::Task<> FilteredListView::LoadAsync()
 
 void FilteredListView::ShowResult(brenlow::ResultTable table)
 {
+    const bool empty = table.RowCount() == 0;
     model->SetTable(std::move(table));
     FitColumns();
+    EmptyLabel->setText(FilteredListEmptyMessage.arg(FromDate->text(), ToDate->text()));
+    EmptyLabel->setVisible(empty);
+    ResultList->setVisible(!empty);
 }
 
 void FilteredListView::FitColumns()

@@ -6,6 +6,7 @@
 #include <QPointer>
 
 class QDateEdit;
+class QLabel;
 class QTableView;
 
 namespace brenlow {
@@ -62,6 +63,8 @@ public:
     platform::Switch *ThirdStateSwitch = nullptr;
     // The column names and the rows.
     QTableView *ResultList = nullptr;
+    /// Says that nothing matches, in place of a list without rows.
+    QLabel *EmptyLabel = nullptr;
 
 private:
     void BuildLayout();

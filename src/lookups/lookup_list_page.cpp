@@ -11,6 +11,7 @@
 #include "platform/picker.h"
 #include "platform/rounded_border.h"
 #include "platform/switch.h"
+#include "platform/unsaved_work.h"
 #include "record_form/record_form_page.h"
 #include "session/session_texts.h"
 #include "session/user_context.h"
@@ -445,6 +446,7 @@ QCoro::Task<> LookupListPage::AddEntry()
         co_return;
     }
     QPointer self(this);
+    const platform::WriteInProgress writing(this);
     // The amount without its separators; an empty one becomes the default.
     QString amount = StrippedAmount(AmountEntry->text());
     if (amount.isEmpty()) {
@@ -540,6 +542,7 @@ QCoro::Task<> LookupListPage::RunSecondAction()
     if (busy) {
         co_return;
     }
+    const platform::WriteInProgress writing(this);
     QPointer self(this);
     // What the user checked is what the action takes, even when a reload it waits for below
     // rebuilds the grid meanwhile.

@@ -23,6 +23,15 @@ inline const QString KeyNotFoundTitle = QStringLiteral("Record not found");
 inline const QString KeyNotFoundMessage =
     QStringLiteral("No record of the form \"%1\" has the key \"%2\". Check the key and the form.");
 inline const QString CheckoutFailedTitle = QStringLiteral("Check-out failed");
+// What the check-out form says on the entry form page that it uses: what goes where.
+inline const QString CheckoutTitle = QStringLiteral("Check-out");
+inline const QString CheckoutHint = QStringLiteral(
+    "Choose the record's form on the right, type the record's key on the left and leave the key "
+    "entry (Tab): the record is reserved for you. Leave the key entry empty to give the "
+    "reservation back.");
+inline const QString CheckoutKeyCaption = QStringLiteral("Record key");
+inline const QString CheckoutKeyPlaceholder = QStringLiteral("Key, then Tab");
+inline const QString CheckoutHintName = QStringLiteral("CheckoutHintLabel");
 inline const QString CheckoutFailedMessage =
     QStringLiteral("The back office could not check the record out: %1");
 
@@ -298,6 +307,9 @@ inline const QString FilterDatesSeparator = QStringLiteral("\u2013");
 inline const QString PendingCaption = QStringLiteral("Pending");
 inline const QString InProgressCaption = QStringLiteral("In progress");
 inline const QString CompletedCaption = QStringLiteral("Completed");
+// Instead of an empty list: the range's first and last day, as the date boxes show them.
+inline const QString FilteredListEmptyMessage =
+    QStringLiteral("Nothing matches: no record from %1 to %2 has this state and these filters.");
 inline const QString FilteredListFailedMessage =
     QStringLiteral("The back office could not give the list; it shows what it showed. %1");
 inline const QString FilteredOptionsFailedMessage =

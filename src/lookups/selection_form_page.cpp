@@ -9,6 +9,7 @@
 #include "platform/handler.h"
 #include "platform/picker.h"
 #include "platform/rounded_border.h"
+#include "platform/unsaved_work.h"
 #include "platform/window.h"
 #include "session/session_texts.h"
 #include "session/user_context.h"
@@ -23,6 +24,8 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+#include <optional>
 
 namespace T = LookupsTexts;
 
@@ -45,7 +48,13 @@ SelectionFormPage::SelectionFormPage(QWidget *parent)
     : platform::Page(parent)
 {
     InitializeComponent();
+    edits = new platform::EditWatcher(this);
     connect(this, &platform::Page::Loaded, this, &SelectionFormPage::OnLoaded);
+}
+
+bool SelectionFormPage::HasUnsavedEdits() const
+{
+    return edits->HasEdits();
 }
 
 void SelectionFormPage::InitializeComponent()
@@ -165,6 +174,7 @@ void SelectionFormPage::LoadCatalogs()
     SubCatalogItems = std::move(subItems);
     SubCatalogPicker->SetItemsSource(SubCatalogItems, catalog::DisplayText<SubCatalogItem>);
     filling = false;
+    edits->MarkClean();
 }
 
 void SelectionFormPage::OnCatalogChanged()
@@ -213,6 +223,8 @@ QCoro::Task<> SelectionFormPage::Save()
 
     saving = true;
     SaveButton->setEnabled(false);
+    // The save and the copy of the record's text: a close waits for both.
+    std::optional<platform::WriteInProgress> writing(std::in_place, this);
     const auto saved = co_await widgets::ExecuteOrAlert(
         this, request, { T::AlertTitle, T::CatalogSaveFailedMessage, T::AlertDismiss });
     if (!self) {
@@ -236,6 +248,8 @@ QCoro::Task<> SelectionFormPage::Save()
     if (!self) {
         co_return;
     }
+    writing.reset();
+    edits->MarkClean();
     finish();
     const QString chosen = item ? item->Text : T::NoItemChosenText;
     co_await DisplayAlert(T::AlertTitle, chosen + T::CatalogSavedMessage + RecordTitle,

@@ -12,6 +12,7 @@ class QPushButton;
 class QWidget;
 
 namespace platform {
+class EditWatcher;
 class Picker;
 class RoundedBorder;
 } // namespace platform
@@ -45,6 +46,8 @@ public:
     void OnCatalogChanged();
     /// Saves the two chosen codes for the record, copies its text and confirms.
     QCoro::Task<> Save();
+    /// Whether the user chose an item or variant that Save has not stored yet.
+    bool HasUnsavedEdits() const override;
 
     // Named controls (their objectNames are the same).
     QLabel *HeaderLabel = nullptr;
@@ -64,6 +67,7 @@ private:
     QString UserCode() const;
 
     QWidget *formStack = nullptr;
+    platform::EditWatcher *edits = nullptr;
     // While the pickers are refilled, their selection changes ask nothing.
     bool filling = false;
     bool saving = false;

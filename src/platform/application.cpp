@@ -1,6 +1,7 @@
 #include "application.h"
 
 #include "page.h"
+#include "wheel_focus.h"
 #include "window.h"
 
 #include <QApplication>
@@ -16,6 +17,7 @@ Application::Application(QObject *parent)
                "create the QApplication first");
     Q_ASSERT_X(!current, "Application", "only one Application may exist at a time");
     current = this;
+    InstallWheelNeedsFocus(qobject_cast<QApplication *>(QCoreApplication::instance()));
 }
 
 Application::~Application()
@@ -71,6 +73,22 @@ void Application::CloseWindow(Window *window)
     if (window) {
         window->close();
     }
+}
+
+QCoro::Task<bool> Application::CloseOtherWindowsAsync(Window *kept)
+{
+    QList<QPointer<Window>> others;
+    for (Window *window : Windows()) {
+        if (window != kept) {
+            others.append(window);
+        }
+    }
+    for (const QPointer<Window> &window : std::as_const(others)) {
+        if (window && !co_await window->CloseAsync()) {
+            co_return false;
+        }
+    }
+    co_return true;
 }
 
 QList<Window *> Application::Windows() const

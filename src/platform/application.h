@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QCoro/QCoroTask>
 #include <QList>
 #include <QObject>
 #include <QPointer>
@@ -40,8 +41,12 @@ public:
 
     /// Opens and shows a new top-level window holding `page`.
     Window *OpenWindow(Page *page);
-    /// Closes `window` (it emits Closing and Destroying and deletes itself).
+    /// Closes `window` (it emits Closing and Destroying and deletes itself); a window that waits
+    /// for a write or asks first closes once it may (Window::CloseAsync).
     void CloseWindow(Window *window);
+    /// Closes every open window but `kept`, one after the other, each as Window::CloseAsync does;
+    /// false as soon as one of them stays open (its page kept it), and the rest are left open.
+    QCoro::Task<bool> CloseOtherWindowsAsync(Window *kept);
     /// The open windows: the main window first, then the others in the order they opened.
     QList<Window *> Windows() const;
 

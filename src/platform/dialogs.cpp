@@ -106,6 +106,17 @@ void DialogBox::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
     CentreOnWindow();
+    // The focus starts on the default button, so that Return gives the default answer: Qt would
+    // put it on the first button, which then takes Return as the focused button, whatever the
+    // default. A prompt keeps it in its entry, where Return also chooses the default.
+    if (!findChild<QLineEdit *>(dialog_names::kPromptEntry)) {
+        for (QPushButton *button : findChildren<QPushButton *>()) {
+            if (button->isDefault()) {
+                button->setFocus(Qt::OtherFocusReason);
+                break;
+            }
+        }
+    }
 }
 
 void DialogBox::CentreOnWindow()
@@ -191,11 +202,15 @@ QCoro::Task<> Alert(QWidget *owner, QString title, QString message, QString canc
 }
 
 QCoro::Task<bool> Question(QWidget *owner, QString title, QString message, QString accept,
-                           QString cancel)
+                           QString cancel, DefaultAnswer defaultAnswer)
 {
     auto *box = MakeBox(owner, dialog_names::kAlert, title, message);
-    box->AddButton(cancel, DialogBox::Role::Cancel);
-    box->AddButton(accept, DialogBox::Role::Accept);
+    QPushButton *cancelButton = box->AddButton(cancel, DialogBox::Role::Cancel);
+    QPushButton *acceptButton = box->AddButton(accept, DialogBox::Role::Accept);
+    if (defaultAnswer == DefaultAnswer::Cancel) {
+        acceptButton->setDefault(false);
+        cancelButton->setDefault(true);
+    }
     Completion<bool> answer;
     Wire(box, owner, answer, false,
          [](const QString &, DialogBox::Role role) { return role == DialogBox::Role::Accept; });

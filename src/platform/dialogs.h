@@ -63,9 +63,14 @@ namespace dialogs {
 /// An alert with one button; resumes when it is dismissed.
 QCoro::Task<> Alert(QWidget *owner, QString title, QString message, QString cancel);
 
-/// A question with two buttons; true for `accept`, false for `cancel` or a dismissal.
+/// Which button of a question Return presses while neither has been tabbed to.
+enum class DefaultAnswer { Accept, Cancel };
+
+/// A question with two buttons; true for `accept`, false for `cancel` or a dismissal. Return
+/// chooses `accept`, the answer the user came for, unless `defaultAnswer` makes it `cancel` (for
+/// a question whose accept loses something).
 QCoro::Task<bool> Question(QWidget *owner, QString title, QString message, QString accept,
-                           QString cancel);
+                           QString cancel, DefaultAnswer defaultAnswer = DefaultAnswer::Accept);
 
 /// A text prompt; the entered text on `accept`, nullopt on `cancel` or a dismissal.
 /// A `maxLength` of zero or less means no limit.

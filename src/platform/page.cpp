@@ -7,6 +7,8 @@
 #include <QPainter>
 #include <QStyleOption>
 
+#include <algorithm>
+
 namespace platform {
 
 namespace {
@@ -79,6 +81,28 @@ QCoro::Task<QString> Page::DisplayActionSheet(QString title, QString cancel, QSt
 {
     return dialogs::ActionSheet(this, std::move(title), std::move(cancel), std::move(destruction),
                                 std::move(buttons));
+}
+
+bool Page::HasUnsavedEdits() const
+{
+    const QList<ContentView *> views = findChildren<ContentView *>();
+    return std::any_of(views.cbegin(), views.cend(),
+                       [](const ContentView *view) { return view->HasUnsavedEdits(); });
+}
+
+bool Page::AsksBeforeClose() const
+{
+    return HasUnsavedEdits();
+}
+
+QCoro::Task<bool> Page::ConfirmCloseAsync()
+{
+    if (!HasUnsavedEdits()) {
+        co_return true;
+    }
+    co_return co_await dialogs::Question(this, kUnsavedEditsTitle, kUnsavedEditsMessage,
+                                         kUnsavedEditsClose, kUnsavedEditsKeep,
+                                         dialogs::DefaultAnswer::Cancel);
 }
 
 void Page::paintEvent(QPaintEvent *)

@@ -15,6 +15,13 @@ namespace platform {
 class LoadedWatcher;
 class Window;
 
+/// The question a page asks before its window closes while it holds unsaved edits.
+inline const QString kUnsavedEditsTitle = QStringLiteral("Changes not saved");
+inline const QString kUnsavedEditsMessage =
+    QStringLiteral("This window holds changes that are not saved. Close it and lose them?");
+inline const QString kUnsavedEditsClose = QStringLiteral("Close without saving");
+inline const QString kUnsavedEditsKeep = QStringLiteral("Keep editing");
+
 /// Base class of every page: the whole content of a window, or a modal page pushed over it.
 ///
 /// A page paints its own background (BackgroundColor, which may be translucent; the palette's
@@ -64,6 +71,16 @@ public:
     QCoro::Task<QString> DisplayActionSheet(QString title, QString cancel, QString destruction,
                                             QStringList buttons);
 
+    /// Whether the page holds edits that closing its window would lose. The base page says so
+    /// while a content view inside it does (ContentView::HasUnsavedEdits).
+    virtual bool HasUnsavedEdits() const;
+    /// Whether the page asks before its window closes: by default while it has unsaved edits.
+    virtual bool AsksBeforeClose() const;
+    /// Asks before the page's window closes, once no write runs in the window any more; true lets
+    /// it close. The base asks whether to close without saving while the page has unsaved edits
+    /// (Return keeps editing) and lets the window close otherwise.
+    virtual QCoro::Task<bool> ConfirmCloseAsync();
+
 Q_SIGNALS:
     /// Raised each time the page becomes part of a shown window (see LoadedWatcher).
     void Loaded();
@@ -96,6 +113,10 @@ public:
 
     /// Whether Loaded has been raised since the view was last put into a parent.
     bool IsLoaded() const;
+
+    /// Whether the view holds edits that closing its window would lose; the page that holds it
+    /// asks before its window closes then. The base view has none.
+    virtual bool HasUnsavedEdits() const { return false; }
 
 Q_SIGNALS:
     /// Raised each time the view becomes part of a shown window, including after it was taken

@@ -1,10 +1,16 @@
 #include "window.h"
 
+#include "activity_indicator.h"
 #include "error.h"
+#include "handler.h"
 #include "page.h"
+#include "unsaved_work.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QWindow>
+
+#include <algorithm>
 
 namespace platform {
 
@@ -122,11 +128,135 @@ void Window::SetTitleWhileShown(const platform::Page *shownPage, const QString &
     setWindowTitle(title);
 }
 
+QCoro::Task<bool> Window::CloseAsync()
+{
+    QPointer self(this);
+    if (closeAttempt) {
+        const Completion<bool> running = *closeAttempt;
+        co_return co_await running;
+    }
+    if (destroyingEmitted) {
+        co_return true;
+    }
+    const Completion<bool> attempt;
+    closeAttempt = attempt;
+    bool closed = false;
+    for (;;) {
+        if (WriteInProgress::RunsInside(this)) {
+            ShowCloseIndicator(true);
+            co_await WriteInProgress::EndedInside(this);
+            if (!self) {
+                attempt.Complete(true);
+                co_return true;
+            }
+            ShowCloseIndicator(false);
+        }
+        // The page the user sees asks first, then the pages below it.
+        QList<QPointer<platform::Page>> pages;
+        for (qsizetype index = modals.size() - 1; index >= 0; --index) {
+            pages.append(modals.at(index).page);
+        }
+        pages.append(page);
+        bool allowed = true;
+        for (const QPointer<platform::Page> &asking : std::as_const(pages)) {
+            if (!asking || !asking->AsksBeforeClose()) {
+                continue;
+            }
+            allowed = co_await asking->ConfirmCloseAsync();
+            if (!self) {
+                attempt.Complete(true);
+                co_return true;
+            }
+            if (!allowed) {
+                break;
+            }
+        }
+        if (!allowed) {
+            break;
+        }
+        // A write that began while a question was open is waited for as well.
+        if (WriteInProgress::RunsInside(this)) {
+            continue;
+        }
+        closeAllowed = true;
+        closed = close();
+        closeAllowed = false;
+        break;
+    }
+    closeAttempt.reset();
+    attempt.Complete(closed);
+    co_return closed;
+}
+
+bool Window::event(QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::Move:
+        if (isVisible()) {
+            framePosition = frameGeometry().topLeft();
+        }
+        break;
+    case QEvent::WinIdChange:
+        // Qt makes a shown window anew when the first view that draws through OpenGL (the web
+        // engine's) appears in it. The new window would be placed anew by the window manager;
+        // it opens where the old one stood instead.
+        if (isVisible() && framePosition && windowHandle()) {
+            windowHandle()->setFramePosition(*framePosition);
+        }
+        break;
+    default:
+        break;
+    }
+    return QWidget::event(event);
+}
+
 void Window::closeEvent(QCloseEvent *event)
 {
+    // A running write or a page that asks: the close goes the long way, which closes the window
+    // again once it may.
+    if (!closeAllowed && (closeAttempt || MustWaitOrAsk())) {
+        event->ignore();
+        if (!closeAttempt) {
+            Fire(this, [this]() -> QCoro::Task<> { co_await CloseAsync(); });
+        }
+        return;
+    }
     Q_EMIT Closing();
     event->accept();
     EmitDestroying();
+}
+
+bool Window::MustWaitOrAsk() const
+{
+    if (destroyingEmitted) {
+        return false;
+    }
+    if (WriteInProgress::RunsInside(this)) {
+        return true;
+    }
+    if (page && page->AsksBeforeClose()) {
+        return true;
+    }
+    return std::any_of(modals.cbegin(), modals.cend(), [](const ModalEntry &entry) {
+        return entry.page && entry.page->AsksBeforeClose();
+    });
+}
+
+void Window::ShowCloseIndicator(bool shown)
+{
+    if (!closeIndicator) {
+        closeIndicator = new ActivityIndicator(this);
+        closeIndicator->setObjectName(QStringLiteral("WindowCloseIndicator"));
+        closeIndicator->setAttribute(Qt::WA_TransparentForMouseEvents);
+        closeIndicator->resize(48, 48);
+    }
+    closeIndicator->move((width() - closeIndicator->width()) / 2,
+                         (height() - closeIndicator->height()) / 2);
+    closeIndicator->SetRunning(shown);
+    closeIndicator->setVisible(shown);
+    if (shown) {
+        closeIndicator->raise();
+    }
 }
 
 void Window::resizeEvent(QResizeEvent *event)

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "completion.h"
+
+#include <QCoro/QCoroTask>
 #include <QList>
 #include <QPointer>
 #include <QWidget>
@@ -8,6 +11,7 @@
 
 namespace platform {
 
+class ActivityIndicator;
 class Page;
 
 /// A top-level window holding one page and that page's modal stack.
@@ -15,6 +19,10 @@ class Page;
 /// The page fills the window; pages pushed modally lie over it, each covering the whole window
 /// and resized with it. A window deletes itself when closed. Closing emits Closing and then
 /// Destroying; a window destroyed without being closed still emits Destroying, exactly once.
+///
+/// A close, the user's or code's, never cuts off a save: while a write runs inside the window
+/// (WriteInProgress) the window waits for it with a busy indicator, then lets its pages ask
+/// (Page::ConfirmCloseAsync, the topmost page first), and closes only when none kept it.
 class Window : public QWidget
 {
     Q_OBJECT
@@ -60,6 +68,13 @@ public:
     /// Pops the topmost modal page (see Navigation::PopModalAsync); throws NavigationError.
     void PopModal();
 
+    /// Closes the window as the user's close does: waits while a write runs inside it, lets its
+    /// pages ask, and closes. True once the window has closed (or gone), false when a page kept
+    /// it open. A call while another close waits or asks shares that close's outcome.
+    QCoro::Task<bool> CloseAsync();
+    /// Whether a close is waiting for a write or for a page's question now.
+    bool IsClosing() const { return closeAttempt.has_value(); }
+
 Q_SIGNALS:
     /// The window is closing (the user or code closed it); Destroying follows.
     void Closing();
@@ -70,6 +85,7 @@ Q_SIGNALS:
     void SizeChanged();
 
 protected:
+    bool event(QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
 
@@ -87,6 +103,9 @@ private:
     };
 
     void EmitDestroying();
+    // Whether a close must wait for a write or let a page ask first.
+    bool MustWaitOrAsk() const;
+    void ShowCloseIndicator(bool shown);
     void Fit(QWidget *widget) const;
     void Block(QWidget *below, ModalEntry &entry);
     void Unblock(QWidget *below, const ModalEntry &entry);
@@ -97,6 +116,13 @@ private:
     QPointer<platform::Page> page;
     QList<ModalEntry> modals;
     bool destroyingEmitted = false;
+    // The close that waits or asks, whose outcome a second close shares.
+    std::optional<Completion<bool>> closeAttempt;
+    // Set once the pages allowed the close: the close event then goes through.
+    bool closeAllowed = false;
+    ActivityIndicator *closeIndicator = nullptr;
+    // Where the window's frame stood when last moved, for the window Qt makes anew.
+    std::optional<QPoint> framePosition;
 };
 
 } // namespace platform

@@ -14,6 +14,7 @@
 #include "platform/picker.h"
 #include "platform/preferences.h"
 #include "platform/switch.h"
+#include "platform/unsaved_work.h"
 #include "platform/window.h"
 #include "session/color_option.h"
 #include "session/session_texts.h"
@@ -56,9 +57,15 @@ RecordFormPage::RecordFormPage(QWidget *parent)
         HistoryGridB->setModel(historyModelB);
     }
     CreateDropdowns();
+    edits = new platform::EditWatcher(this);
 }
 
 RecordFormPage::~RecordFormPage() = default;
+
+bool RecordFormPage::HasUnsavedEdits() const
+{
+    return edits->HasEdits();
+}
 
 QSize RecordFormPage::sizeHint() const
 {
@@ -211,6 +218,7 @@ QCoro::Task<> RecordFormPage::OnPageLoaded()
 
     // Typing starts in the key entry, the first field a user types into.
     SearchEntry->setFocus(Qt::OtherFocusReason);
+    edits->MarkClean();
     FirstLoad = false;
 }
 

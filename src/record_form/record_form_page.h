@@ -26,6 +26,7 @@ class QToolButton;
 
 namespace platform {
 class ActivityIndicator;
+class EditWatcher;
 class Editor;
 class Entry;
 class Picker;
@@ -149,6 +150,9 @@ public:
     QCoro::Task<SaveOutcome> SaveRecordAsync();
     /// Whether a save is running.
     bool IsSaving() const { return saving; }
+    /// Whether the user changed the form since it was loaded, reset or saved: closing its window
+    /// asks first then.
+    bool HasUnsavedEdits() const override;
     /// The charge check of a new record: says what it would be charged, or what is missing.
     void CheckAndAlert();
     void ApplyAmountA(const QString &amount);
@@ -520,6 +524,8 @@ private:
     QString ChargeCode() const;
     void FinishSave(SaveOutcome outcome, const QString &message);
     bool saving = false;
+    // What the user changed since the form was loaded, reset or saved.
+    platform::EditWatcher *edits = nullptr;
     // The save button's flow is asking or waiting; a second click meanwhile starts nothing.
     bool saveFlowRunning = false;
 

@@ -13,6 +13,7 @@
 #include "platform/handler.h"
 #include "platform/picker.h"
 #include "platform/switch.h"
+#include "platform/unsaved_work.h"
 #include "session/session_texts.h"
 #include "session/user_context.h"
 #include "widgets/back_office_alert.h"
@@ -354,6 +355,8 @@ QCoro::Task<> RecordFormPage::RunSaveFlowAsync()
         co_return;
     }
     saveFlowRunning = true;
+    // From the click to the reload that shows the outcome: a close waits for all of it.
+    const platform::WriteInProgress writing(this);
     const auto flowEnded = qScopeGuard([self] {
         if (self) {
             self->saveFlowRunning = false;
@@ -472,6 +475,7 @@ QCoro::Task<RecordFormPage::SaveOutcome> RecordFormPage::SaveRecordAsync()
         co_return SaveOutcome::Busy;
     }
     saving = true;
+    const platform::WriteInProgress writing(this);
     FormBusyIndicator->show();
     FormBusyIndicator->SetRunning(true);
 
@@ -708,6 +712,7 @@ QCoro::Task<> RecordFormPage::RunUnlockDialogAsync()
 QCoro::Task<> RecordFormPage::RunSearchFlowAsync()
 {
     QPointer self(this);
+    const platform::WriteInProgress writing(this);
     brenlow::BackOfficeRequest request;
     request.OperationName = UnlockOperation;
     request.Parameters.Add(ReleaseRecordParam, qint32(RecordId)).Add(UserCodeParam, UserCode());

@@ -12,6 +12,7 @@
 #include "platform/handler.h"
 #include "platform/picker.h"
 #include "platform/switch.h"
+#include "platform/unsaved_work.h"
 #include "session/session_texts.h"
 #include "session/user_context.h"
 #include "widgets/back_office_alert.h"
@@ -498,6 +499,8 @@ QCoro::Task<> RecordFormPage::LoadRecord(brenlow::ResultTable record)
             entry->setCursorPosition(0);
         }
     }
+    // The form shows what the back office holds: nothing of it is the user's yet.
+    edits->MarkClean();
 
     const bool held =
         cell(LockedFlagColumn) == SessionTexts::FlagYes && cell(LockHolderColumn) != UserCode();

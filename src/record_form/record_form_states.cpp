@@ -14,6 +14,7 @@
 #include "platform/keyboard_interop.h"
 #include "platform/picker.h"
 #include "platform/switch.h"
+#include "platform/unsaved_work.h"
 #include "platform/web_view.h"
 #include "session/session_texts.h"
 #include "widgets/searchable_dropdown.h"
@@ -133,6 +134,13 @@ QCoro::Task<> RecordFormPage::NewRecordAsync()
         }
     });
     ApplyInputStateForNewRecord();
+    // A form cleared is clean; one that keeps the fields of a record for a new one holds what
+    // the user has not saved yet.
+    if (keepFields) {
+        edits->MarkEdited();
+    } else {
+        edits->MarkClean();
+    }
 }
 
 void RecordFormPage::RunKeepFieldsReset()

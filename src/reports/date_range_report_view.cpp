@@ -7,6 +7,7 @@
 #include "home/screen_names.h"
 #include "platform/activity_indicator.h"
 #include "platform/clock.h"
+#include "platform/date_picker.h"
 #include "platform/delay.h"
 #include "platform/entry.h"
 #include "platform/flow_layout.h"
@@ -21,7 +22,6 @@
 #include "widgets/result_items.h"
 #include "widgets/result_table_model.h"
 
-#include <QDateEdit>
 #include <QDateTime>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -136,17 +136,19 @@ void DateRangeReportView::BuildLayout()
     // The range: its switch and its two dates.
     BACKDESK_NAMED(RangeSwitch) = new platform::Switch;
     const QDate today = platform::Clock::Today();
-    BACKDESK_NAMED(FromDatePicker) = new QDateEdit(QDate(today.year(), 1, 1));
-    BACKDESK_NAMED(ToDatePicker) = new QDateEdit(today);
+    BACKDESK_NAMED(FromDatePicker) = new platform::DatePicker(QDate(today.year(), 1, 1));
+    BACKDESK_NAMED(ToDatePicker) = new platform::DatePicker(today);
     auto *range = new QWidget;
     QHBoxLayout *rangeRow = widgets::Row(range, 10);
     QLabel *separator = PanelCaption(RangeSeparator, 10);
     widgets::Add(
         rangeRow,
         { PanelCaption(RangeCaption), RangeSwitch, FromDatePicker, separator, ToDatePicker });
-    for (QDateEdit *date : { FromDatePicker, ToDatePicker }) {
-        date->setCalendarPopup(true);
+    for (platform::DatePicker *date : { FromDatePicker, ToDatePicker }) {
         date->setDisplayFormat(DatePickerFormat);
+        // A date the user sets means the range: its switch turns on by itself.
+        connect(date, &platform::DatePicker::DateEditedByUser, RangeSwitch,
+                [this] { RangeSwitch->setToggled(true); });
     }
     flow->addWidget(range);
 

@@ -9,7 +9,6 @@
 #include <QPointer>
 #include <QString>
 
-class QDateEdit;
 class QLabel;
 class QModelIndex;
 class QPushButton;
@@ -23,6 +22,7 @@ class ResultTable;
 
 namespace platform {
 class ActivityIndicator;
+class DatePicker;
 class Entry;
 class Picker;
 class Switch;
@@ -68,8 +68,8 @@ public:
     platform::Entry *SearchEntry = nullptr;
     platform::Picker *OptionPicker = nullptr;
     platform::Switch *RangeSwitch = nullptr;
-    QDateEdit *FromDatePicker = nullptr;
-    QDateEdit *ToDatePicker = nullptr;
+    platform::DatePicker *FromDatePicker = nullptr;
+    platform::DatePicker *ToDatePicker = nullptr;
     platform::Picker *ChoicePicker = nullptr;
     platform::Switch *FirstFlagSwitch = nullptr;
     platform::Switch *SecondFlagSwitch = nullptr;

@@ -95,6 +95,11 @@ DateRangeSummaryView::DateRangeSummaryView(QWidget *parent)
     flow->setContentsMargins(20, 20, 20, 20);
     flow->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     column->addWidget(TilePanel);
+    BACKDESK_NAMED(NoTilesLabel) = new QLabel(NoTilesMessage);
+    NoTilesLabel->setWordWrap(true);
+    NoTilesLabel->setContentsMargins(28, 20, 28, 20);
+    NoTilesLabel->hide();
+    column->addWidget(NoTilesLabel);
     column->addStretch(1);
 
     connect(this, &platform::ContentView::Loaded, this,
@@ -113,7 +118,9 @@ QCoro::Task<> DateRangeSummaryView::OnLoaded()
 
         // Tiles and totals, for users whose row allows the summary.
         const brenlow::ResultTable &user = UserContext::Instance().UserTable;
-        if (user.Text(0, SessionTexts::SummaryFlagColumn) == SessionTexts::FlagYes) {
+        const bool allowed = user.Text(0, SessionTexts::SummaryFlagColumn) == SessionTexts::FlagYes;
+        NoTilesLabel->setVisible(!allowed);
+        if (allowed) {
             brenlow::BackOfficeRequest request;
             request.OperationName = SummaryTilesOperation;
             const brenlow::ResultTable tiles = request.Execute();

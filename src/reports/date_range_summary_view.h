@@ -7,6 +7,8 @@
 #include <QPointer>
 #include <QString>
 
+class QLabel;
+
 namespace brenlow {
 class ResultTable;
 }
@@ -38,6 +40,8 @@ public:
 
     /// The flow layout's widget that holds the tiles' borders, in the order of the list.
     QWidget *TilePanel = nullptr;
+    /// Says why there are no tiles, for a user whose row does not allow the summary.
+    QLabel *NoTilesLabel = nullptr;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

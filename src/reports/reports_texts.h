@@ -41,6 +41,10 @@ inline const QString TileSizeDefault = QStringLiteral("150");
 
 // Texts of the view.
 inline const QString SummaryTitle = QStringLiteral("Home");
+// For a user whose row does not allow the summary, instead of an empty tile panel.
+inline const QString NoTilesMessage = QStringLiteral(
+    "Your account does not show the summary tiles. Open the screens from the menu, or ask your "
+    "administrator to allow the summary for your account.");
 inline const QString TotalPlaceholder = QStringLiteral("\u2026");
 inline const QString NoTotalText = QStringLiteral("No total");
 inline const QString TotalPrefix = QStringLiteral("Today: ");

@@ -13,6 +13,7 @@
 #include "platform/popup_card_view.h"
 #include "platform/popup_host_page.h"
 #include "platform/rounded_border.h"
+#include "platform/unsaved_work.h"
 #include "record_form/catalog_items.h"
 #include "session/session_texts.h"
 #include "session/user_context.h"
@@ -35,6 +36,8 @@
 #include <QScrollArea>
 #include <QTableView>
 #include <QVBoxLayout>
+
+#include <optional>
 
 using namespace ReportsTexts;
 
@@ -346,6 +349,7 @@ QCoro::Task<> ScheduleGridView::LoadPlanList()
         selectedPlanRow = -1;
         shownDate = PlanDatePicker->date();
         planModel->SetTable(TextCopy(*plan));
+        rowsNotSaved = false;
         PlanList->resizeColumnsToContents();
     }
     co_await LoadSideList();
@@ -605,6 +609,7 @@ QCoro::Task<> ScheduleGridView::AddPlanRow()
         selectedPlanRow = -1;
         planModel->SetTable(std::move(updated));
         PlanList->resizeColumnsToContents();
+        rowsNotSaved = true;
     }
     if (panel) {
         panel->CloseAsync();
@@ -666,6 +671,8 @@ QCoro::Task<> ScheduleGridView::OnSaveClicked()
         requests.append(SaveRequest(row, stamp));
     }
     SaveButton->setEnabled(false);
+    // A close waits until the last row has been sent, not for the alert that follows.
+    std::optional<platform::WriteInProgress> writing(std::in_place, this);
     int saved = 0;
     QString failure;
     for (const brenlow::BackOfficeRequest &request : std::as_const(requests)) {
@@ -687,8 +694,10 @@ QCoro::Task<> ScheduleGridView::OnSaveClicked()
     if (!self) {
         co_return;
     }
+    writing.reset();
     SaveButton->setEnabled(true);
     if (failure.isEmpty()) {
+        rowsNotSaved = false;
         co_await Alert(SavedMessage.arg(saved));
     } else {
         co_await Alert(
@@ -706,6 +715,7 @@ QCoro::Task<> ScheduleGridView::OnRowCommandClicked()
     const QString id = Cell(PlanTable(), selectedPlanRow, 0);
     brenlow::BackOfficeRequest request;
     request.OperationName = ScheduleRowCommandOperation;
+    std::optional<platform::WriteInProgress> writing(std::in_place, this);
     request.Parameters.Add(ScheduleDateParam, PlanDate())
         .Add(PlanIdColumn, id)
         .Add(ScheduleCommandUserParam, UserCode());
@@ -713,6 +723,7 @@ QCoro::Task<> ScheduleGridView::OnRowCommandClicked()
     if (!self || !done) {
         co_return;
     }
+    writing.reset();
     if (done->IsEmpty() || done->Text(0, 0) == ZeroText) {
         co_await Alert(RowCommandFailedMessage.arg(id));
         if (!self) {

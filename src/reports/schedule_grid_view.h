@@ -53,6 +53,8 @@ public:
 
     /// The plan as loaded, plus the rows the panel added (newest first); no header row.
     const brenlow::ResultTable &PlanTable() const;
+    /// Whether the panel added plan rows that Save has not sent yet.
+    bool HasUnsavedEdits() const override { return rowsNotSaved; }
     const brenlow::ResultTable &SideTable() const;
     const brenlow::ResultTable &SourceTable() const;
     /// The selected row of each list (a row of its table), or -1.
@@ -125,4 +127,6 @@ private:
     // The date whose plan the list shows; leaving the date picker reloads only for another one.
     QDate shownDate;
     bool firstLoad = true;
+    // Rows added since the plan was loaded or saved.
+    bool rowsNotSaved = false;
 };

@@ -248,8 +248,9 @@ QCoro::Task<> ArchiveStoreView::OnSaveClicked()
     }
     KeyEditor->clear();
     ValueEditor->clear();
-    StatusLabel->clear();
+    // A save that says nothing leaves the user wondering whether it happened.
     StatusLabel->setStyleSheet({});
+    StatusLabel->setText(ArchivedMessage.arg(key));
 }
 
 QCoro::Task<> ArchiveStoreView::OnDeleteClicked()
@@ -279,4 +280,6 @@ QCoro::Task<> ArchiveStoreView::OnDeleteClicked()
     if (KeyEditor->Text() == key) {
         KeyEditor->clear();
     }
+    StatusLabel->setStyleSheet({});
+    StatusLabel->setText(DeletedMessage.arg(key));
 }

@@ -223,6 +223,9 @@ inline const QString ArchiveOutOfMemoryMessage =
 // %1: what the failure says of itself.
 inline const QString ArchiveUnexpectedMessage =
     QStringLiteral("The archive could not be worked on: %1");
+// What a save or a delete did; %1: the key.
+inline const QString ArchivedMessage = QStringLiteral("The record of key %1 is archived.");
+inline const QString DeletedMessage = QStringLiteral("The records of key %1 are deleted.");
 
 // --- SOAP position service -------------------------------------------------------------------
 // Deployment settings of the position service: its address (http or https), the fixed addend

@@ -10,6 +10,7 @@
 #include "platform/handler.h"
 #include "platform/preferences.h"
 #include "platform/secure_storage.h"
+#include "platform/unsaved_work.h"
 #include "platform/window.h"
 #include "widgets/back_office_alert.h"
 #include "widgets/named_member.h"
@@ -195,6 +196,9 @@ QCoro::Task<> ChangePasswordPage::OnSaveClicked()
         .Add(T::CurrentPasswordParam, CipherHelper::Encrypt(current, config.CipherPassPhrase));
     request.OperationName = T::ChangePasswordOperation;
 
+    // The change and the remembered password's renewal: a close waits for both, not for the
+    // alert that tells the outcome.
+    std::optional<platform::WriteInProgress> writing(std::in_place, this);
     const std::optional<brenlow::ResultTable> changed = co_await widgets::ExecuteOrAlert(
         this, std::move(request), { T::NoticeAlertTitle, PasswordFailedMessage, T::AlertOkText });
     if (!self || !changed) {
@@ -213,6 +217,7 @@ QCoro::Task<> ChangePasswordPage::OnSaveClicked()
             outcome += QStringLiteral("\n\n") + NewPasswordNotRememberedMessage.arg(*notRemembered);
         }
     }
+    writing.reset();
     co_await DisplayAlert(T::NoticeAlertTitle, outcome, T::AlertOkText);
 }
 

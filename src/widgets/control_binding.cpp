@@ -1,5 +1,7 @@
 #include "control_binding.h"
 
+#include "shared_formats.h"
+
 #include "platform/editor.h"
 #include "platform/entry.h"
 #include "platform/picker.h"
@@ -212,9 +214,11 @@ bool WriteDateTime(QWidget *control, const QDateTime &value)
     switch (KindOf(control)) {
     case BoundKind::DatePicker: {
         auto *picker = static_cast<QDateEdit *>(control);
-        // The empty date lies in 1900; a picker must be able to show it.
-        if (picker->minimumDate() > value.date()) {
+        // The empty date lies in 1900; a picker must be able to hold it, and shows it as no date
+        // (a box shows its special text at its least date).
+        if (value.date().year() <= SharedFormats::LastUnsetYear) {
             picker->setMinimumDate(value.date());
+            picker->setSpecialValueText(QStringLiteral(" "));
         }
         picker->setDate(value.date());
         return true;

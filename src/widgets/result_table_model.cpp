@@ -1,5 +1,7 @@
 #include "result_table_model.h"
 
+#include "shared_formats.h"
+
 #include <QFont>
 
 #include <algorithm>
@@ -131,8 +133,14 @@ QVariant ResultTableModel::data(const QModelIndex &index, int role) const
             return {};
         }
         return IsChecked(row) ? Qt::Checked : Qt::Unchecked;
-    case Qt::DisplayRole:
-        return row == HeaderRow ? table.ColumnNames().at(column) : table.Text(row, column);
+    case Qt::DisplayRole: {
+        if (row == HeaderRow) {
+            return table.ColumnNames().at(column);
+        }
+        // The back office's "no date" reads as no date.
+        const QString text = table.Text(row, column);
+        return SharedFormats::IsUnsetDate(text) ? QString() : text;
+    }
     case Qt::BackgroundRole:
         return Ask(hooks.background, row, column);
     case Qt::ForegroundRole:

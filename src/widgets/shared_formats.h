@@ -18,5 +18,22 @@ inline const QString ClockFormat = QStringLiteral("HH:mm:ss");
 inline const QString ShortTimeFormat = QStringLiteral("HH:mm");
 // The client's local folder, in the user's home folder, that downloaded and saved files go to.
 inline const QString LocalFolderName = QStringLiteral("Downloads");
+// The back office's "no date": a date in this year or before (1900-01-01 00:00:00).
+inline constexpr int LastUnsetYear = 1900;
+
+/// Whether `text` is the back office's "no date": an ISO date (with or without its time) of
+/// LastUnsetYear or before. Lists and boxes show it as empty.
+inline bool IsUnsetDate(const QString &text)
+{
+    if (text.size() != 10 && text.size() != 19) {
+        return false;
+    }
+    if (text.at(4) != u'-' || text.at(7) != u'-') {
+        return false;
+    }
+    bool number = false;
+    const int year = QStringView(text).left(4).toInt(&number);
+    return number && year <= LastUnsetYear;
+}
 
 } // namespace SharedFormats

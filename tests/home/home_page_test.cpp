@@ -504,12 +504,34 @@ TEST_P(HomePageTest, Exit_AsksThenClosesEveryWindow)
     EXPECT_TRUE(WaitUntil([&] { return application->Windows().isEmpty(); }));
 }
 
+// The window manager's close button asks as the menu's Exit does.
+TEST_P(HomePageTest, ClosingTheHomeWindow_AsksTheExitQuestionFirst)
+{
+    ShowHome();
+    application->OpenWindow(new ProbePage({}));
+    ASSERT_EQ(application->Windows().size(), 2);
+
+    EXPECT_FALSE(application->MainWindow()->close());
+    QDialog *question = WaitForAlert();
+    ASSERT_NE(question, nullptr);
+    EXPECT_EQ(DialogMessage(question), H::ExitMessage);
+    ClickDialogButton(question, H::ExitCancelText);
+    EXPECT_TRUE(WaitUntil([&] { return !application->MainWindow()->IsClosing(); }));
+    EXPECT_EQ(application->Windows().size(), 2);
+
+    application->MainWindow()->close();
+    question = WaitForAlert();
+    ASSERT_NE(question, nullptr);
+    ClickDialogButton(question, H::ExitAcceptText);
+    EXPECT_TRUE(WaitUntil([&] { return application->Windows().isEmpty(); }));
+}
+
 TEST_P(HomePageTest, HomeWindowDestroyedOtherwise_ClosesTheOthers)
 {
     ShowHome();
     application->OpenWindow(new ProbePage({}));
     ASSERT_EQ(application->Windows().size(), 2);
-    application->MainWindow()->close();
+    delete application->MainWindow();
     EXPECT_TRUE(WaitUntil([&] { return application->Windows().isEmpty(); }));
 }
 
@@ -526,6 +548,14 @@ TEST_P(HomePageTest, Stop_QueuedMessageAndNormalCloseLeaveBeforeTheLoopEnds)
     home->Realtime->Send(realtime::StateReportMessage(QString(length, u'x'), u"demo"_qs));
 
     QTimer::singleShot(0, home, [this] { application->MainWindow()->close(); });
+    // The close asks first; the answer is given as the loop runs.
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, qApp, [] {
+        for (QDialog *question : VisibleDialogs()) {
+            ClickDialogButton(question, H::ExitAcceptText);
+        }
+    });
+    answer.start(20);
     QTimer watchdog;
     watchdog.setSingleShot(true);
     QObject::connect(&watchdog, &QTimer::timeout, qApp, [] { QCoreApplication::exit(1); });

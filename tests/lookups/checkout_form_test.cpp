@@ -124,6 +124,13 @@ TEST_P(CheckoutFormTest, KeyEntryIsEnabledOnlyAboveThePlaceholder_BothPickersHol
     EXPECT_EQ(second.size(), first.size());
     EXPECT_FALSE(form->EntryFormKeyEntry->isEnabled());
 
+    // The page says what goes where: the placeholder item shows, the key row is named.
+    EXPECT_EQ(form->EntryFormPicker->currentText(), QStringLiteral("Choose a form"));
+    auto *hint = page->findChild<QLabel *>(L::CheckoutHintName);
+    ASSERT_NE(hint, nullptr);
+    EXPECT_EQ(hint->text(), L::CheckoutHint);
+    EXPECT_EQ(form->EntryFormKeyEntry->placeholderText(), L::CheckoutKeyPlaceholder);
+
     form->EntryFormPicker->SetSelectedIndex(0);
     EXPECT_FALSE(form->EntryFormKeyEntry->isEnabled());
     ChooseForm(QStringLiteral("A"));

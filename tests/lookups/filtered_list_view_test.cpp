@@ -22,6 +22,7 @@
 #include <QDate>
 #include <QDateEdit>
 #include <QFile>
+#include <QLabel>
 #include <QTableView>
 #include <QTest>
 #include <QVBoxLayout>
@@ -257,9 +258,13 @@ TEST_P(FilteredListTest, FilterChanges_LoadNothingAndGoWithTheNextLoad)
     EXPECT_EQ(calls[1].Text, u"anna"_s);
 }
 
-TEST_P(FilteredListTest, EmptyResult_ShowsTheHeaderRowAlone)
+// Nothing found: the list gives way to a line that says so, with the range; rows found again
+// bring the list back.
+TEST_P(FilteredListTest, EmptyResult_SaysNothingMatchesTheRange)
 {
     FilteredListView *view = Show();
+    ASSERT_FALSE(view->ResultList->isHidden());
+    EXPECT_TRUE(view->EmptyLabel->isHidden());
     QTest::keyClicks(view->FilterText, u"no record holds this"_s);
     QTest::keyClick(view->FilterText, Qt::Key_Return);
     ASSERT_TRUE(WaitUntil([&] { return view->LoadCount() == 2; }));
@@ -267,6 +272,16 @@ TEST_P(FilteredListTest, EmptyResult_ShowsTheHeaderRowAlone)
     ASSERT_EQ(model->rowCount(), 1);
     EXPECT_EQ(model->columnCount(), 7);
     EXPECT_EQ(model->index(0, 2).data().toString(), u"Status"_s);
+    EXPECT_TRUE(view->ResultList->isHidden());
+    EXPECT_FALSE(view->EmptyLabel->isHidden());
+    EXPECT_EQ(view->EmptyLabel->text(),
+              L::FilteredListEmptyMessage.arg(view->FromDate->text(), view->ToDate->text()));
+
+    view->FilterText->clear();
+    QTest::keyClick(view->FilterText, Qt::Key_Return);
+    ASSERT_TRUE(WaitUntil([&] { return view->LoadCount() == 3; }));
+    EXPECT_FALSE(view->ResultList->isHidden());
+    EXPECT_TRUE(view->EmptyLabel->isHidden());
 }
 
 TEST_P(FilteredListTest, FailedLoad_TellsAndKeepsTheRows)

@@ -24,6 +24,7 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QVBoxLayout>
 
@@ -120,6 +121,12 @@ TEST_P(RecordActionsViewTest, FirstLoaded_AddsOneTabAndOneLoop_EvenWhenLoadedCom
     ASSERT_TRUE(WaitUntil([this] {
         return Eval(QStringLiteral("window.backdeskTicks()")).toInt() >= 2;
     })) << "the page script does not run";
+    // Its time of day in 24 hours, as the rest of the client shows it.
+    const QString clock = Eval(QStringLiteral("document.getElementById('clock').textContent"));
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^Updated \\d\\d:\\d\\d:\\d\\d \\(\\d+\\)$"))
+                    .match(clock)
+                    .hasMatch())
+        << clock.toStdString();
 
     // The view is shown again: taken out of its page and put back.
     layout->removeWidget(view);

@@ -3,6 +3,7 @@
 // slow back office answers, nothing after the window closes, the week number, the blinking
 // rules, and the row actions (hover, selection, second taps, column widths, the side list and
 // the context menu).
+#include "brenlow/back_office_call.h"
 #include "home/screen_names.h"
 #include "home/screen_registry.h"
 #include "lookups/lookup_table_page.h"
@@ -13,12 +14,14 @@
 #include "lookups/workspace_page.h"
 #include "platform/application.h"
 #include "platform/page.h"
+#include "platform/picker.h"
 #include "platform/preferences.h"
 #include "platform/window.h"
 #include "record_form/record_form_page.h"
 #include "record_form/record_form_screens.h"
 #include "session/color_option.h"
 #include "session/session_texts.h"
+#include "support/backoffice_fixture.h"
 #include "support/platform_dialogs.h"
 #include "support/platform_tasks.h"
 #include "support/session_fixture.h"
@@ -538,6 +541,50 @@ TEST_P(WorkspacePageTest, ContextMenu_ActsOnTheHoveredRecord)
     ASSERT_NE(longText, nullptr);
     EXPECT_EQ(longText->RecordId, u"1");
     EXPECT_EQ(longText->RecordTitle, u"100101");
+}
+
+// The workspace's window and the catalogue values pushed over it: a choice not saved asks before
+// the window closes; a save that another connection holds up is waited for, and kept.
+TEST_P(WorkspacePageTest, Closing_AsksAboutAChoiceNotSaved_AndWaitsForTheSave)
+{
+    Open();
+    Hold();
+    MoveTo(RowOf(u"100101"_s));
+    page->SelectionFormItem->trigger();
+    ASSERT_TRUE(WaitUntil([this] { return page->Navigation().ModalStack().size() == 1; }));
+    auto *selection = qobject_cast<SelectionFormPage *>(page->Navigation().ModalStack().last());
+    ASSERT_NE(selection, nullptr);
+    ASSERT_TRUE(WaitUntil([selection] { return selection->CatalogPicker->count() > 0; }));
+
+    selection->CatalogPicker->setFocus();
+    QTest::keyClick(selection->CatalogPicker, Qt::Key_Down);
+    ASSERT_TRUE(selection->HasUnsavedEdits());
+    QPointer<platform::Window> closing = window;
+    window->close();
+    QDialog *question = WaitForAlert();
+    ASSERT_NE(question, nullptr);
+    EXPECT_EQ(DialogMessage(question), platform::kUnsavedEditsMessage);
+    ClickDialogButton(question, platform::kUnsavedEditsKeep);
+    ASSERT_TRUE(WaitUntil([&] { return !window->IsClosing(); }));
+    EXPECT_TRUE(closing && closing->isVisible());
+
+    qsizetype chosen = -1;
+    for (qsizetype index = 0; index < selection->CatalogItems.size(); ++index) {
+        if (selection->CatalogItems.at(index).Code == u"TST-BK-105") {
+            chosen = index;
+        }
+    }
+    ASSERT_GE(chosen, 0);
+    selection->CatalogPicker->SetSelectedIndex(int(chosen));
+    HeldWrites held(BackOffice(), u"bo_record"_s);
+    QTest::mouseClick(selection->SaveButton, Qt::LeftButton);
+    window->close();
+    EXPECT_TRUE(closing && closing->isVisible()) << "the window closed before its save ended";
+    held.Release();
+    EXPECT_TRUE(WaitUntil([&] { return closing.isNull(); }, 10000));
+    BackOffice().AddOperation(u"test_item"_s,
+                              u"SELECT item_code FROM bo_record WHERE record_id = 1"_s);
+    EXPECT_EQ(brenlow::Run(u"test_item"_s).Text(0, 0), u"TST-BK-105");
 }
 
 TEST_P(WorkspacePageTest, ShiftF10_OpensTheMenuOnTheCurrentRow)

@@ -1,18 +1,84 @@
 #include "ui_fixture.h"
 
 #include "platform/page.h"
+#include "platform/unsaved_work.h"
 #include "platform/window.h"
+#include "support/platform_dialogs.h"
+#include "support/platform_tasks.h"
 #include "support/wait.h"
 
+#include <QDateEdit>
+#include <QLineEdit>
 #include <QSignalSpy>
+#include <QSpinBox>
+#include <QTest>
+#include <QVBoxLayout>
+#include <QWheelEvent>
 
-using testing_support::WaitUntil;
+#include <optional>
+
+using namespace testing_support;
 
 namespace {
 
 class ApplicationTest : public UiTest
 {
 };
+
+// A hosted view with one entry whose user edits it watches.
+class EditingView : public platform::ContentView
+{
+public:
+    EditingView()
+    {
+        auto *layout = new QVBoxLayout(this);
+        layout->addWidget(entry);
+        edits = new platform::EditWatcher(this);
+    }
+    bool HasUnsavedEdits() const override { return edits->HasEdits(); }
+
+    QLineEdit *entry = new QLineEdit;
+    platform::EditWatcher *edits = nullptr;
+};
+
+// A window waits for a write of any of its pages (here one pushed over the page) and then lets
+// the page ask about a hosted view's edits; a second close meanwhile shares the first one's
+// outcome. What code writes into a control is no edit of the user's.
+TEST_F(ApplicationTest, Close_WaitsForAWriteThenAsksAboutEditsAndSharesItsOutcome)
+{
+    auto *page = new platform::Page;
+    auto *view = new EditingView;
+    (new QVBoxLayout(page))->addWidget(view);
+    platform::Window *window = application->OpenWindow(page);
+    QPointer<platform::Window> closing = window;
+    view->entry->setText(QStringLiteral("set by code"));
+    EXPECT_FALSE(view->HasUnsavedEdits());
+    QTest::keyClicks(view->entry, QStringLiteral("typed"));
+    EXPECT_TRUE(view->HasUnsavedEdits());
+
+    auto *pushed = new platform::Page;
+    window->PushModal(pushed);
+    std::optional<platform::WriteInProgress> write(std::in_place, pushed);
+
+    const auto first = Start(window->CloseAsync());
+    const auto second = Start(window->CloseAsync());
+    EXPECT_TRUE(window->IsClosing());
+    EXPECT_TRUE(VisibleDialogs().isEmpty()) << "asked while the write still ran";
+    write.reset();
+
+    QDialog *question = WaitForAlert();
+    ASSERT_NE(question, nullptr);
+    EXPECT_EQ(DialogMessage(question), platform::kUnsavedEditsMessage);
+    ClickDialogButton(question, platform::kUnsavedEditsKeep);
+    ASSERT_TRUE(WaitUntil([&] { return first.Done() && second.Done(); }));
+    EXPECT_FALSE(first.Value());
+    EXPECT_FALSE(second.Value());
+    EXPECT_TRUE(closing);
+
+    view->edits->MarkClean();
+    EXPECT_TRUE(window->close()) << "nothing to wait for or ask: the close goes through at once";
+    EXPECT_TRUE(WaitUntil([&] { return closing.isNull(); }));
+}
 
 TEST_F(ApplicationTest, SetMainPage_ShowsItThenReplacesItAndDeletesTheOldPageLater)
 {
@@ -76,6 +142,42 @@ TEST_F(ApplicationTest, WindowDeletedWithoutClosing_RaisesDestroyingOnce)
     EXPECT_EQ(closing.count(), 0);
     EXPECT_EQ(destroying.count(), 1);
     EXPECT_TRUE(application->Windows().isEmpty());
+}
+
+// A date box, a spin box or a picker that the wheel passes over leaves the wheel to the form
+// that holds it (Qt then hands an event nobody accepted on to the parents, the scroll area among
+// them), and takes the wheel once it has the focus.
+TEST_F(ApplicationTest, WheelOverAControlWithoutTheFocus_LeavesItsValueAlone)
+{
+    auto *page = new platform::Page;
+    auto *date = new QDateEdit(QDate(2026, 3, 9), page);
+    auto *number = new QSpinBox(page);
+    auto *other = new QLineEdit(page);
+    auto *layout = new QVBoxLayout(page);
+    layout->addWidget(date);
+    layout->addWidget(number);
+    layout->addWidget(other);
+    platform::Window *window = application->OpenWindow(page);
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    other->setFocus();
+    const auto wheel = [](QWidget *target) {
+        QWheelEvent event(QPointF(5, 5), QPointF(target->mapToGlobal(QPoint(5, 5))), QPoint(),
+                          QPoint(0, 120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(target, &event);
+        return event.isAccepted();
+    };
+
+    EXPECT_EQ(date->focusPolicy(), Qt::StrongFocus) << "the wheel would give it the focus";
+    EXPECT_FALSE(wheel(date));
+    EXPECT_FALSE(wheel(number));
+    EXPECT_EQ(date->date(), QDate(2026, 3, 9));
+    EXPECT_EQ(number->value(), 0);
+
+    date->setFocus();
+    ASSERT_TRUE(date->hasFocus());
+    EXPECT_TRUE(wheel(date));
+    EXPECT_NE(date->date(), QDate(2026, 3, 9));
 }
 
 TEST_F(ApplicationTest, ClosingTheMainWindow_LetsTheApplicationReactAndThenForgetsIt)

@@ -1,5 +1,6 @@
 #include "ui_fixture.h"
 
+#include "platform/dialogs.h"
 #include "platform/page.h"
 #include "platform/window.h"
 #include "support/platform_dialogs.h"
@@ -27,11 +28,21 @@ protected:
     platform::Page *page = new platform::Page;
 };
 
-// Answers the dialog as a person would: a button by its text, or Escape when empty.
+// What a person types to answer with the keyboard instead of a button's text.
+const QString PressReturn = QStringLiteral("<Return>");
+
+// Answers the dialog as a person would: a button by its text, Escape when empty, or Return where
+// the focus rests.
 void Answer(QDialog *dialog, const QString &button)
 {
     if (button.isEmpty()) {
         QTest::keyClick(dialog, Qt::Key_Escape);
+    } else if (button == PressReturn) {
+        // Active, as a shown dialog is on a desktop: Qt then gives the focus to a button.
+        dialog->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
+        QWidget *focused = QApplication::focusWidget();
+        QTest::keyClick(focused ? focused : dialog, Qt::Key_Return);
     } else {
         ASSERT_TRUE(ClickDialogButton(dialog, button)) << button.toStdString();
     }
@@ -88,6 +99,7 @@ struct QuestionCase
     const char *name;
     QString button; // empty: Escape
     bool expected;
+    platform::dialogs::DefaultAnswer defaultAnswer = platform::dialogs::DefaultAnswer::Accept;
 };
 
 class QuestionTest : public DialogTest, public ::testing::WithParamInterface<QuestionCase>
@@ -96,11 +108,12 @@ class QuestionTest : public DialogTest, public ::testing::WithParamInterface<Que
 
 TEST_P(QuestionTest, ResumesWithTheAnswer)
 {
-    const auto question =
-        Start(page->DisplayAlert(QStringLiteral("Delete"), QStringLiteral("Delete the record?"),
-                                 QStringLiteral("Yes"), QStringLiteral("No")));
+    const auto question = Start(platform::dialogs::Question(
+        page, QStringLiteral("Delete"), QStringLiteral("Delete the record?"), QStringLiteral("Yes"),
+        QStringLiteral("No"), GetParam().defaultAnswer));
     QDialog *dialog = WaitForAlert();
     ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(WaitUntil([dialog] { return dialog->isVisible(); }));
 
     Answer(dialog, GetParam().button);
 
@@ -111,7 +124,11 @@ TEST_P(QuestionTest, ResumesWithTheAnswer)
 INSTANTIATE_TEST_SUITE_P(Answers, QuestionTest,
                          ::testing::Values(QuestionCase { "accept", QStringLiteral("Yes"), true },
                                            QuestionCase { "cancel", QStringLiteral("No"), false },
-                                           QuestionCase { "escape", QString(), false }),
+                                           QuestionCase { "escape", QString(), false },
+                                           QuestionCase { "return", PressReturn, true },
+                                           QuestionCase {
+                                               "returnOnACancelDefault", PressReturn, false,
+                                               platform::dialogs::DefaultAnswer::Cancel }),
                          [](const auto &info) { return std::string(info.param.name); });
 
 struct PromptCase

@@ -5,6 +5,7 @@
 #include "platform/clock.h"
 #include "platform/editor.h"
 #include "platform/entry.h"
+#include "platform/page.h"
 #include "platform/picker.h"
 #include "platform/preferences.h"
 #include "platform/switch.h"
@@ -344,6 +345,61 @@ TEST_P(RecordSaveTest, LoadedRecord_EditIsSavedAndReloaded)
               QStringLiteral("99 NEW ROAD"));
     EXPECT_EQ(page->RecordId, id);
     EXPECT_EQ(page->Sec9Entry->text(), QStringLiteral("99 NEW ROAD"));
+}
+
+// Save pressed and the window closed at once, while another connection holds the back office's
+// writes: the window waits for the save, with its busy indicator, and then closes; the back
+// office holds the edit.
+TEST_P(RecordSaveTest, ClosedWhileTheSaveRuns_WaitsForItAndTheEditIsKept)
+{
+    RecordFormPage *page = Open(T::FormCodeA1, QStringLiteral("100101"));
+    page->Sec9Entry->setFocus();
+    page->Sec9Entry->selectAll();
+    QTest::keyClicks(page->Sec9Entry, QStringLiteral("99 NEW ROAD"));
+    HeldWrites held(BackOffice(), QStringLiteral("bo_save_state"));
+    QTest::mouseClick(page->SaveButton, Qt::LeftButton);
+
+    QPointer<platform::Window> closing = window;
+    EXPECT_FALSE(window->close());
+    ASSERT_TRUE(WaitUntil([page] { return page->IsSaving(); }));
+    EXPECT_TRUE(closing && closing->isVisible()) << "the window closed before its save ended";
+    auto *indicator =
+        window->findChild<platform::ActivityIndicator *>(QStringLiteral("WindowCloseIndicator"));
+    ASSERT_NE(indicator, nullptr);
+    EXPECT_TRUE(indicator->isVisible() && indicator->IsRunning());
+
+    held.Release();
+    EXPECT_TRUE(WaitUntil([&] { return closing.isNull(); }, 10000));
+    EXPECT_EQ(Stored(QStringLiteral("100101")).Text(0, QStringLiteral("address")),
+              QStringLiteral("99 NEW ROAD"));
+}
+
+// An edit not saved: closing asks; keeping the edits keeps the window, letting them go closes it
+// and the back office holds what it held.
+TEST_P(RecordSaveTest, ClosedWithAnEditNotSaved_AsksFirst)
+{
+    RecordFormPage *page = Open(T::FormCodeA1, QStringLiteral("100101"));
+    const QString before = Stored(QStringLiteral("100101")).Text(0, QStringLiteral("address"));
+    EXPECT_FALSE(page->HasUnsavedEdits()) << "the load is no edit of the user's";
+    page->Sec9Entry->setFocus();
+    QTest::keyClicks(page->Sec9Entry, QStringLiteral(" 2"));
+    EXPECT_TRUE(page->HasUnsavedEdits());
+
+    QPointer<platform::Window> closing = window;
+    window->close();
+    QDialog *question = WaitForAlert();
+    ASSERT_NE(question, nullptr);
+    EXPECT_EQ(DialogMessage(question), platform::kUnsavedEditsMessage);
+    ClickDialogButton(question, platform::kUnsavedEditsKeep);
+    EXPECT_TRUE(WaitUntil([&] { return !window->IsClosing(); }));
+    EXPECT_TRUE(closing && closing->isVisible());
+
+    window->close();
+    question = WaitForAlert();
+    ASSERT_NE(question, nullptr);
+    ClickDialogButton(question, platform::kUnsavedEditsClose);
+    EXPECT_TRUE(WaitUntil([&] { return closing.isNull(); }));
+    EXPECT_EQ(Stored(QStringLiteral("100101")).Text(0, QStringLiteral("address")), before);
 }
 
 TEST_P(RecordSaveTest, QuickEntry_TakesTheCurrentYearAndNotesIt)

@@ -319,6 +319,26 @@ TEST_P(RecordFormSearchTest, ConfirmingAKnownKeyAsksAndOpensIt)
     EXPECT_EQ(page->RecordId, 1);
 }
 
+// The README's steps: the key typed and Return, then Return again on the question, which opens
+// the record: the answer the user came for is the question's default.
+TEST_P(RecordFormSearchTest, ReturnOnAKnownKeyAndReturnOnTheQuestion_OpenTheRecord)
+{
+    RecordFormPage *page = Open(T::FormCodeA1);
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    page->SearchEntry->setFocus();
+    QTest::keyClicks(page->SearchEntry, QStringLiteral("100101"));
+    QTest::keyClick(page->SearchEntry, Qt::Key_Return);
+    QDialog *question = WaitForAlert();
+    ASSERT_NE(question, nullptr);
+    EXPECT_EQ(DialogMessage(question), T::KeyExistsText1 + u"100101"_qs + T::KeyExistsText2);
+    question->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(question));
+    ASSERT_NE(QApplication::focusWidget(), nullptr);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_TRUE(WaitUntil([page] { return page->LoadedRecordNumber() == 1; }));
+}
+
 TEST_P(RecordFormSearchTest, KeysOfSeparatorsOnlyOrTenThousandCharactersAreRefusedWithAMessage)
 {
     const auto calls = BackOffice().CountCalls(T::KeyCheckOperation);

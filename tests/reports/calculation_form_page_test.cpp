@@ -292,6 +292,19 @@ TEST_P(CalculationFormBackOfficeTest, EscapeClosesTheWindow)
     EXPECT_TRUE(WaitUntil([&] { return window.isNull(); }));
 }
 
+// The calculation form stores nothing: figures typed into it are no unsaved edit, and the read of
+// its rates is no write. Its window closes at once.
+TEST_P(CalculationFormBackOfficeTest, Closing_NeitherWaitsNorAsks_ItSavesNothing)
+{
+    CalculationFormPage *page = Open();
+    QPointer<platform::Window> window = page->GetWindow();
+    QTest::keyClicks(page->AmountEntry, u"100"_s);
+    EXPECT_FALSE(page->HasUnsavedEdits());
+    EXPECT_TRUE(window->close());
+    EXPECT_TRUE(WaitUntil([&] { return window.isNull(); }));
+    EXPECT_EQ(VisibleAlert(), nullptr);
+}
+
 BACKOFFICE_ENGINE_TEST_SUITE(CalculationFormBackOfficeTest);
 
 // What the back office sends instead of two usable rates.

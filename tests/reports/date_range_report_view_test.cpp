@@ -5,6 +5,7 @@
 #include "home/screen_names.h"
 #include "home/screen_registry.h"
 #include "platform/activity_indicator.h"
+#include "platform/date_picker.h"
 #include "platform/delay.h"
 #include "platform/entry.h"
 #include "platform/page.h"
@@ -188,6 +189,31 @@ TEST_P(ReportViewTest, SearchRequest_NamesItsParametersAfterTheControls)
     view->FromDatePicker->setDate(QDate(2026, 1, 10));
     view->ToDatePicker->setDate(QDate(2026, 1, 20));
     request = view->SearchRequest();
+    EXPECT_EQ(Text(request, u"FromDatePicker"_s), u"2026-01-10 00:00:00"_s);
+    EXPECT_EQ(Text(request, u"ToDatePicker"_s), u"2026-01-20 23:59:59"_s);
+}
+
+// A date typed whole over the selected text is taken, as one picked from the calendar is, and
+// turns the range on by itself; a date set by code leaves the switch as it is.
+TEST_P(ReportViewTest, DatesTyped_AreTaken_AndTurnTheRangeOn)
+{
+    DateRangeReportView *view = Show();
+    view->FromDatePicker->setDate(QDate(2026, 2, 2));
+    EXPECT_FALSE(view->RangeSwitch->isToggled());
+
+    QWidget *window = view->window();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    view->FromDatePicker->setFocus();
+    view->FromDatePicker->selectAll();
+    QTest::keyClicks(view->FromDatePicker, u"2026-01-10"_s);
+    view->ToDatePicker->setFocus();
+    view->ToDatePicker->selectAll();
+    QTest::keyClicks(view->ToDatePicker, u"2026-01-20"_s);
+    EXPECT_EQ(view->FromDatePicker->date(), QDate(2026, 1, 10));
+    EXPECT_EQ(view->ToDatePicker->date(), QDate(2026, 1, 20));
+    EXPECT_TRUE(view->RangeSwitch->isToggled());
+    const brenlow::BackOfficeRequest request = view->SearchRequest();
     EXPECT_EQ(Text(request, u"FromDatePicker"_s), u"2026-01-10 00:00:00"_s);
     EXPECT_EQ(Text(request, u"ToDatePicker"_s), u"2026-01-20 23:59:59"_s);
 }

@@ -121,12 +121,23 @@ TEST_P(SummaryViewTest, FirstLoad_BuildsTilesWithTodaysTotalsAndTheHomeTab)
     EXPECT_EQ(TabCount(host.get()), 1);
 }
 
-TEST_P(SummaryViewTest, UserWithoutTheFlag_GetsOnlyTheTab)
+// The clerk, a user of the lowest level, sees the tiles as every demo user does.
+TEST_P(SummaryViewTest, TheClerk_GetsTheTiles)
 {
-    // The clerk's summary flag is off.
+    SignIn(u"clerk"_s, u"Clerk.2026"_s);
+    DateRangeSummaryView *view = Show();
+    EXPECT_EQ(Tiles(view).size(), 6);
+    EXPECT_TRUE(view->NoTilesLabel->isHidden());
+}
+
+TEST_P(SummaryViewTest, UserWithoutTheFlag_GetsOnlyTheTabAndIsToldWhy)
+{
+    BackOffice().RunSql(u"UPDATE bo_user SET summary_flag = 'N' WHERE login_name = 'clerk'"_s);
     SignIn(QStringLiteral("clerk"), QStringLiteral("Clerk.2026"));
     DateRangeSummaryView *view = Show();
     EXPECT_TRUE(Tiles(view).isEmpty());
+    EXPECT_FALSE(view->NoTilesLabel->isHidden());
+    EXPECT_EQ(view->NoTilesLabel->text(), R::NoTilesMessage);
 }
 
 TEST_P(SummaryViewTest, ModeSwitchOn_NoTotalsAndNoHover)

@@ -3,12 +3,15 @@
 #include "brenlow/back_office_call.h"
 #include "brenlow/back_office_request.h"
 #include "home/home_page.h"
+#include "home/home_texts.h"
 #include "platform/navigation.h"
 #include "platform/page.h"
 #include "platform/picker.h"
 #include "platform/popup_host_page.h"
+#include "platform/window.h"
 #include "reports/reports_texts.h"
 #include "reports/schedule_grid_view.h"
+#include "support/backoffice_fixture.h"
 #include "support/home_controls.h"
 #include "support/platform_dialogs.h"
 #include "support/session_fixture.h"
@@ -247,6 +250,55 @@ TEST_P(ScheduleGridTest, Save_SendsEveryPlanRowOnceWithOneStampAndSaysSaved)
                               u"SELECT COUNT(DISTINCT saved_at) AS stamps FROM bo_schedule_plan "
                               "WHERE saved_at <> ''"_s);
     EXPECT_EQ(brenlow::Run(u"test_plan_stamps"_s).Text(0, 0), u"1"_s);
+}
+
+// The grid hosted in the home page of the main window. Closing that window asks the Exit question
+// and then about the rows added and not saved; a save that another connection holds up is waited
+// for, every row of it, before the window asks anything.
+TEST_P(ScheduleGridTest, InTheMainWindow_ClosingAsksAboutRowsNotSaved_AndWaitsForTheSave)
+{
+    auto *home = new HomePage;
+    application->SetMainPage(home);
+    ASSERT_TRUE(WaitUntil([home] { return !home->FirstLoadPending; }, 15000));
+    auto *view = new ScheduleGridView;
+    view->SetHost(home);
+    home->ShowHostedView(view);
+    ASSERT_TRUE(WaitUntil([&] { return view->SecondFilterPicker->count() > 0; }));
+    OpenPanel(view, 2, 1);
+    view->StartEntry->setText(u"09:00:00"_s);
+    QTest::mouseClick(view->AddButton, Qt::LeftButton);
+    ASSERT_TRUE(WaitUntil([&] { return view->PlanTable().RowCount() == 3; }));
+    ASSERT_TRUE(WaitUntil([&] { return view->EditPanel.isNull(); }));
+    QPointer<platform::Window> main = application->MainWindow();
+    const auto answer = [](const QString &message, const QString &button) {
+        QDialog *question = nullptr;
+        EXPECT_TRUE(WaitUntil([&] {
+            for (QDialog *shown : VisibleDialogs()) {
+                if (DialogMessage(shown) == message) {
+                    question = shown;
+                }
+            }
+            return question != nullptr;
+        })) << message.toStdString();
+        if (question) {
+            ClickDialogButton(question, button);
+        }
+    };
+
+    main->close();
+    answer(HomeTexts::ExitMessage, HomeTexts::ExitAcceptText);
+    answer(platform::kUnsavedEditsMessage, platform::kUnsavedEditsKeep);
+    ASSERT_TRUE(WaitUntil([&] { return !main->IsClosing(); }));
+    EXPECT_EQ(application->MainWindow(), main.data());
+
+    HeldWrites held(BackOffice(), u"bo_schedule_plan"_s);
+    QTest::mouseClick(view->SaveButton, Qt::LeftButton);
+    main->close();
+    EXPECT_TRUE(VisibleDialogs().isEmpty()) << "asked while the save still ran";
+    held.Release();
+    answer(HomeTexts::ExitMessage, HomeTexts::ExitAcceptText);
+    EXPECT_TRUE(WaitUntil([&] { return main.isNull(); }, 10000));
+    EXPECT_EQ(PlanRowsInBackOffice(), 3);
 }
 
 TEST_P(ScheduleGridTest, Save_AFailingBackOfficeSaysHowFarItGot)

@@ -212,7 +212,7 @@ TEST_P(ArchiveStoreViewTest, SaveAndDelete_FollowWhatTheEditorsHold)
     EXPECT_EQ(view->KeyEditor->Text(), QStringLiteral("k"));
 
     // Both filled, Return in the value: written, both editors emptied, the index text kept and
-    // the old message gone.
+    // the old message replaced by what was archived.
     Type(view->IndexEditor, QStringLiteral("kept"));
     Type(view->ValueEditor, QStringLiteral("the value"));
     QTest::keyClick(view->ValueEditor, Qt::Key_Return);
@@ -220,7 +220,8 @@ TEST_P(ArchiveStoreViewTest, SaveAndDelete_FollowWhatTheEditorsHold)
     EXPECT_TRUE(view->KeyEditor->Text().isEmpty());
     EXPECT_TRUE(view->ValueEditor->Text().isEmpty());
     EXPECT_EQ(view->IndexEditor->Text(), QStringLiteral("kept"));
-    EXPECT_TRUE(view->StatusLabel->text().isEmpty());
+    EXPECT_EQ(view->StatusLabel->text(), T::ArchivedMessage.arg(u"k"));
+    EXPECT_FALSE(ShowsRed(view->StatusLabel));
     EXPECT_EQ(Records(), (QList<QPair<QString, QString>> { { "k", "the value" } }));
 
     // Delete with no key does nothing; with the key it deletes and empties the key editor.
@@ -232,6 +233,7 @@ TEST_P(ArchiveStoreViewTest, SaveAndDelete_FollowWhatTheEditorsHold)
     Settle(view);
     EXPECT_TRUE(view->KeyEditor->Text().isEmpty());
     EXPECT_TRUE(Records().isEmpty());
+    EXPECT_EQ(view->StatusLabel->text(), T::DeletedMessage.arg(u"k"));
     EXPECT_EQ(Index(), QStringLiteral("[\"first note\"]"));
 }
 

@@ -120,7 +120,8 @@ TEST_P(HostileArchiveTest, RefusedInWords_WithinMemory_WithoutStall)
     EXPECT_LT(memory.Growth(), 64 * 1024 * 1024);
     EXPECT_LT(watchdog.LongestMs(), testing_support::StallWatchdog::BoundMs);
     if (c.Said.isEmpty()) {
-        EXPECT_TRUE(status.isEmpty()) << status.toStdString();
+        // A save that went through says so.
+        EXPECT_EQ(status, ServicesTexts::ArchivedMessage.arg(u"k"_s)) << status.toStdString();
     } else {
         EXPECT_TRUE(status.contains(c.Said)) << status.toStdString();
         EXPECT_TRUE(status.contains(QDir::toNativeSeparators(archive))) << status.toStdString();

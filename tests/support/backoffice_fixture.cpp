@@ -376,6 +376,33 @@ std::function<int()> TestBackOffice::CountCalls(const QString &operation) const
     };
 }
 
+HeldWrites::HeldWrites(const TestBackOffice &backOffice, const QString &table)
+    : connection(
+        std::make_unique<brenlow::detail::Connection>(BackOfficeUrl::Parse(backOffice.Url())))
+{
+    // SQLite's transaction takes the write lock as it begins.
+    connection->Begin(QStringLiteral("held writes"));
+    if (backOffice.EngineKind() == TestBackOffice::Engine::PostgreSql) {
+        // Table names of the tests are made of [a-z_] only; identifiers cannot be bound.
+        connection->RunScript(QStringLiteral("LOCK TABLE ") + table
+                                  + QStringLiteral(" IN SHARE ROW EXCLUSIVE MODE"),
+                              QStringLiteral("held writes"));
+    }
+}
+
+HeldWrites::~HeldWrites()
+{
+    Release();
+}
+
+void HeldWrites::Release()
+{
+    if (connection) {
+        connection->Commit(QStringLiteral("held writes"));
+        connection.reset();
+    }
+}
+
 void BackOfficeEngineTest::SetUp()
 {
     ASSERT_TRUE(folder.isValid());

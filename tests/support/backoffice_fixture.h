@@ -9,6 +9,10 @@
 #include <memory>
 #include <string>
 
+namespace brenlow::detail {
+class Connection;
+}
+
 namespace testing_support {
 
 /// One fresh back office for a test, made from db/ (the `:/db` resources): an SQLite file in
@@ -58,6 +62,26 @@ private:
     QDate day;
     QString url;
     QString databaseName; // PostgreSQL only
+};
+
+/// Holds off the back office's writes from a connection of its own, as another user's long save
+/// would, from construction until Release() or destruction: a save of the client waits that
+/// long, on any machine, however fast. On SQLite it holds the database's write lock (a writer
+/// waits up to the busy timeout, 5 s, and then fails: release well before); on PostgreSQL a lock
+/// on `table` that keeps its writers out (readers go on).
+class HeldWrites
+{
+public:
+    HeldWrites(const TestBackOffice &backOffice, const QString &table);
+    ~HeldWrites();
+    HeldWrites(const HeldWrites &) = delete;
+    HeldWrites &operator=(const HeldWrites &) = delete;
+
+    /// Lets the waiting writes go on.
+    void Release();
+
+private:
+    std::unique_ptr<brenlow::detail::Connection> connection;
 };
 
 /// Base of back-office tests that run on both engines. Each test gets a fresh installed back

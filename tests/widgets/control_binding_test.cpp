@@ -90,10 +90,13 @@ TEST_F(ControlBindingTest, WritesAndReadsEveryKind)
     EXPECT_TRUE(WriteText(date, u"2026-02-03 14:05:00"_qs));
     EXPECT_EQ(date->date(), QDate(2026, 2, 3));
     EXPECT_EQ(ReadText(date), u"2026-02-03 00:00:00"_qs);
-    // The empty date lies in 1900, before a date picker's own least date.
+    // The empty date lies in 1900, before a date picker's own least date, and shows as no date.
     EXPECT_TRUE(WriteText(date, QString()));
     EXPECT_EQ(date->date(), QDate(1900, 1, 1));
     EXPECT_EQ(ReadText(date), EmptyDateText);
+    EXPECT_TRUE(date->text().trimmed().isEmpty()) << date->text().toStdString();
+    EXPECT_TRUE(WriteText(date, u"2026-02-03 14:05:00"_qs));
+    EXPECT_EQ(date->text(), QLocale().toString(QDate(2026, 2, 3), date->displayFormat()));
 
     EXPECT_TRUE(WriteText(time, u"09:30"_qs));
     EXPECT_EQ(ReadText(time), u"09:30"_qs);

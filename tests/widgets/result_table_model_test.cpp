@@ -53,6 +53,24 @@ TEST(ResultTableModelTest, HeaderRow_ShowsTheColumnNamesAboveTheRows)
     EXPECT_EQ(Text(model, 0, 1), u"user"_s);
 }
 
+// The back office's "no date" (the year 1900) shows as no date; real dates and other texts that
+// look alike show as they are.
+TEST(ResultTableModelTest, UnsetDates_ShowEmpty)
+{
+    ResultTableModel model;
+    model.SetTable(brenlow::ResultTable::FromText({ u"closed"_s },
+                                                  { { u"1900-01-01 00:00:00"_s },
+                                                    { u"1900-01-01"_s },
+                                                    { u"2026-03-09 10:15:00"_s },
+                                                    { u"1900"_s },
+                                                    { u"1900-01-01 00:00:00 and more"_s } }));
+    EXPECT_EQ(Text(model, 0, 0), QString());
+    EXPECT_EQ(Text(model, 1, 0), QString());
+    EXPECT_EQ(Text(model, 2, 0), u"2026-03-09 10:15:00"_s);
+    EXPECT_EQ(Text(model, 3, 0), u"1900"_s);
+    EXPECT_EQ(Text(model, 4, 0), u"1900-01-01 00:00:00 and more"_s);
+}
+
 TEST(ResultTableModelTest, Hooks_GiveEachRoleForTheirCell_HeaderRowIncluded)
 {
     ResultTableModel model;
