@@ -70,9 +70,11 @@ public:
     /// The longest lateness so far, in milliseconds.
     qint64 LongestMs() const { return std::max(longest, clock.elapsed() - TickMs); }
 
-    /// The bound tests hold it to. The aim is 50 ms; a busy machine that runs many suites at
-    /// once delays a timer by itself, so only a gross stall fails.
-    static constexpr qint64 BoundMs = 250;
+    /// The bound tests hold it to. The aim is 50 ms, which the benchmarks measure; a machine
+    /// that runs many suites at once delays a timer by itself by a few hundred milliseconds, so
+    /// only a gross stall fails here: the faults this catches (a reply or an archive read whole
+    /// on the window's thread) froze it for seconds.
+    static constexpr qint64 BoundMs = 1500;
 
 private:
     static constexpr qint64 TickMs = 10;
