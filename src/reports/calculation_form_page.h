@@ -63,7 +63,6 @@ public:
     platform::Entry *AdjustedTotalEntry = nullptr;
 
 protected:
-    void changeEvent(QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
