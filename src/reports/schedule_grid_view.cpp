@@ -628,10 +628,10 @@ brenlow::BackOfficeRequest ScheduleGridView::SaveRequest(int row, const QString 
     request.OperationName = SchedulePlanSaveOperation;
     request.Parameters.Add(ScheduleGroupParam, FirstFilterValue())
         .Add(ScheduleDateParam, PlanDate())
-        .Add(PlanStartColumn, Cell(plan, row, 3))
-        .Add(PlanEndColumn, Cell(plan, row, 4))
-        .Add(PlanIdColumn, Cell(plan, row, 0))
-        .Add(PlanSideColumn, Cell(plan, row, 2))
+        .Add(PlanStartParam, Cell(plan, row, 3))
+        .Add(PlanEndParam, Cell(plan, row, 4))
+        .Add(PlanIdParam, Cell(plan, row, 0))
+        .Add(PlanSideParam, Cell(plan, row, 2))
         .Add(ScheduleUserParam, UserCode())
         .Add(ScheduleSavedAtParam, stamp);
     return request;
@@ -707,7 +707,7 @@ QCoro::Task<> ScheduleGridView::OnRowCommandClicked()
     brenlow::BackOfficeRequest request;
     request.OperationName = ScheduleRowCommandOperation;
     request.Parameters.Add(ScheduleDateParam, PlanDate())
-        .Add(PlanIdColumn, id)
+        .Add(PlanIdParam, id)
         .Add(ScheduleCommandUserParam, UserCode());
     const auto done = co_await widgets::ExecuteOrAlert(GetPage(), request);
     if (!self || !done) {
