@@ -223,6 +223,11 @@ void CalculationFormPage::keyPressEvent(QKeyEvent *event)
     platform::Page::keyPressEvent(event);
 }
 
+QSize CalculationFormPage::PreferredWindowSize() const
+{
+    return { WindowWidth, sizeHint().height() };
+}
+
 QCoro::Task<> CalculationFormPage::OnLoaded()
 {
     QPointer self(this);

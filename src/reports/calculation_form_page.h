@@ -62,6 +62,9 @@ public:
     platform::Entry *AdjustedEntry = nullptr;
     platform::Entry *AdjustedTotalEntry = nullptr;
 
+    /// As wide as the calculator's window is, and as tall as its rows.
+    QSize PreferredWindowSize() const override;
+
 protected:
     void keyPressEvent(QKeyEvent *event) override;
 
