@@ -198,9 +198,11 @@ TEST_P(WorkspacePageTest, Lists_ShowTheUsersRecordsAndAppointments)
         << "the fill stopped at a bad colour";
     EXPECT_EQ(RowOf(u"400102"_s), -1) << "another user's record is shown";
 
-    // The widths of the first seven columns.
-    EXPECT_EQ(page->MainList->columnWidth(0), 130);
-    EXPECT_EQ(page->MainList->columnWidth(6), 90);
+    // Every column as wide as its caption and its records: the place shows whole.
+    const QAbstractItemView *list = page->MainList;
+    for (int column = 0; column < shown->columnCount(); ++column) {
+        EXPECT_GE(page->MainList->columnWidth(column), list->sizeHintForColumn(column)) << column;
+    }
 
     // The side list: the user's appointments, green, their time as HH:mm.
     widgets::ResultTableModel *side = page->SideModel();
@@ -435,6 +437,8 @@ TEST_P(WorkspacePageTest, SecondTapOnAHeaderCell_HidesOrResizesTheColumn_AcrossR
     EXPECT_TRUE(page->MainList->isColumnHidden(1));
 
     // Declined: a width; one that is no number or not above 0 changes nothing.
+    const int contentWidth = page->MainList->columnWidth(2);
+    ASSERT_NE(contentWidth, 120);
     for (const QString &answer : { u"abc"_s, u"0"_s, u"120"_s }) {
         ASSERT_TRUE(WaitUntil([] { return VisibleDialogs().isEmpty(); }));
         Tap(0, 2);
@@ -446,9 +450,9 @@ TEST_P(WorkspacePageTest, SecondTapOnAHeaderCell_HidesOrResizesTheColumn_AcrossR
         ASSERT_NE(prompt, nullptr);
         ASSERT_TRUE(TypeIntoPrompt(prompt, answer));
         ASSERT_TRUE(ClickDialogButton(prompt, T::WorkspaceYesText));
-        const int expected = answer == u"120" ? 120 : 60;
-        WaitUntil([&] { return page->MainList->columnWidth(2) != 60; },
-                  expected == 60 ? 100 : 5000);
+        const int expected = answer == u"120" ? 120 : contentWidth;
+        WaitUntil([&] { return page->MainList->columnWidth(2) != contentWidth; },
+                  expected == contentWidth ? 100 : 5000);
         EXPECT_EQ(page->MainList->columnWidth(2), expected) << answer.toStdString();
     }
     Reload();
