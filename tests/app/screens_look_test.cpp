@@ -56,6 +56,7 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QStyleOptionComboBox>
 #include <QStyleOptionFrame>
 #include <QTableView>
@@ -347,6 +348,18 @@ public:
         return screen;
     }
 
+    // `screen`, and for a screenshot once its web view has shown its page (the checks look at
+    // the screen's own widgets, not at the page).
+    static QWidget *WithPageShown(QWidget *screen)
+    {
+        auto *view = screen ? screen->findChild<platform::WebView *>() : nullptr;
+        if (view && !qEnvironmentVariableIsEmpty("BACKDESK_SCREENSHOT_DIR")) {
+            QSignalSpy navigated(view, &platform::WebView::Navigated);
+            WaitUntil([&] { return navigated.count() > 0; }, 10000);
+        }
+        return screen;
+    }
+
     platform::Application &App() { return *application; }
 
     HomePage *home = nullptr;
@@ -423,7 +436,7 @@ const std::map<std::string, Opener> &Openers()
           } },
         { "RecordActionsView",
           [](ScreensLookTest &test) -> QWidget * {
-              return test.OpenFromHome(ScreenNames::RecordActions);
+              return ScreensLookTest::WithPageShown(test.OpenFromHome(ScreenNames::RecordActions));
           } },
         { "ScheduleGridView",
           [](ScreensLookTest &test) -> QWidget * {
@@ -449,14 +462,15 @@ const std::map<std::string, Opener> &Openers()
           } },
         { "LookupTablePage",
           [](ScreensLookTest &test) -> QWidget * {
-              return test.OpenFromHome(
+              return ScreensLookTest::WithPageShown(test.OpenFromHome(
                   ScreenNames::LookupTable,
                   { { ScreenNames::RecordTitleArgument, LookupsTexts::SampleRecordTitle },
-                    { ScreenNames::RecordIdArgument, LookupsTexts::SampleRecordId } });
+                    { ScreenNames::RecordIdArgument, LookupsTexts::SampleRecordId } }));
           } },
         { "LookupTableSample",
           [](ScreensLookTest &test) -> QWidget * {
-              return test.OpenFromHome(ScreenNames::LookupTableSample);
+              return ScreensLookTest::WithPageShown(
+                  test.OpenFromHome(ScreenNames::LookupTableSample));
           } },
         { "SelectionFormPage",
           [](ScreensLookTest &test) -> QWidget * {
@@ -467,7 +481,8 @@ const std::map<std::string, Opener> &Openers()
           } },
         { "SelectionFormSample",
           [](ScreensLookTest &test) -> QWidget * {
-              return ScreensLookTest::WithCatalogue(test.OpenFromHome(ScreenNames::SelectionFormSample));
+              return ScreensLookTest::WithCatalogue(
+                  test.OpenFromHome(ScreenNames::SelectionFormSample));
           } },
         { "LookupListPageB",
           [](ScreensLookTest &test) -> QWidget * {
