@@ -18,22 +18,6 @@ namespace {
 // The property that keeps the width an entry's code gave it, below which it never shrinks.
 constexpr const char *BaseWidthProperty = "baseWidth";
 
-// The room an entry of the current width leaves its text: the style's contents rectangle less
-// the text margins and the two pixels QLineEdit keeps on each side of the text.
-int TextRoom(const QLineEdit *entry)
-{
-    QStyleOptionFrame option;
-    option.initFrom(entry);
-    option.rect = entry->contentsRect();
-    option.lineWidth = entry->hasFrame()
-        ? entry->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, entry)
-        : 0;
-    const QRect contents =
-        entry->style()->subElementRect(QStyle::SE_LineEditContents, &option, entry);
-    const QMargins margins = entry->textMargins();
-    return contents.width() - margins.left() - margins.right() - 4;
-}
-
 void Widen(QLineEdit *entry, int maximumWidth)
 {
     const int base = entry->property(BaseWidthProperty).toInt();
@@ -56,6 +40,20 @@ int ContentWidth(const QTableView *list, int column)
 }
 
 } // namespace
+
+int TextRoom(const QLineEdit *entry)
+{
+    QStyleOptionFrame option;
+    option.initFrom(entry);
+    option.rect = entry->contentsRect();
+    option.lineWidth = entry->hasFrame()
+        ? entry->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, entry)
+        : 0;
+    const QRect contents =
+        entry->style()->subElementRect(QStyle::SE_LineEditContents, &option, entry);
+    const QMargins margins = entry->textMargins();
+    return contents.width() - margins.left() - margins.right() - 4;
+}
 
 void WidenToText(QLineEdit *entry, int maximumWidth)
 {

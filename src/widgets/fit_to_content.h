@@ -8,6 +8,10 @@ class QWidget;
 // screen has the room for it.
 namespace widgets {
 
+/// The width that `entry` at its current size gives its text: the style's contents rectangle
+/// less the text margins and the two pixels that QLineEdit keeps on each side of the text.
+int TextRoom(const QLineEdit *entry);
+
 /// Keeps `entry` at least as wide as its code made it and widens it, up to `maximumWidth`
 /// pixels, whenever its text needs more room to show whole; a shorter text gives the room back.
 void WidenToText(QLineEdit *entry, int maximumWidth);

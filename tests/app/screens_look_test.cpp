@@ -37,6 +37,7 @@
 #include "support/ports.h"
 #include "support/session_fixture.h"
 #include "support/wait.h"
+#include "widgets/fit_to_content.h"
 #include "widgets/result_table_model.h"
 
 #include <QAbstractButton>
@@ -58,7 +59,6 @@
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QStyleOptionComboBox>
-#include <QStyleOptionFrame>
 #include <QTableView>
 #include <QTest>
 
@@ -126,22 +126,6 @@ std::string PathOf(const QWidget *widget)
                           : each->objectName());
     }
     return parts.join(u'/').toStdString();
-}
-
-// The width an entry gives its text: the style's contents rectangle less the text margins and
-// the two pixels that QLineEdit keeps on each side.
-int TextWidthOf(const QLineEdit *entry)
-{
-    QStyleOptionFrame option;
-    option.initFrom(entry);
-    option.rect = entry->contentsRect();
-    option.lineWidth = entry->hasFrame()
-        ? entry->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, entry)
-        : 0;
-    const QRect contents =
-        entry->style()->subElementRect(QStyle::SE_LineEditContents, &option, entry);
-    const QMargins margins = entry->textMargins();
-    return contents.width() - margins.left() - margins.right() - 4;
 }
 
 int TextWidthOf(const QComboBox *picker)
@@ -711,7 +695,7 @@ TEST_P(ScreensLookTest, EntriesPickersAndButtonsShowWhatTheyHold)
             || qobject_cast<QComboBox *>(entry->parentWidget())) {
             continue;
         }
-        EXPECT_GE(TextWidthOf(entry), entry->fontMetrics().horizontalAdvance(entry->text()))
+        EXPECT_GE(widgets::TextRoom(entry), entry->fontMetrics().horizontalAdvance(entry->text()))
             << PathOf(entry) << " cuts \"" << entry->text().toStdString() << "\"";
     }
     for (QComboBox *picker : screen->findChildren<QComboBox *>()) {
