@@ -9,9 +9,10 @@
 --   :SecondFlagSwitch  1: records someone holds open only
 --   :ThirdFlagSwitch   1: records with field changes only
 --   :ShortEntry        a region code; 0 for every region
--- The first column is named code, like the option list's code column; the sixth is the form's
--- title and the eighth the record number, which the report opens the record form with.
-SELECT r.form_code AS code,
+-- The report shows the column names as its captions. The first column is the form's code, the
+-- sixth the form's title and the eighth the record number, which the report opens the record
+-- form with.
+SELECT r.form_code AS "Form code",
        CAST(r.created_at AS TEXT) AS "Created",
        r.status AS "Status",
        r.subject_text AS "Subject",

@@ -7,7 +7,7 @@
 --   :?FromDatePicker, :?ToDatePicker   the range, texts in the yyyy-MM-dd HH:mm:ss format
 -- The first column is the record's identifier, the second its subject and the last its closing
 -- date (1900-01-01 00:00:00 while it is open); the reference names the files saved for it.
-SELECT d.item_id AS id,
+SELECT d.item_id AS "Record",
        d.subject AS "Subject",
        d.reference AS "Reference",
        CAST(d.amount AS TEXT) AS "Amount",

@@ -1,19 +1,20 @@
 -- The records of a user: each record that has a history entry by the user, in key order. The
--- record actions view reads record_key, id, record_kind and status; the workspace shows columns
--- 1 to 4 and 7 to 12 and reads the mark, the colour and the mode code (record_kind) apart.
+-- record actions view reads the record number, the id, record_kind and the status; the
+-- workspace shows columns 1 to 4 and 7 to 12 under their names and reads the mark, the colour
+-- and the mode code (record_kind) apart.
 SELECT COALESCE(w.mark, '') AS mark,
-       r.record_key AS record_key,
-       CAST(r.record_id AS TEXT) AS id,
-       r.status AS status,
-       COALESCE(w.state, '') AS state,
+       r.record_key AS "Record no.",
+       CAST(r.record_id AS TEXT) AS "Id",
+       r.status AS "Status",
+       COALESCE(w.state, '') AS "State",
        COALESCE(w.colour, '') AS record_colour,
        r.form_code AS record_kind,
-       COALESCE(w.duration, '') AS duration,
-       r.customer_name AS customer,
-       r.place_name AS place,
-       r.subject_text AS subject,
-       r.form_type_name AS form_type,
-       CAST(r.created_at AS TEXT) AS created
+       COALESCE(w.duration, '') AS "Duration",
+       r.customer_name AS "Customer",
+       r.place_name AS "Place",
+       r.subject_text AS "Subject",
+       r.form_type_name AS "Form type",
+       CAST(r.created_at AS TEXT) AS "Created"
 FROM bo_record AS r
 LEFT JOIN bo_workspace_value AS w ON w.record_id = r.record_id
 WHERE EXISTS (SELECT 1 FROM bo_record_history AS h

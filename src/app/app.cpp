@@ -21,8 +21,8 @@ App::App(QObject *parent)
 
 void App::InitializeComponent()
 {
-    // Colours first, then the styles that are written in terms of them; the style sheet follows
-    // the system's light or dark palette from here on.
+    // Colours first, then the styles that are written in terms of them; the client keeps its
+    // light look from here on, whatever the desktop's palette.
     auto *application = qobject_cast<QApplication *>(QCoreApplication::instance());
     if (application) {
         AppStyleResources::Apply(*application, platform::Fonts::Family(SessionTexts::PrimaryFont));

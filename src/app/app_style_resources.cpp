@@ -118,12 +118,13 @@ QString MinimumInsideFrame(QStyle::PixelMetric frameMetric)
     return Pixels(std::max(0, MinimumSide - 2 * frame));
 }
 
-// Keeps the application's styling in line with its palette: the desktop switching between light
-// and dark changes the palette, and Qt 6.4 has no other signal for it.
-class ThemeFollower : public QObject
+// Keeps the application in its own light look: the desktop switching between light and dark
+// (or anything else) changing the application palette is answered by putting the client's palette
+// back, and Qt 6.4 has no other signal for it than the palette change itself.
+class LookKeeper : public QObject
 {
 public:
-    explicit ThemeFollower(QApplication &app)
+    explicit LookKeeper(QApplication &app)
         : QObject(&app)
         , app(app)
     {
@@ -132,23 +133,14 @@ public:
 
     void SetFontFamily(const QString &family) { fontFamily = family; }
 
-    // Brings sheet, font and placeholder colour in line with the palette, touching only what
-    // differs. The palette and style changes it makes itself then find nothing left to do, so
-    // they settle instead of looping.
+    // Brings palette, font and sheet in line with the client's look, touching only what differs.
+    // The palette and style changes it makes itself then find nothing left to do, so they settle
+    // instead of looping.
     void Refresh()
     {
         const QScopedValueRollback guard(refreshing, true);
-        const Theme theme = AppStyleResources::ThemeFor(QGuiApplication::palette());
-
-        QPalette palette = QGuiApplication::palette();
-        const QColor placeholder = PlaceholderColor(theme);
-        bool placeholderDiffers = false;
-        for (const auto group : { QPalette::Active, QPalette::Inactive, QPalette::Disabled }) {
-            placeholderDiffers |= palette.color(group, QPalette::PlaceholderText) != placeholder;
-        }
-        if (placeholderDiffers) {
-            // Only this role joins the palette's set roles; the rest keep following the desktop.
-            palette.setColor(QPalette::PlaceholderText, placeholder);
+        const QPalette palette = AppStyleResources::Palette();
+        if (QGuiApplication::palette() != palette) {
             QApplication::setPalette(palette);
         }
 
@@ -161,7 +153,7 @@ public:
             QApplication::setFont(font);
         }
 
-        const QString sheet = AppStyleResources::StyleSheet(theme, fontFamily);
+        const QString sheet = AppStyleResources::StyleSheet(Theme::Light, fontFamily);
         if (app.styleSheet() != sheet) {
             app.setStyleSheet(sheet);
         }
@@ -247,8 +239,7 @@ QString AppStyleResources::StyleSheet(Theme theme, const QString &primaryFontFam
 
     // The inputs' transparent background is left to the style: Qt's styles draw an input's
     // frame from its background, so a transparent one loses the frame (and Fusion paints combo
-    // and spin boxes black). The style's base colour is the nearest: white, like the page, in
-    // the light theme, and dark in a dark desktop palette.
+    // and spin boxes black). The style's base colour is the nearest: white, like the page.
     s.Section(u"Date and time pickers"_s);
     s.Rule(u"QDateEdit, QTimeEdit"_s,
            {
@@ -535,21 +526,34 @@ QString AppStyleResources::StyleSheet(Theme theme, const QString &primaryFontFam
     return s.Text();
 }
 
-AppStyleResources::Theme AppStyleResources::ThemeFor(const QPalette &palette)
+QPalette AppStyleResources::Palette()
 {
-    return qGray(palette.color(QPalette::Window).rgb())
-            < qGray(palette.color(QPalette::WindowText).rgb())
-        ? Theme::Dark
-        : Theme::Light;
+    // The widget style's own light palette, whatever the desktop's is, with the entries'
+    // placeholder colour, which a style sheet cannot set. Every role of every group is set, so
+    // none is taken from the desktop's palette.
+    const bool hasWidgets = qobject_cast<QApplication *>(QCoreApplication::instance()) != nullptr;
+    const QPalette standard = hasWidgets ? QApplication::style()->standardPalette() : QPalette();
+    QPalette palette;
+    for (int role = 0; role < QPalette::NColorRoles; ++role) {
+        const auto colorRole = QPalette::ColorRole(role);
+        if (colorRole == QPalette::NoRole) {
+            continue;
+        }
+        for (const auto group : { QPalette::Active, QPalette::Inactive, QPalette::Disabled }) {
+            palette.setBrush(group, colorRole, standard.brush(group, colorRole));
+        }
+    }
+    palette.setColor(QPalette::PlaceholderText, PlaceholderColor(Theme::Light));
+    return palette;
 }
 
 void AppStyleResources::Apply(QApplication &app, const QString &primaryFontFamily)
 {
-    // One follower per application; a second call only changes the family and restyles.
-    static QPointer<ThemeFollower> follower;
-    if (!follower || follower->parent() != &app) {
-        follower = new ThemeFollower(app);
+    // One keeper per application; a second call only changes the family and restyles.
+    static QPointer<LookKeeper> keeper;
+    if (!keeper || keeper->parent() != &app) {
+        keeper = new LookKeeper(app);
     }
-    follower->SetFontFamily(primaryFontFamily);
-    follower->Refresh();
+    keeper->SetFontFamily(primaryFontFamily);
+    keeper->Refresh();
 }

@@ -1,12 +1,19 @@
 #pragma once
 
+#include <QPalette>
 #include <QString>
 
 class QApplication;
-class QPalette;
 
 /// The look of every standard control kind in the light and the dark theme, as one Qt style
 /// sheet per theme built from the colours of AppColorResources.
+///
+/// The client applies the light one on every screen, with a light palette of its own, whatever
+/// the desktop's palette: its screens give many of their parts fixed light colours (the sign-in
+/// card, the home page's panels, the record form's chosen background, the lists' row colours, the
+/// summary tiles' colours from the back office), and a dark look for the standard controls alone
+/// would put dark entries and lilac buttons on those light screens. The dark sheet stays
+/// available for a dark look that gives every screen dark colours of its own.
 ///
 /// Each control kind of the implicit styles maps to the Qt widget classes that stand in
 /// for it (label: QLabel, entry: QLineEdit, button: QPushButton, picker: QComboBox, ...) and to
@@ -53,13 +60,15 @@ public:
     /// font alias; an empty family leaves the font family to the application font.
     static QString StyleSheet(Theme theme, const QString &primaryFontFamily);
 
-    /// Dark when the palette's window colour is darker than its window text colour.
-    static Theme ThemeFor(const QPalette &palette);
+    /// The client's own palette: the widget style's light palette with every role set (so the
+    /// desktop's palette shows through none of them) and the entries' placeholder colour, which
+    /// style sheets cannot set.
+    static QPalette Palette();
 
-    /// Styles the application for the theme of its current palette: the style sheet, the
-    /// application font (the primary family at PrimaryFontPixelSize pixels) and the placeholder
-    /// colour of the palette, which style sheets cannot set. Whenever the application palette
-    /// changes afterwards (the desktop switched between light and dark), the styling follows on
-    /// the next pass of the event loop. Calling it again replaces the font family.
+    /// Gives the application the client's light look: Palette(), the light style sheet and the
+    /// application font (the primary family at PrimaryFontPixelSize pixels). Whenever the
+    /// application palette changes afterwards (the desktop switched between light and dark), the
+    /// look is put back on the next pass of the event loop. Calling it again replaces the font
+    /// family.
     static void Apply(QApplication &app, const QString &primaryFontFamily);
 };

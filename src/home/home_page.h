@@ -194,6 +194,9 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    // The tab strip's row, which scrolls sideways when the tabs are more than its width.
+    QScrollArea *tabScroll = nullptr;
+
     // Layout (home_page_layout.cpp).
     void InitializeComponent();
     QWidget *BuildHeaderRight();

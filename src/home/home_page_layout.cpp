@@ -24,8 +24,10 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QWheelEvent>
 
 using namespace HomeTexts;
 
@@ -56,6 +58,41 @@ QScrollArea *PlainScrollArea(QWidget *content)
     content->setAutoFillBackground(false);
     return scroll;
 }
+
+// The tabs on one line. When they are more than its width it scrolls sideways (the wheel over
+// it scrolls it, and a tab that is added or shown is brought into view) instead of wrapping onto
+// a second line, which would push the hosted view down past the page's bottom.
+class TabScrollArea : public QScrollArea
+{
+public:
+    TabScrollArea()
+    {
+        setWidgetResizable(true);
+        setFrameShape(QFrame::NoFrame);
+        setFocusPolicy(Qt::NoFocus);
+        setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
+        viewport()->setAutoFillBackground(false);
+    }
+
+    // As tall as the tabs; as narrow as a tab when the row has no more room.
+    QSize sizeHint() const override { return widget() ? widget()->sizeHint() : QSize(); }
+    QSize minimumSizeHint() const override
+    {
+        return { 0, widget() ? widget()->sizeHint().height() : 0 };
+    }
+
+protected:
+    void wheelEvent(QWheelEvent *event) override
+    {
+        const QPoint delta = event->angleDelta();
+        const int steps = delta.x() != 0 ? delta.x() : delta.y();
+        horizontalScrollBar()->setValue(horizontalScrollBar()->value() - steps / 2);
+        event->accept();
+    }
+};
 
 // A label that acts on a tap, bold and coloured as the chat title's glyphs are.
 QLabel *GlyphLabel(const QString &glyph, const QString &colour, int rightMargin)
@@ -126,10 +163,14 @@ void HomePage::InitializeComponent()
     TabStripBorder->SetBackgroundColor(GhostWhite);
     TabStripBorder->SetPadding(QMargins(2, 2, 2, 2));
     BACKDESK_NAMED(TabStrip) = new QWidget;
-    auto *tabFlow = new platform::FlowLayout(TabStrip, 0, 0);
-    tabFlow->setContentsMargins(0, 0, 0, 0);
-    tabFlow->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    TabStripBorder->SetContent(TabStrip);
+    auto *tabRow = new QHBoxLayout(TabStrip);
+    tabRow->setContentsMargins(0, 0, 0, 0);
+    tabRow->setSpacing(0);
+    tabRow->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    tabScroll = new TabScrollArea;
+    tabScroll->setWidget(TabStrip);
+    TabStrip->setAutoFillBackground(false);
+    TabStripBorder->SetContent(tabScroll);
     auto *tabCell = new QWidget;
     widgets::Row(tabCell, RowSpacing, QMargins(10, 10, 10, 10))->addWidget(TabStripBorder);
     grid->addWidget(tabCell, 0, 1, Qt::AlignTop);

@@ -24,6 +24,8 @@
 #include <QLayout>
 #include <QProcess>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QTimer>
 #include <QToolButton>
 
 #include <exception>
@@ -221,6 +223,9 @@ void HomePage::AddNavigationBar(QWidget *view, const QString &title)
     row->addWidget(titleButton);
     row->addWidget(closeButton);
     home->TabStrip->layout()->addWidget(tab);
+    home->tabScroll->updateGeometry();
+    // Shown once the strip has laid the new tab out.
+    QTimer::singleShot(0, tab, [home, tab] { home->tabScroll->ensureWidgetVisible(tab, 0, 0); });
 }
 
 void HomePage::OnTabClicked(QPushButton *sender)
@@ -232,6 +237,7 @@ void HomePage::OnTabClicked(QPushButton *sender)
         return;
     }
     ShowInContent(tabView);
+    tabScroll->ensureWidgetVisible(sender->parentWidget(), 0, 0);
 }
 
 void HomePage::OnTabCloseClicked(QPushButton *sender)

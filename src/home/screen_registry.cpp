@@ -49,4 +49,16 @@ bool ScreenRegistry::CanOpen(const QString &name) const
     return screen && screen->factory;
 }
 
+QStringList ScreenRegistry::OpenableNames() const
+{
+    QStringList names;
+    for (auto it = screens.constBegin(); it != screens.constEnd(); ++it) {
+        if (it->factory) {
+            names.append(it.key());
+        }
+    }
+    names.sort();
+    return names;
+}
+
 } // namespace home

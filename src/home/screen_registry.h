@@ -2,6 +2,7 @@
 
 #include <QHash>
 #include <QString>
+#include <QStringList>
 #include <QVariantMap>
 #include <QWidget>
 
@@ -56,6 +57,8 @@ public:
     const Screen *Find(const QString &name) const;
     /// Whether `name` has a factory.
     bool CanOpen(const QString &name) const;
+    /// The names of the screens that can open (those with a factory), sorted.
+    QStringList OpenableNames() const;
 
 private:
     ScreenRegistry();

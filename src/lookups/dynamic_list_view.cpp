@@ -376,7 +376,7 @@ brenlow::ResultTable DynamicListView::JoinAndSort(const brenlow::ResultTable &re
 {
     // Each identifier's first flag, by one pass over the flags.
     QHash<QString, QString> flagById;
-    const int flagIdColumn = flags.ColumnIndex(T::DynamicListIdColumn);
+    const int flagIdColumn = flags.ColumnIndex(T::DynamicListFlagIdColumn);
     const int flagValueColumn = flags.ColumnIndex(T::DynamicListFlagValueColumn);
     if (flagIdColumn >= 0 && flagValueColumn >= 0) {
         flagById.reserve(flags.RowCount());

@@ -17,6 +17,7 @@
 #include "session/user_context.h"
 #include "widgets/back_office_alert.h"
 #include "widgets/back_office_clock.h"
+#include "widgets/fit_to_content.h"
 #include "widgets/form_rows.h"
 #include "widgets/named_member.h"
 #include "widgets/result_table_model.h"
@@ -36,6 +37,9 @@ namespace T = LookupsTexts;
 using Kind = LookupListKind;
 
 namespace {
+
+// How wide the rows grid grows to show its columns.
+constexpr int RowsGridMaximumWidth = 900;
 
 Kind KindB()
 {
@@ -257,6 +261,8 @@ void LookupListPage::InitializeComponent()
         " outline: 1px solid #555; }"));
     RowsGrid->setFixedSize(440, 180);
     RowsGrid->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    // Wider than the other rows where its columns need it, so that no column is cut off.
+    widgets::KeepWideForColumns(RowsGrid, RowsGrid, RowsGridMaximumWidth);
     auto *gridRow = widgets::Row(0, { 20, 20, 0, 20 });
     gridRow->addWidget(RowsGrid);
     widgets::End(gridRow);

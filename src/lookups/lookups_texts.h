@@ -171,10 +171,10 @@ inline const QString NoSelectionMessage = QStringLiteral("Select a record first.
 // The user's records, the operation the workspace page sends too.
 inline const QString UserRecordListOperation = QStringLiteral("user_record_list");
 inline const QString UserRecordListUserParam = QStringLiteral("usr");
-inline const QString RecordListNumberColumn = QStringLiteral("record_key");
-inline const QString RecordListIdColumn = QStringLiteral("id");
+inline const QString RecordListNumberColumn = QStringLiteral("Record no.");
+inline const QString RecordListIdColumn = QStringLiteral("Id");
 inline const QString RecordListKindColumn = QStringLiteral("record_kind");
-inline const QString RecordListStatusColumn = QStringLiteral("status");
+inline const QString RecordListStatusColumn = QStringLiteral("Status");
 // The one key of the record dictionary.
 inline const QString RecordEntryKey = QStringLiteral("record");
 inline const QString RecordListFailedMessage =
@@ -190,10 +190,11 @@ inline const QString DynamicListOperation = QStringLiteral("dynamic_list");
 // The flags of listed records: the same operation on the secondary connection, with only the
 // records' ids.
 inline const QString DynamicListIdListParam = QStringLiteral("id_list");
+inline const QString DynamicListFlagIdColumn = QStringLiteral("id");
 inline const QString DynamicListFlagValueColumn = QStringLiteral("flag_text");
 // The records' columns the view relies on: the identifier (first), the subject (second) and
 // the reference, which also captions the text entry and names saved files.
-inline const QString DynamicListIdColumn = QStringLiteral("id");
+inline const QString DynamicListIdColumn = QStringLiteral("Record");
 inline const QString DynamicListSubjectColumn = QStringLiteral("Subject");
 inline const QString DynamicListReferenceColumn = QStringLiteral("Reference");
 inline const QString DynamicListCreatedColumn = QStringLiteral("Created");
@@ -260,8 +261,8 @@ inline constexpr int WorkspaceDefaultFontSize = 9;
 // the record title, the record number, the mode code and the status).
 inline const QString WorkspaceMarkColumn = QStringLiteral("mark");
 inline const QString WorkspaceColourColumn = QStringLiteral("record_colour");
-inline const QString WorkspaceDurationColumn = QStringLiteral("duration");
-inline const QString WorkspaceStateColumn = QStringLiteral("state");
+inline const QString WorkspaceDurationColumn = QStringLiteral("Duration");
+inline const QString WorkspaceStateColumn = QStringLiteral("State");
 // The mark that makes a row purple (and blink purple), the duration that counts as none, what
 // separates a duration's hours, what a late state starts with and the status that is ready.
 inline const QString WorkspaceMarkText = QStringLiteral("TOP");

@@ -18,6 +18,7 @@
 #include "session/color_option.h"
 #include "session/session_texts.h"
 #include "session/user_context.h"
+#include "widgets/fit_to_content.h"
 #include "widgets/named_member.h"
 #include "widgets/periodic_work.h"
 #include "widgets/result_table_model.h"
@@ -83,12 +84,6 @@ void StyleList(QTableView *list)
 }
 
 } // namespace
-
-const QList<int> &WorkspacePage::MainColumnWidths()
-{
-    static const QList<int> widths { 130, 50, 60, 60, 67, 50, 90 };
-    return widths;
-}
 
 int WorkspacePage::WeekNumber(const QDate &date)
 {
@@ -381,21 +376,36 @@ void WorkspacePage::FillLists(brenlow::ResultTable mainTable, const brenlow::Res
 {
     FillMainList(std::move(mainTable));
     FillSideList(sideTable);
+    // The first records widen the window, as far as the screen allows, so that every column
+    // shows without scrolling sideways; the side list has its width by now.
+    if (!windowFitted && mainModel->rowCount() > 0) {
+        windowFitted = true;
+        platform::Window *window = GetWindow();
+        if (window && window->Page() == this && layout()) {
+            layout()->activate();
+            const int missing = widgets::WidthForColumns(MainList) - MainList->width();
+            if (missing > 0) {
+                window->Resize(window->width() + missing, window->height());
+            }
+        }
+    }
 }
 
 void WorkspacePage::FillMainList(brenlow::ResultTable table)
 {
     mainModel->SetTable(std::move(table));
+    // Every column as wide as its caption and its records, so none is cut; a reload with longer
+    // texts widens a column and never narrows one. The widths the user chose win over both.
     QHeaderView *header = MainList->horizontalHeader();
-    const QList<int> &widths = MainColumnWidths();
     for (int column = 0; column < mainModel->columnCount(); ++column) {
         MainList->setColumnHidden(column, false);
-        if (column < widths.size()) {
-            header->setSectionResizeMode(column, QHeaderView::Interactive);
-            MainList->setColumnWidth(column, widths.at(column));
-        } else {
-            header->setSectionResizeMode(column, QHeaderView::Stretch);
-        }
+        header->setSectionResizeMode(column, QHeaderView::Interactive);
+    }
+    if (!columnsSized && mainModel->rowCount() > 0) {
+        columnsSized = true;
+        MainList->resizeColumnsToContents();
+    } else {
+        widgets::WidenColumnsToContents(MainList);
     }
     ApplyColumnWidths();
     // The rows are new: the one under the pointer is found again, never taken from before.

@@ -53,7 +53,6 @@ public:
     static constexpr int SecondTapMs = 400;
     static constexpr int OpenDelayMs = 900;
     static constexpr int OpenDisabledMs = 5000;
-    static const QList<int> &MainColumnWidths();
 
     /// The week of the year of `date`: weeks start on Monday and the first week is the first
     /// with four days in the year; days of late December stay in their year (week 53 where the
@@ -143,6 +142,10 @@ private:
     int clockTicks = 0;
     bool loading = false;
     int loadsFinished = 0;
+    // Whether the columns have been sized to the records and the window widened to them, which
+    // the first fill with records does once.
+    bool columnsSized = false;
+    bool windowFitted = false;
     int lastReloadTick = 0;
     int blinkPasses = 0;
     int hoveredRow = -1;

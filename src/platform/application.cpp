@@ -64,6 +64,12 @@ Window *Application::OpenWindow(Page *page)
 {
     auto *window = new Window(page);
     Track(window);
+    if (const QSize preferred = page ? page->PreferredWindowSize() : QSize(); preferred.isValid()) {
+        window->Resize(preferred.width(), preferred.height());
+    }
+    // In the middle of the screen's free area, whole, wherever a window manager would have put
+    // it.
+    window->CentreOnScreen();
     window->show();
     return window;
 }

@@ -57,6 +57,10 @@ public:
     /// Whether Loaded has been raised since the page was last put into a parent.
     bool IsLoaded() const;
 
+    /// The size a window that opens for this page starts at (fitted to the screen); invalid, as
+    /// here, for the size every window opens at.
+    virtual QSize PreferredWindowSize() const { return {}; }
+
     /// An alert with one button; resumes when it is dismissed.
     QCoro::Task<> DisplayAlert(QString title, QString message, QString cancel);
     /// A question; true when `accept` is chosen, false for `cancel` or a dismissal.

@@ -1,6 +1,7 @@
 #include "window.h"
 
 #include "activity_indicator.h"
+#include "application.h"
 #include "error.h"
 #include "handler.h"
 #include "page.h"
@@ -8,18 +9,43 @@
 
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QWindow>
 
 #include <algorithm>
 
 namespace platform {
 
+namespace {
+
+// The size a window opens at unless its page asks for another.
+constexpr QSize DefaultSize(1024, 720);
+// What a window manager's frame is taken to add while no window shows one yet: a title bar and
+// thin borders.
+constexpr QMargins DefaultFrame(8, 32, 8, 8);
+
+// The frame that `window` wears: what its frame geometry adds to its geometry, or nothing while
+// the window system has not framed it.
+QMargins FrameOf(const QWidget *window)
+{
+    if (!window || !window->isVisible()) {
+        return {};
+    }
+    const QRect frame = window->frameGeometry();
+    const QRect inside = window->geometry();
+    return { inside.left() - frame.left(), inside.top() - frame.top(),
+             frame.right() - inside.right(), frame.bottom() - inside.bottom() };
+}
+
+} // namespace
+
 Window::Window(platform::Page *initialPage, QWidget *parent)
     : QWidget(parent, Qt::Window)
 {
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QCoreApplication::applicationName());
-    resize(1024, 720);
+    resize(FittedSize(DefaultSize));
     SetPage(initialPage);
 }
 
@@ -283,6 +309,87 @@ void Window::EmitDestroying()
 void Window::Fit(QWidget *widget) const
 {
     widget->setGeometry(rect());
+}
+
+QRect Window::AvailableArea() const
+{
+    // A window not shown yet opens on the screen of the main window.
+    const QScreen *shown = nullptr;
+    if (isVisible()) {
+        shown = screen();
+    } else if (const Application *application = Application::Current();
+               application && application->MainWindow() && application->MainWindow() != this) {
+        shown = application->MainWindow()->screen();
+    }
+    if (!shown) {
+        shown = QGuiApplication::primaryScreen();
+    }
+    return shown ? shown->availableGeometry() : QRect();
+}
+
+QMargins Window::FrameAllowance() const
+{
+    // This window's own frame once it wears one; before, the main window's, which the same
+    // window manager framed; before any, a typical one.
+    if (const QMargins own = FrameOf(this); !own.isNull()) {
+        return own;
+    }
+    if (const Application *application = Application::Current(); application) {
+        if (const QMargins main = FrameOf(application->MainWindow()); !main.isNull()) {
+            return main;
+        }
+    }
+    return DefaultFrame;
+}
+
+QSize Window::FittedSize(const QSize &wanted) const
+{
+    const QRect area = AvailableArea();
+    if (area.isEmpty()) {
+        return wanted;
+    }
+    const QSize room = area.marginsRemoved(FrameAllowance()).size();
+    return wanted.boundedTo(room).expandedTo(minimumSize());
+}
+
+void Window::Resize(int width, int height)
+{
+    resize(FittedSize(QSize(width, height)));
+    if (isVisible() || testAttribute(Qt::WA_Moved)) {
+        KeepInside();
+    }
+}
+
+void Window::KeepInside()
+{
+    const QRect area = AvailableArea();
+    if (area.isEmpty()) {
+        return;
+    }
+    // pos() is where the frame's top left corner is.
+    const QRect framed(pos(), size().grownBy(FrameAllowance()));
+    QPoint to = framed.topLeft();
+    to.rx() -= std::max(0, framed.right() - area.right());
+    to.ry() -= std::max(0, framed.bottom() - area.bottom());
+    to.rx() = std::max(to.x(), area.left());
+    to.ry() = std::max(to.y(), area.top());
+    if (to != framed.topLeft()) {
+        move(to);
+    }
+}
+
+void Window::CentreOnScreen()
+{
+    const QRect area = AvailableArea();
+    if (area.isEmpty()) {
+        return;
+    }
+    resize(FittedSize(size()));
+    const QMargins frame = FrameAllowance();
+    const QSize framed = size().grownBy(frame);
+    // move() places the frame's top left corner.
+    move(area.left() + std::max(0, (area.width() - framed.width()) / 2),
+         area.top() + std::max(0, (area.height() - framed.height()) / 2));
 }
 
 void Window::Block(QWidget *below, ModalEntry &entry)

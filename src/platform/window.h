@@ -4,6 +4,7 @@
 
 #include <QCoro/QCoroTask>
 #include <QList>
+#include <QMargins>
 #include <QPointer>
 #include <QWidget>
 
@@ -52,11 +53,21 @@ public:
 
     int Width() const { return width(); }
     int Height() const { return height(); }
-    /// Asks for a new size (the window system may adjust it).
-    void Resize(int width, int height) { resize(width, height); }
-    /// Asks for a new width or height, keeping the other.
-    void SetWidthRequest(int width) { resize(width, height()); }
-    void SetHeightRequest(int height) { resize(width(), height); }
+    /// Asks for a new size, made smaller where it would not fit the free area of the window's
+    /// screen with its frame (the window system may adjust it further).
+    /// A window that is shown, or was placed, stays whole on the screen: it moves as far as
+    /// the new size needs.
+    void Resize(int width, int height);
+    /// Asks for a new width or height, keeping the other; fitted as Resize() fits.
+    void SetWidthRequest(int width) { Resize(width, height()); }
+    void SetHeightRequest(int height) { Resize(width(), height); }
+
+    /// `wanted`, made smaller where it would not fit the free area of the window's screen
+    /// (QScreen::availableGeometry: without panels and docks) once the window's frame is added.
+    QSize FittedSize(const QSize &wanted) const;
+    /// Moves the window so that it lies, frame included, in the middle of its screen's free
+    /// area, making it smaller first where it would not fit.
+    void CentreOnScreen();
 
     /// The modal pages, bottom first.
     QList<platform::Page *> ModalStack() const;
@@ -107,6 +118,9 @@ private:
     bool MustWaitOrAsk() const;
     void ShowCloseIndicator(bool shown);
     void Fit(QWidget *widget) const;
+    QMargins FrameAllowance() const;
+    QRect AvailableArea() const;
+    void KeepInside();
     void Block(QWidget *below, ModalEntry &entry);
     void Unblock(QWidget *below, const ModalEntry &entry);
     void ForgetModal(QObject *object);

@@ -102,8 +102,10 @@ QCoro::Task<> RecordFormPage::OnPageLoaded()
     platform::Window *window = GetWindow();
     if (window) {
         window->SetTitle(QString());
-        // Windows open at one default size; the form wants room for its widest rows.
-        window->resize(window->size().expandedTo(sizeHint()));
+        // Windows open at one default size; the form wants room for its widest rows, as far as
+        // the screen has it.
+        const QSize wanted = window->size().expandedTo(sizeHint());
+        window->Resize(wanted.width(), wanted.height());
     }
     brenlow::BackOfficeRequest settings;
     settings.OperationName = FormSettingsOperation;
@@ -445,6 +447,7 @@ void RecordFormPage::LoadHistoryGrid(QTableView *grid, widgets::ResultTableModel
     grid->horizontalHeader()->setResizeContentsPrecision(200);
     grid->resizeColumnsToContents();
     grid->resizeRowsToContents();
+    // The grid's frame follows the columns' width (see the layout).
 }
 
 // --- Time mirrors ---------------------------------------------------------------------------

@@ -59,6 +59,7 @@ public:
 
     /// The size the form asks of its window: room for the widest rows, within the screen.
     QSize sizeHint() const override;
+    QSize PreferredWindowSize() const override { return sizeHint(); }
 
     // --- State -------------------------------------------------------------------------------
     /// The page-load steps have not run yet.

@@ -15,6 +15,7 @@
 #include "platform/switch.h"
 #include "platform/web_view.h"
 #include "widgets/dense_style.h"
+#include "widgets/fit_to_content.h"
 #include "widgets/form_rows.h"
 #include "widgets/named_member.h"
 
@@ -71,6 +72,11 @@ constexpr int PickerMinimumWidth = 128;
 // The wide pickers of sections 15 and 16 stop growing here, so those rows fit a 1280 wide
 // window; their lists still show the whole texts.
 constexpr int RowPickerMaximumWidth = 180;
+// How far the catalogue item's and its variant's fields grow to show a long name, and the two
+// history grids to show their columns.
+constexpr int ItemEntryMaximumWidth = 360;
+constexpr int VariantEntryMaximumWidth = 200;
+constexpr int HistoryGridMaximumWidth = 760;
 
 // Colours of the form's own look. Its inputs and lists are black on white whatever the theme;
 // a control that the user may not change is grey on grey, still readable.
@@ -433,11 +439,15 @@ public:
     }
 
     // A history grid in a frame of its own that scrolls both ways; the page gives it its model.
+    // The frame widens from `frameSize` to the grid's columns, up to a limit, so that the
+    // history shows without scrolling sideways.
     QWidget *HistoryGrid(widgets::NamedMember<QTableView> member, QSize frameSize)
     {
         QWidget *section = Section();
         auto *frame = new QWidget(section);
-        frame->setFixedSize(frameSize);
+        frame->setFixedHeight(frameSize.height());
+        frame->setMinimumWidth(frameSize.width());
+        frame->setMaximumWidth(std::max(frameSize.width(), HistoryGridMaximumWidth));
         auto *frameLayout = new QVBoxLayout(frame);
         frameLayout->setContentsMargins(0, 0, 0, 15);
         QTableView *grid = member = new QTableView(frame);
@@ -455,6 +465,7 @@ public:
         grid->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
         grid->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
         frameLayout->addWidget(grid);
+        widgets::KeepWideForColumns(grid, frame, HistoryGridMaximumWidth);
         Row(section, QMargins(10, 0, 0, 0))->addWidget(frame);
         return section;
     }
@@ -816,6 +827,9 @@ public:
         BACKDESK_NAMED(p.Dropdown4Entry) = DropdownEntry(itemHolder, 200);
         QWidget *kindHolder = DropdownHolder(s);
         BACKDESK_NAMED(p.Dropdown5Entry) = DropdownEntry(kindHolder, 100, ExtrasKindText);
+        // The catalogue's names are longer than the fields' widths: the fields grow to show them.
+        widgets::WidenToText(p.Dropdown4Entry, ItemEntryMaximumWidth);
+        widgets::WidenToText(p.Dropdown5Entry, VariantEntryMaximumWidth);
         Add(itemRow, { itemCaption, itemHolder, kindHolder });
         End(itemRow);
 

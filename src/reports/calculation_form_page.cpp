@@ -44,9 +44,7 @@ constexpr double NoNumber = std::numeric_limits<double>::quiet_NaN();
 const QColor SkyBlue(135, 206, 235);
 const QColor Lime(0, 255, 0);
 const QColor Yellow(255, 255, 0);
-// Captions are blue, or a light blue where blue would not read on a dark page.
 const QColor CaptionColour(0, 0, 255);
-const QColor CaptionOnDarkColour(0x9e, 0xcb, 0xff);
 
 platform::Entry *AmountBox(const QColor &colour, int width)
 {
@@ -206,21 +204,10 @@ void CalculationFormPage::BuildLayout()
 
 void CalculationFormPage::StyleCaptions()
 {
-    const QPalette colours = palette();
-    const bool dark = colours.color(QPalette::Window).lightness()
-        < colours.color(QPalette::WindowText).lightness();
-    const QString sheet = QStringLiteral("QLabel { color: %1; font-weight: bold; }")
-                              .arg((dark ? CaptionOnDarkColour : CaptionColour).name());
+    const QString sheet =
+        QStringLiteral("QLabel { color: %1; font-weight: bold; }").arg(CaptionColour.name());
     for (QLabel *label : std::as_const(captions)) {
         label->setStyleSheet(sheet);
-    }
-}
-
-void CalculationFormPage::changeEvent(QEvent *event)
-{
-    platform::Page::changeEvent(event);
-    if (event->type() == QEvent::PaletteChange) {
-        StyleCaptions();
     }
 }
 
@@ -234,6 +221,11 @@ void CalculationFormPage::keyPressEvent(QKeyEvent *event)
         }
     }
     platform::Page::keyPressEvent(event);
+}
+
+QSize CalculationFormPage::PreferredWindowSize() const
+{
+    return { WindowWidth, sizeHint().height() };
 }
 
 QCoro::Task<> CalculationFormPage::OnLoaded()

@@ -62,8 +62,10 @@ public:
     platform::Entry *AdjustedEntry = nullptr;
     platform::Entry *AdjustedTotalEntry = nullptr;
 
+    /// As wide as the calculator's window is, and as tall as its rows.
+    QSize PreferredWindowSize() const override;
+
 protected:
-    void changeEvent(QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
 
 private:

@@ -205,15 +205,20 @@ inline const QString ScheduleCommandUserParam = QStringLiteral("usr");
 // The first filter's columns, and the source columns the second filter and a new plan row read.
 inline const QString ScheduleGroupCodeColumn = QStringLiteral("group_code");
 inline const QString ScheduleGroupNameColumn = QStringLiteral("group_name");
-inline const QString ScheduleSourceNameColumn = QStringLiteral("source_name");
-inline const QString ScheduleKindColumn = QStringLiteral("kind_code");
+inline const QString ScheduleSourceNameColumn = QStringLiteral("Name");
+inline const QString ScheduleKindColumn = QStringLiteral("Kind");
 inline constexpr int ScheduleSourceDetailIndex = 4;
-// The plan's columns, also the save's parameter keys for them.
-inline const QString PlanIdColumn = QStringLiteral("id");
-inline const QString PlanDetailColumn = QStringLiteral("src_note");
-inline const QString PlanSideColumn = QStringLiteral("side");
-inline const QString PlanStartColumn = QStringLiteral("starts");
-inline const QString PlanEndColumn = QStringLiteral("ends_at");
+// The plan's columns, which the grid shows as its captions, and the save's parameter keys for
+// them (the row command sends the source under the same key).
+inline const QString PlanIdColumn = QStringLiteral("Source");
+inline const QString PlanDetailColumn = QStringLiteral("Detail");
+inline const QString PlanSideColumn = QStringLiteral("Side");
+inline const QString PlanStartColumn = QStringLiteral("Start");
+inline const QString PlanEndColumn = QStringLiteral("End");
+inline const QString PlanIdParam = QStringLiteral("id");
+inline const QString PlanSideParam = QStringLiteral("side");
+inline const QString PlanStartParam = QStringLiteral("starts");
+inline const QString PlanEndParam = QStringLiteral("ends_at");
 // The first filter value when no group is chosen.
 inline const QString ScheduleNoGroup = ZeroText;
 inline const QString &ScheduleDateFormat = SharedFormats::DayFormat;

@@ -57,14 +57,31 @@ QLabel *Caption(const QString &text)
     return label;
 }
 
-QWidget *FlowLine(std::initializer_list<QWidget *> items)
+// A control of a wrapping line and the gap before it.
+struct Spaced
+{
+    QWidget *control;
+    int gapBefore = 0;
+};
+
+// A line of controls that wraps as the view narrows, each control keeping its gap before it on
+// every line.
+QWidget *FlowLine(std::initializer_list<Spaced> items)
 {
     auto *line = new QWidget;
     auto *flow = new platform::FlowLayout(line, 0, 15);
     flow->setContentsMargins(15, 15, 15, 15);
     flow->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    for (QWidget *item : items) {
-        flow->addWidget(item);
+    for (const Spaced &item : items) {
+        if (item.gapBefore <= 0) {
+            flow->addWidget(item.control);
+            continue;
+        }
+        auto *holder = new QWidget;
+        auto *row = new QHBoxLayout(holder);
+        row->setContentsMargins(item.gapBefore, 0, 0, 0);
+        row->addWidget(item.control);
+        flow->addWidget(holder);
     }
     return line;
 }
@@ -161,8 +178,11 @@ void ScheduleGridView::BuildLayout()
     PlanDatePicker->setCalendarPopup(true);
     BACKDESK_NAMED(SaveButton) = new QPushButton(ScheduleSaveText);
     BACKDESK_NAMED(RowCommandButton) = new QPushButton(ScheduleRowCommandText);
-    grid->addWidget(FlowLine({ Caption(PlanDateCaption), PlanDatePicker, SaveButton,
-                               RowCommandButton, Caption(ScheduleHint) }),
+    grid->addWidget(FlowLine({ { Caption(PlanDateCaption) },
+                               { PlanDatePicker, 10 },
+                               { SaveButton, 15 },
+                               { RowCommandButton, 15 },
+                               { Caption(ScheduleHint), 15 } }),
                     1, 0, 1, 2);
 
     planModel = new widgets::ResultTableModel(this);
@@ -179,14 +199,16 @@ void ScheduleGridView::BuildLayout()
     BACKDESK_NAMED(FirstFilterPicker) = new platform::Picker;
     FirstFilterPicker->setMinimumWidth(160);
     BACKDESK_NAMED(FilterCheckBox) = new QCheckBox(AvailableCaption);
-    grid->addWidget(FlowLine({ Caption(GroupCaption), FirstFilterPicker, FilterCheckBox }), 3, 0, 1,
-                    2);
+    grid->addWidget(
+        FlowLine({ { Caption(GroupCaption) }, { FirstFilterPicker, 10 }, { FilterCheckBox, 15 } }),
+        3, 0, 1, 2);
 
     BACKDESK_NAMED(SecondFilterPicker) = new platform::Picker;
     SecondFilterPicker->setMinimumWidth(160);
     BACKDESK_NAMED(SourceButton) = new QPushButton(SourcesButtonText);
-    grid->addWidget(FlowLine({ Caption(KindCaption), SecondFilterPicker, SourceButton }), 4, 0, 1,
-                    2);
+    grid->addWidget(
+        FlowLine({ { Caption(KindCaption) }, { SecondFilterPicker, 10 }, { SourceButton, 15 } }), 4,
+        0, 1, 2);
 
     BACKDESK_NAMED(SourceList) = NewList(sourceModel);
     SourceList->setMaximumHeight(250);
@@ -633,10 +655,10 @@ brenlow::BackOfficeRequest ScheduleGridView::SaveRequest(int row, const QString 
     request.OperationName = SchedulePlanSaveOperation;
     request.Parameters.Add(ScheduleGroupParam, FirstFilterValue())
         .Add(ScheduleDateParam, PlanDate())
-        .Add(PlanStartColumn, Cell(plan, row, 3))
-        .Add(PlanEndColumn, Cell(plan, row, 4))
-        .Add(PlanIdColumn, Cell(plan, row, 0))
-        .Add(PlanSideColumn, Cell(plan, row, 2))
+        .Add(PlanStartParam, Cell(plan, row, 3))
+        .Add(PlanEndParam, Cell(plan, row, 4))
+        .Add(PlanIdParam, Cell(plan, row, 0))
+        .Add(PlanSideParam, Cell(plan, row, 2))
         .Add(ScheduleUserParam, UserCode())
         .Add(ScheduleSavedAtParam, stamp);
     return request;
@@ -717,7 +739,7 @@ QCoro::Task<> ScheduleGridView::OnRowCommandClicked()
     request.OperationName = ScheduleRowCommandOperation;
     std::optional<platform::WriteInProgress> writing(std::in_place, this);
     request.Parameters.Add(ScheduleDateParam, PlanDate())
-        .Add(PlanIdColumn, id)
+        .Add(PlanIdParam, id)
         .Add(ScheduleCommandUserParam, UserCode());
     const auto done = co_await widgets::ExecuteOrAlert(GetPage(), request);
     if (!self || !done) {

@@ -1527,7 +1527,7 @@ TEST_P(LoginPageLocalTest, OptionsAppear_WithoutMovingTheFields_OneHeightAndOneC
 
 using Theme = AppStyleResources::Theme;
 
-// The sign-in page and the change-password page, in the light theme and in a dark desktop's.
+// The sign-in page and the change-password page, with a light and with a dark desktop palette.
 class SignInColourTest : public LoginTest<std::tuple<std::string, Theme>>
 {
 protected:
@@ -1645,8 +1645,9 @@ TEST_P(SignInColourTest, ChangePasswordPage_TextsReadAndFocusShowsPlainly)
     ASSERT_TRUE(WaitUntil([page] { return page->IsLoaded(); }));
     QApplication::setActiveWindow(window);
     ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    // Light whatever the desktop's palette, as every screen of the client.
     const QColor background = Shown(page, QPoint(2, page->height() - 3));
-    EXPECT_EQ(background.lightness() < 128, Dark()) << background.name().toStdString();
+    EXPECT_GE(background.lightness(), 128) << background.name().toStdString();
 
     for (QLabel *label : page->findChildren<QLabel *>()) {
         SCOPED_TRACE(label->text().toStdString());

@@ -74,19 +74,6 @@ TEST(AppColorResourcesTest, Palette_HoldsThe32KeysWithExactColours)
     EXPECT_EQ(AppColorResources::Brush(u"NoSuchBrush").style(), Qt::NoBrush);
 }
 
-TEST(AppStyleResourcesTest, ThemeFor_IsDarkWhenTheWindowIsDarkerThanItsText)
-{
-    QPalette light;
-    light.setColor(QPalette::Window, QColor(239, 239, 239));
-    light.setColor(QPalette::WindowText, Qt::black);
-    EXPECT_EQ(AppStyleResources::ThemeFor(light), Theme::Light);
-
-    QPalette dark;
-    dark.setColor(QPalette::Window, Colors::NearBlackColor);
-    dark.setColor(QPalette::WindowText, QColor(220, 220, 220));
-    EXPECT_EQ(AppStyleResources::ThemeFor(dark), Theme::Dark);
-}
-
 // One themed colour: the widget that carries it, where in its palette it shows, and its light
 // and dark values.
 struct ThemedColour
@@ -377,37 +364,48 @@ TEST(AppStyleResourcesTest, TitleLabelStyle_AppliesByKey)
     EXPECT_EQ(title.alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
 }
 
-TEST(AppStyleResourcesTest, Apply_FollowsThePaletteBetweenLightAndDark)
+// The client keeps its own light look: applied under a dark desktop palette it is light, and the
+// desktop turning dark or light while it runs changes nothing of it.
+TEST(AppStyleResourcesTest, Apply_KeepsTheLightLookWhateverTheDesktopsPalette)
 {
     const testing_support::AppearanceGuard appearance;
     const QPalette original = QGuiApplication::palette();
     const QString family = QStringLiteral("Backdesk Follow Sans");
-    ASSERT_EQ(AppStyleResources::ThemeFor(original), Theme::Light);
+    const QString lightSheet = AppStyleResources::StyleSheet(Theme::Light, family);
+    QPalette dark = original;
+    dark.setColor(QPalette::Window, Colors::NearBlackColor);
+    dark.setColor(QPalette::WindowText, Colors::WhiteColor);
+    dark.setColor(QPalette::Base, Colors::Grey21Color);
+    dark.setColor(QPalette::Text, Colors::WhiteColor);
 
+    QApplication::setPalette(dark);
     AppStyleResources::Apply(*qApp, family);
-    EXPECT_EQ(qApp->styleSheet(), AppStyleResources::StyleSheet(Theme::Light, family));
+    EXPECT_EQ(qApp->styleSheet(), lightSheet);
+    EXPECT_EQ(QGuiApplication::palette(), AppStyleResources::Palette());
     EXPECT_EQ(QGuiApplication::palette().color(QPalette::PlaceholderText), Colors::GreyC8Color);
     EXPECT_EQ(QGuiApplication::font().family(), family);
     EXPECT_EQ(QGuiApplication::font().pixelSize(), AppStyleResources::PrimaryFontPixelSize);
 
     QPushButton button(QStringLiteral("OK"));
-    button.ensurePolished();
-    ASSERT_EQ(button.palette().color(QPalette::ButtonText), Colors::WhiteColor);
+    QLineEdit entry;
+    const auto expectLight = [&] {
+        button.ensurePolished();
+        entry.ensurePolished();
+        EXPECT_EQ(button.palette().color(QPalette::ButtonText), Colors::WhiteColor);
+        EXPECT_EQ(entry.palette().color(QPalette::Text), Colors::BlackColor);
+        EXPECT_GT(entry.palette().color(QPalette::Base).lightness(), 200);
+        EXPECT_GT(QGuiApplication::palette().color(QPalette::Window).lightness(), 200);
+    };
+    expectLight();
 
-    // The desktop turning dark: a darker window behind lighter text.
-    QPalette dark = original;
-    dark.setColor(QPalette::Window, Colors::NearBlackColor);
-    dark.setColor(QPalette::WindowText, Colors::WhiteColor);
-    QApplication::setPalette(dark);
-    const QString darkSheet = AppStyleResources::StyleSheet(Theme::Dark, family);
-    EXPECT_TRUE(testing_support::WaitUntil([&] { return qApp->styleSheet() == darkSheet; }));
-    button.ensurePolished();
-    EXPECT_EQ(button.palette().color(QPalette::ButtonText), Colors::AccentDarkTextColor);
-    EXPECT_EQ(QGuiApplication::palette().color(QPalette::PlaceholderText), Colors::Grey6EColor);
-
-    QApplication::setPalette(original);
-    const QString lightSheet = AppStyleResources::StyleSheet(Theme::Light, family);
-    EXPECT_TRUE(testing_support::WaitUntil([&] { return qApp->styleSheet() == lightSheet; }));
+    // The desktop turning light and dark again while the client runs.
+    for (const QPalette &desktop : { original, dark }) {
+        QApplication::setPalette(desktop);
+        EXPECT_TRUE(testing_support::WaitUntil(
+            [&] { return QGuiApplication::palette() == AppStyleResources::Palette(); }));
+        EXPECT_EQ(qApp->styleSheet(), lightSheet);
+        expectLight();
+    }
 }
 
 // Image buttons are tool buttons marked by platform::UseImageButtonStyle: the sheet gives them

@@ -333,6 +333,39 @@ TEST_P(HomePageTest, HostedViews_TabsActivateAndCloseAsTheyShould)
     EXPECT_EQ(TabTitle(home, 1)->text(), u"First");
 }
 
+// More tabs than the strip's width holds keep to one line, so the hosted view stays where it
+// was; the strip scrolls to the tab that was added last, and to a tab that is shown.
+TEST_P(HomePageTest, ManyTabs_StayOnOneLineAndTheShownTabIsInView)
+{
+    HomePage *home = ShowHome();
+    application->MainWindow()->resize(800, 700);
+    ASSERT_TRUE(WaitUntil([&] { return TabCount(home) == 1; }));
+    ProbeView *first = Host(home, QStringLiteral("First of the lists"));
+    const int top = first->mapTo(home, QPoint()).y();
+    const int stripHeight = home->TabStripBorder->height();
+    for (int index = 0; index < 8; ++index) {
+        Host(home, QStringLiteral("Hosted screen %1").arg(index));
+    }
+    ASSERT_GT(home->TabStrip->sizeHint().width(), home->TabStripBorder->width());
+    const auto inView = [home](int index) {
+        QPushButton *title = TabTitle(home, index);
+        const QRect shown(title->mapTo(home->TabStripBorder, QPoint()), title->size());
+        return home->TabStripBorder->rect().contains(shown);
+    };
+    EXPECT_TRUE(WaitUntil([&] { return inView(TabCount(home) - 1); }));
+    EXPECT_EQ(home->TabStripBorder->height(), stripHeight);
+    EXPECT_EQ(home->CurrentView()->mapTo(home, QPoint()).y(), top);
+    const int y = TabTitle(home, 0)->mapTo(home, QPoint()).y();
+    for (int index = 1; index < TabCount(home); ++index) {
+        EXPECT_EQ(TabTitle(home, index)->mapTo(home, QPoint()).y(), y) << index;
+    }
+
+    // Showing the first list's tab again brings it into view.
+    TabTitle(home, 1)->click();
+    EXPECT_EQ(home->CurrentView(), first);
+    EXPECT_TRUE(WaitUntil([&] { return inView(1); }));
+}
+
 TEST_P(HomePageTest, ContentSizeChange_GivesTheShownViewItsHeight)
 {
     HomePage *home = ShowHome();

@@ -1,6 +1,7 @@
-// The home page in the light and in a dark desktop palette: every text stands out on what it is
-// drawn on, switches that are on look on, and the keyboard's focus shows plainly. Colours are read
-// from the polished widgets and from what they draw, not restated.
+// The home page with a light and with a dark desktop palette, in which the client keeps its light
+// look: every text stands out on what it is drawn on, switches that are on look on, and the
+// keyboard's focus shows plainly. Colours are read from the polished widgets and from what they
+// draw, not restated.
 
 #include "app/app_style_resources.h"
 #include "home/home_page.h"
@@ -71,7 +72,8 @@ protected:
         QApplication::setPalette(theme == Theme::Light ? lightPalette : DarkDesktopPalette());
         AppStyleResources::Apply(*qApp, QString());
         ASSERT_TRUE(WaitUntil([this] {
-            return qApp->styleSheet() == AppStyleResources::StyleSheet(theme, QString());
+            return qApp->styleSheet() == AppStyleResources::StyleSheet(Theme::Light, QString())
+                && QGuiApplication::palette() == AppStyleResources::Palette();
         }));
 
         home = new HomePage;

@@ -201,9 +201,11 @@ TEST_P(WorkspacePageTest, Lists_ShowTheUsersRecordsAndAppointments)
         << "the fill stopped at a bad colour";
     EXPECT_EQ(RowOf(u"400102"_s), -1) << "another user's record is shown";
 
-    // The widths of the first seven columns.
-    EXPECT_EQ(page->MainList->columnWidth(0), 130);
-    EXPECT_EQ(page->MainList->columnWidth(6), 90);
+    // Every column as wide as its caption and its records: the place shows whole.
+    const QAbstractItemView *list = page->MainList;
+    for (int column = 0; column < shown->columnCount(); ++column) {
+        EXPECT_GE(page->MainList->columnWidth(column), list->sizeHintForColumn(column)) << column;
+    }
 
     // The side list: the user's appointments, green, their time as HH:mm.
     widgets::ResultTableModel *side = page->SideModel();
@@ -437,6 +439,8 @@ TEST_P(WorkspacePageTest, SecondTapOnAHeaderCell_HidesOrResizesTheColumn_AcrossR
     EXPECT_TRUE(page->MainList->isColumnHidden(1));
 
     // Declined: a width; one that is no number or not above 0 changes nothing.
+    const int contentWidth = page->MainList->columnWidth(2);
+    ASSERT_NE(contentWidth, 120);
     for (const QString &answer : { u"abc"_s, u"0"_s, u"120"_s }) {
         ASSERT_TRUE(WaitUntil([] { return VisibleDialogs().isEmpty(); }));
         Tap(0, 2);
@@ -448,13 +452,14 @@ TEST_P(WorkspacePageTest, SecondTapOnAHeaderCell_HidesOrResizesTheColumn_AcrossR
         ASSERT_NE(prompt, nullptr);
         ASSERT_TRUE(TypeIntoPrompt(prompt, answer));
         ASSERT_TRUE(ClickDialogButton(prompt, T::WorkspaceYesText));
-        const int expected = answer == u"120" ? 120 : 60;
-        if (expected == 60) {
+        const int expected = answer == u"120" ? 120 : contentWidth;
+        if (expected == contentWidth) {
             // A refused answer changes nothing: a check that something does not happen, which
             // load can only make pass more easily, never fail.
-            EXPECT_TRUE(StaysFalse([&] { return page->MainList->columnWidth(2) != 60; }, 100));
+            EXPECT_TRUE(
+                StaysFalse([&] { return page->MainList->columnWidth(2) != contentWidth; }, 100));
         } else {
-            EXPECT_TRUE(WaitUntil([&] { return page->MainList->columnWidth(2) != 60; }));
+            EXPECT_TRUE(WaitUntil([&] { return page->MainList->columnWidth(2) != contentWidth; }));
         }
         EXPECT_EQ(page->MainList->columnWidth(2), expected) << answer.toStdString();
     }

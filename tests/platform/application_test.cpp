@@ -9,12 +9,14 @@
 
 #include <QDateEdit>
 #include <QLineEdit>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QSpinBox>
 #include <QTest>
 #include <QVBoxLayout>
 #include <QWheelEvent>
 
+#include <cstdlib>
 #include <optional>
 
 using namespace testing_support;
@@ -226,6 +228,54 @@ TEST_F(ApplicationTest, Window_TitleAndResize_ReachThePage)
     ASSERT_TRUE(WaitUntil([&] { return window->Width() == 640 && window->Height() == 480; }));
     EXPECT_EQ(page->geometry(), window->rect());
     EXPECT_GE(sizeChanged.count(), 1);
+}
+
+// A page that asks its window for a size of its own.
+class SizedPage : public platform::Page
+{
+public:
+    explicit SizedPage(QSize wanted)
+        : wanted(wanted)
+    {
+    }
+    QSize PreferredWindowSize() const override { return wanted; }
+
+    QSize wanted;
+};
+
+// The frame of `window` as the window system draws it lies in its screen's free area.
+bool WholeOnScreen(const platform::Window *window)
+{
+    return window->screen()->availableGeometry().contains(window->frameGeometry());
+}
+
+TEST_F(ApplicationTest, Windows_OpenWholeOnTheScreenAndStayWholeWhenTheirPageAsksForMore)
+{
+    application->SetMainPage(new platform::Page);
+    const QRect available = application->MainWindow()->screen()->availableGeometry();
+
+    // The size every window opens at, in the middle of the screen.
+    platform::Window *plain = application->OpenWindow(new platform::Page);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(plain));
+    EXPECT_TRUE(WholeOnScreen(plain));
+    EXPECT_LE(std::abs(plain->frameGeometry().center().x() - available.center().x()), 1);
+
+    // A page that asks for its own size gets it; one that asks for more than the screen holds
+    // gets what the screen holds.
+    platform::Window *small = application->OpenWindow(new SizedPage(QSize(400, 300)));
+    EXPECT_EQ(small->size(), QSize(400, 300));
+    platform::Window *huge = application->OpenWindow(new SizedPage(QSize(5000, 4000)));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(huge));
+    EXPECT_TRUE(WholeOnScreen(huge));
+    EXPECT_LT(huge->width(), 5000);
+
+    // Asked for more while it is shown, it moves as far as it must and grows no further than the
+    // screen.
+    small->move(available.right() - small->frameGeometry().width(), available.top());
+    small->Resize(900, 5000);
+    ASSERT_TRUE(WaitUntil([small] { return small->width() == 900; }));
+    EXPECT_TRUE(WaitUntil([small] { return WholeOnScreen(small); }));
+    EXPECT_LT(small->height(), 5000);
 }
 
 } // namespace

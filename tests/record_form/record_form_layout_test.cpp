@@ -599,8 +599,9 @@ protected:
         window->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
         UseTheme(theme);
-        ASSERT_TRUE(WaitUntil([this, theme] {
-            return qApp->styleSheet() == AppStyleResources::StyleSheet(theme, QString())
+        ASSERT_TRUE(WaitUntil([this] {
+            return qApp->styleSheet() == AppStyleResources::StyleSheet(Theme::Light, QString())
+                && QGuiApplication::palette() == AppStyleResources::Palette()
                 && !RecordFormPageTestAccess::TonePending(page);
         }));
     }

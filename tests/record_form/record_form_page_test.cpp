@@ -320,11 +320,16 @@ TEST_P(RecordFormPageTest, HistoryGridHasAGreyHeaderRowAboveTheResult)
 
 // The grid's columns fit their content and fill the grid's width, the header row with them; wider
 // content keeps its width and scrolls sideways.
-TEST_P(RecordFormPageTest, HistoryGridColumnsFillTheGridOrScrollWhenWider)
+// The grid's columns fill its frame; wider columns widen the frame, so that the history shows
+// without scrolling sideways, up to a limit beyond which the grid scrolls.
+TEST_P(RecordFormPageTest, HistoryGridColumnsFillTheGridWidenItOrScrollWhenWider)
 {
-    for (const auto &[cell, fits] :
-         { std::pair { QStringLiteral("x"), true }, std::pair { QString(60, u'W'), false } }) {
-        SCOPED_TRACE(fits ? "narrow" : "wide");
+    enum class Shows { InTheFrame, InAWiderFrame, Scrolling };
+    constexpr int FrameWidth = 280;
+    for (const auto &[cell, shows] : { std::pair { QStringLiteral("x"), Shows::InTheFrame },
+                                       std::pair { QString(25, u'W'), Shows::InAWiderFrame },
+                                       std::pair { QString(90, u'W'), Shows::Scrolling } }) {
+        SCOPED_TRACE(cell.size());
         BackOffice().AddOperation(T::HistoryAOperation,
                                   QStringLiteral("SELECT '%1' AS one, 'b' AS two, '%1' AS three "
                                                  "WHERE :record_id = -1")
@@ -332,18 +337,34 @@ TEST_P(RecordFormPageTest, HistoryGridColumnsFillTheGridOrScrollWhenWider)
         RecordFormPage *page = Open(T::FormCodeA1);
         QTableView *grid = page->HistoryGridA;
         ASSERT_EQ(grid->model()->columnCount(), 3);
-        QCoreApplication::processEvents();
+        QWidget *frame = grid->parentWidget();
+        if (shows == Shows::InTheFrame) {
+            QCoreApplication::processEvents();
+        } else {
+            ASSERT_TRUE(WaitUntil([&] {
+                return frame->width() > FrameWidth && frame->width() == frame->minimumWidth();
+            }));
+        }
         int columns = 0;
         for (int column = 0; column < 3; ++column) {
             const QAbstractItemView *view = grid;
             EXPECT_GE(grid->columnWidth(column), view->sizeHintForColumn(column)) << column;
             columns += grid->columnWidth(column);
         }
-        if (fits) {
+        switch (shows) {
+        case Shows::InTheFrame:
+            EXPECT_EQ(frame->width(), FrameWidth);
             EXPECT_EQ(columns, grid->viewport()->width());
-        } else {
+            break;
+        case Shows::InAWiderFrame:
+            EXPECT_LT(frame->width(), frame->maximumWidth());
+            EXPECT_EQ(grid->horizontalScrollBar()->maximum(), 0);
+            break;
+        case Shows::Scrolling:
+            EXPECT_EQ(frame->width(), frame->maximumWidth());
             EXPECT_GT(columns, grid->viewport()->width());
             EXPECT_GT(grid->horizontalScrollBar()->maximum(), 0);
+            break;
         }
         window->close();
     }
