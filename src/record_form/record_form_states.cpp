@@ -193,6 +193,9 @@ void RecordFormPage::RunFullReset()
     Sec6Switch1->setToggled(FormCode != FormCodeA3);
     Sec7Entry1->setText(ZeroText);
     Dropdown2Entry->setText(ZeroText);
+    // The walk-in switch is the opposite of automatic recalculation, as a person's toggle of
+    // either pairs them; the reset sets it at once instead of starting that pairing.
+    Sec6Switch2->setToggled(!Sec6Switch1->isToggled());
 
     // Region, place, period and the contact details.
     SetPickerIndex(Sec9Picker, 0);
@@ -207,9 +210,12 @@ void RecordFormPage::RunFullReset()
     Sec13Switch2->setToggled(false);
     Sec13Switch1->setToggled(false);
     Stamp2Switch->setToggled(false);
-    // A new record is neither cancelled nor disputed, whatever the previous record was.
+    // A new record is neither cancelled nor disputed, settled nor urgent, whatever the previous
+    // record was.
     Sec14Switch1->setToggled(false);
     Sec14Switch2->setToggled(false);
+    Sec8Switch->setToggled(false);
+    Sec13Switch3->setToggled(false);
     Dropdown4Entry->setText(QString());
     Dropdown4Entry->SetBindingContext({});
     Dropdown5Entry->setText(QString());
@@ -495,17 +501,19 @@ QCoro::Task<> RecordFormPage::RecalculateAsync()
 
 void RecordFormPage::TriggerRecalculate(bool)
 {
-    // The layout's and the reset's own toggles pair the switches too, but start no
-    // recalculation.
-    const bool fromReset = resetDepth > 0 || FirstLoad;
-    platform::Fire(this, [this, fromReset]() -> QCoro::Task<> {
+    // The layout's, the reset's and the load's own writes pair nothing: 800 ms later the pairing
+    // would turn the walk-in switch against what the record holds.
+    if (resetDepth > 0 || loadDepth > 0 || FirstLoad) {
+        return;
+    }
+    platform::Fire(this, [this]() -> QCoro::Task<> {
         QPointer self(this);
         co_await platform::Delay(800);
         if (!self) {
             co_return;
         }
         Sec6Switch2->setToggled(!Sec6Switch1->isToggled());
-        if (Sec6Switch1->isToggled() && !fromReset) {
+        if (Sec6Switch1->isToggled()) {
             co_await RecalculateAsync();
         }
     });
