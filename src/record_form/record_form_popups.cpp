@@ -152,10 +152,11 @@ QVBoxLayout *ScrolledStack(QWidget *content)
     return stack;
 }
 
-QPlainTextEdit *NewEditor(const QString &name)
+QPlainTextEdit *NewEditor(const QString &name, const QString &placeholder)
 {
     auto *editor = new QPlainTextEdit;
     editor->setObjectName(name);
+    editor->setPlaceholderText(placeholder);
     editor->setFixedHeight(EditorHeight);
     editor->setTabChangesFocus(true);
     return editor;
@@ -315,10 +316,11 @@ QCoro::Task<> RecordFormPage::OpenSettingsPopupAsync()
     flow->setContentsMargins(0, 0, 0, 0);
     auto *help = new QLabel(FieldSettingsHelpText);
     help->setObjectName(FieldHelpLabelName);
-    help->setWordWrap(true);
     auto *status = new QLabel;
     status->setObjectName(FieldStatusLabelName);
     status->setTextFormat(Qt::PlainText);
+    status->setWordWrap(true);
+    status->setMinimumWidth(400);
     ShowStatus(status, QString(), true);
     flow->addWidget(help);
     flow->addWidget(status);
@@ -327,9 +329,9 @@ QCoro::Task<> RecordFormPage::OpenSettingsPopupAsync()
     // The replace pair, and the clipboard's text as it was when the popup opened.
     auto *editors = new QVBoxLayout;
     editors->setContentsMargins(10, 10, 10, 10);
-    QPlainTextEdit *from = NewEditor(ReplaceFromEditorName);
-    QPlainTextEdit *to = NewEditor(ReplaceToEditorName);
-    QPlainTextEdit *shown = NewEditor(ClipboardEditorName);
+    QPlainTextEdit *from = NewEditor(ReplaceFromEditorName, ReplaceFromPlaceholder);
+    QPlainTextEdit *to = NewEditor(ReplaceToEditorName, ReplaceToPlaceholder);
+    QPlainTextEdit *shown = NewEditor(ClipboardEditorName, ClipboardPlaceholder);
     shown->setPlainText(clipboard);
     for (QPlainTextEdit *editor : { from, to, shown }) {
         editors->addWidget(editor);
@@ -441,8 +443,8 @@ QCoro::Task<> RecordFormPage::ShowQueryPopup()
     time->setText(now.toString(QueryTimeFormat));
     time->SetBindingContext(now.toString(QueryStampFormat));
     time->setFixedWidth(EntryWidth);
-    QPlainTextEdit *note = NewEditor(QueryNoteEditorName);
-    QPlainTextEdit *secondNote = NewEditor(QueryNote2EditorName);
+    QPlainTextEdit *note = NewEditor(QueryNoteEditorName, QueryNotePlaceholder);
+    QPlainTextEdit *secondNote = NewEditor(QueryNote2EditorName, QueryNote2Placeholder);
     grid->setContentsMargins(10, 10, 10, 10);
     grid->setVerticalSpacing(10);
     grid->addWidget(time, 0, 0, Qt::AlignLeft);

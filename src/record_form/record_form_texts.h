@@ -466,6 +466,9 @@ inline const QString ReplaceMissingMessage = QStringLiteral(
 inline const QString ReplaceSameMessage =
     QStringLiteral("The two texts are the same: type the text to put instead in the second box.");
 inline const QString ReplaceSentMessage = QStringLiteral("The replacement was sent.");
+inline const QString ReplaceFromPlaceholder = QStringLiteral("The text to replace");
+inline const QString ReplaceToPlaceholder = QStringLiteral("The text to put instead");
+inline const QString ClipboardPlaceholder = QStringLiteral("The clipboard holds no text.");
 // People write "any text" as a star; the back office matches it as SQL does.
 inline const QString ReplaceFromChar = QStringLiteral("*");
 inline const QString ReplaceToChar = QStringLiteral("%");
@@ -489,6 +492,8 @@ inline const QString ReplaceNewParam = QStringLiteral("new_text");
 inline const QString QueryTimeFormat = QStringLiteral("dd.MM.yyyy HH:mm");
 inline const QString QueryStampFormat = QStringLiteral("yyyy-MM-dd HH:mm:ss");
 inline const QString QueryDoneMessage = QStringLiteral("The back office has the query.");
+inline const QString QueryNotePlaceholder = QStringLiteral("Your note about the record");
+inline const QString QueryNote2Placeholder = QStringLiteral("A second note, if any");
 inline const QString QueryOperation = QStringLiteral("record_query");
 inline const QString QueryFormParam = QStringLiteral("form_code");
 inline const QString QueryTimeParam = QStringLiteral("asked_at");

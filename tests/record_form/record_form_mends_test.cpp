@@ -288,9 +288,11 @@ TEST_P(RecordMendsTest, F5_AHeldRecordWithAFailingRequestStaysReadOnly)
         auto search = Start(page->SearchRecordAsync());
         // The reset before the load says that its grids failed, then the load says it did not end.
         const QStringList said = AnswerAlertsUntil([&] { return search.Done(); });
-        ASSERT_FALSE(said.isEmpty());
-        EXPECT_TRUE(said.last().startsWith(T::UnreadableRecordTitle)) << said.last().toStdString();
-        EXPECT_TRUE(said.last().contains(T::HistoryAOperation));
+        const QStringList incomplete = said.filter(T::UnreadableRecordTitle + u": "_s);
+        ASSERT_EQ(incomplete.size(), 1) << said.join(u" | "_s).toStdString();
+        EXPECT_TRUE(incomplete[0].contains(T::HistoryAOperation));
+        // What is still up (the reset's alert may come last) goes before the next step.
+        AnswerAlertsUntil([] { return VisibleDialogs().isEmpty(); });
         EXPECT_EQ(Access::HeldByOther(page), key == u"100102"_s);
         EXPECT_FALSE(page->Dropdown1Entry->isEnabled());
         EXPECT_TRUE(page->FormEditor->isReadOnly());

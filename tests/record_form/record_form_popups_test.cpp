@@ -1,6 +1,7 @@
 // The record form's four popups on the real form and back office of both engines: the settings
 // picture's double tap and font-size prompt, the settings popup, the query popup, the ranked
 // items from the position service, and the quick entry.
+#include "app/app_style_resources.h"
 #include "brenlow/back_office_call.h"
 #include "brenlow/back_office_request.h"
 #include "home/home_texts.h"
@@ -20,6 +21,7 @@
 #include "record_form/record_form_texts.h"
 #include "session/session_texts.h"
 #include "support/backoffice_fixture.h"
+#include "support/contrast.h"
 #include "support/files.h"
 #include "support/platform_dialogs.h"
 #include "support/platform_tasks.h"
@@ -36,9 +38,11 @@
 #include <QListView>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTest>
 
 #include <cstdlib>
+#include <functional>
 #include <gtest/gtest.h>
 
 class RecordFormPageTestAccess
@@ -49,6 +53,10 @@ public:
         return page->OpenSettingsPopupAsync();
     }
     static QCoro::Task<> ShowQueryPopup(RecordFormPage *page) { return page->ShowQueryPopup(); }
+    static QCoro::Task<> ShowExternalItemsPopup(RecordFormPage *page)
+    {
+        return page->ShowExternalItemsPopup();
+    }
     static QCoro::Task<> ShowQuickEntryPopup(RecordFormPage *page)
     {
         return page->ShowQuickEntryPopup();
@@ -664,6 +672,103 @@ TEST_P(RecordPopupsTest, QuickEntry_ItsControlsDoNothing_ItsCloseButtonPopsTheFo
     EXPECT_TRUE(VisibleDialogs().isEmpty());
     QTest::mouseClick(Part<QPushButton>(popup, P::QuickEntryCloseName), Qt::LeftButton);
     EXPECT_TRUE(WaitUntil([page] { return page->Navigation().ModalStack().isEmpty(); }));
+}
+
+// --- Looks
+// ----------------------------------------------------------------------------------------
+
+// Every text of a popup against what it is drawn on: the card is light in both themes.
+QStringList UnreadableTexts(QWidget *popup, const QColor &card)
+{
+    QStringList unreadable;
+    const auto check = [&](const QWidget *widget, const QColor &text, const QColor &background) {
+        if (ContrastRatio(text, background) < 4.5) {
+            unreadable.append(widget->objectName() + u" "_s + text.name() + u" on "_s
+                              + background.name());
+        }
+    };
+    for (QWidget *widget : popup->findChildren<QWidget *>()) {
+        if (!widget->isVisible()) {
+            continue;
+        }
+        widget->ensurePolished();
+        const QPalette palette = widget->palette();
+        if (auto *label = qobject_cast<QLabel *>(widget); label && !label->text().isEmpty()) {
+            // The close glyph is red: a mark, not a text, and only 3:1 asked of it.
+            if (label->text() != HomeTexts::TabCloseGlyph) {
+                check(label, palette.color(QPalette::WindowText), card);
+            }
+        } else if (qobject_cast<QLineEdit *>(widget) || qobject_cast<QPlainTextEdit *>(widget)
+                   || qobject_cast<QListView *>(widget)) {
+            check(widget, palette.color(QPalette::Text), palette.color(QPalette::Base));
+        } else if (auto *button = qobject_cast<QPushButton *>(widget);
+                   button && button->text() != HomeTexts::TabCloseGlyph) {
+            check(button, palette.color(QPalette::ButtonText), palette.color(QPalette::Button));
+        } else if (auto *picker = qobject_cast<platform::Picker *>(widget)) {
+            check(picker, palette.color(QPalette::ButtonText), palette.color(QPalette::Button));
+        }
+    }
+    return unreadable;
+}
+
+TEST_P(RecordPopupsTest, EveryPopupReadsInTheLightAndTheDarkTheme)
+{
+    // With BACKDESK_POPUP_SHOTS set to a folder, each popup is also saved there as a PNG.
+    const QString shots = qEnvironmentVariable("BACKDESK_POPUP_SHOTS");
+    const AppearanceGuard appearance;
+    const QPalette light = QGuiApplication::palette();
+    SignInAs(QStringLiteral("U0003"), 2, QStringLiteral("HQ"));
+    QGuiApplication::clipboard()->setText(QStringLiteral("Sec9Entry=WIDE\nSec10Entry=NARROW"));
+    const platform::Deployment previous = platform::Deployment::Instance();
+    const auto restore = qScopeGuard([&previous] { platform::Deployment::SetInstance(previous); });
+    testing_peers::SoapPeer peer;
+    peer.Answer("urn:backdesk:positions/OpenSession", demo_replies::SoapReplyA);
+    peer.Answer("urn:backdesk:positions/ListPositions", demo_replies::SoapReplyB);
+    UseDeployment(Folder().path(), (u"[Soap]\nAddress = "_s + peer.Url().toString()).toUtf8());
+    for (const auto &[theme, palette] :
+         { std::pair { u"light"_s, light }, std::pair { u"dark"_s, DarkDesktopPalette() } }) {
+        QApplication::setPalette(palette);
+        AppStyleResources::Apply(*qApp, QString());
+        RecordFormPage *page = Open(T::FormCodeA1, QStringLiteral("100104"));
+        const std::pair<QString, std::function<QCoro::Task<>()>> popups[] {
+            { P::SettingsPopupName,
+              [page] {
+                  return Access::OpenSettingsPopup(page);
+              } },
+            { P::QueryPopupName,
+              [page] {
+                  return Access::ShowQueryPopup(page);
+              } },
+            { P::ExternalItemsPopupName,
+              [page] {
+                  page->ExternalListTries = 1;
+                  return Access::ShowExternalItemsPopup(page);
+              } },
+            { P::QuickEntryPopupName,
+              [page] {
+                  return Access::ShowQuickEntryPopup(page);
+              } },
+        };
+        for (const auto &[name, open] : popups) {
+            SCOPED_TRACE(QString(theme + u" "_s + name).toStdString());
+            auto opened = Start(open());
+            platform::PopupHostPage *popup = WaitForPopup(page, name);
+            ASSERT_NE(popup, nullptr);
+            auto *card = popup->findChild<platform::PopupCardView *>();
+            if (name == P::ExternalItemsPopupName) {
+                auto *list = Part<QListView>(popup, P::ExternalItemsListName);
+                ASSERT_TRUE(WaitUntil([list] { return list->isVisible(); }));
+            }
+            EXPECT_EQ(UnreadableTexts(popup, card->CardBorder->BackgroundColor()), QStringList());
+            if (!shots.isEmpty()) {
+                QCoreApplication::processEvents();
+                window->grab().save(shots + u"/"_s + name + u"-"_s + theme + u".png"_s);
+            }
+            popup->CloseAsync();
+            ASSERT_TRUE(WaitUntil([page] { return page->Navigation().ModalStack().isEmpty(); }));
+        }
+        window->close();
+    }
 }
 
 BACKOFFICE_ENGINE_TEST_SUITE(RecordPopupsTest);
