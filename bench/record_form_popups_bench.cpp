@@ -94,8 +94,9 @@ public:
         page->SearchEntry->setText(QStringLiteral("100104"));
         window = application->OpenWindow(page);
         window->Resize(1280, 800);
+        // Loaded once the load's own balance refresh has ended too.
         loaded = QTest::qWaitFor([this] { return !page->FirstLoad && page->RecordId > 0; }, 10000)
-            && QTest::qWaitFor([this] { return page->Navigation().ModalStack().isEmpty(); });
+            && QTest::qWaitFor([this] { return !page->IsRefreshingBalances(); }, 10000);
     }
 
     ~LoadedForm()
@@ -145,15 +146,16 @@ void OpenAndPaint(benchmark::State &state, const QString &name,
 
         state.PauseTiming();
         static_cast<platform::PopupHostPage *>(shown)->CloseAsync();
-        QTest::qWaitFor([page] { return page->Navigation().ModalStack().isEmpty(); }, 5000);
+        if (!WaitPrecisely([page] { return page->Navigation().ModalStack().isEmpty(); })) {
+            state.SkipWithError("the popup did not close");
+            break;
+        }
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         state.ResumeTiming();
     }
 }
 
-void NothingToPrepare(RecordFormPage *)
-{
-}
+void NothingToPrepare(RecordFormPage *) { }
 
 void SettingsPopup(benchmark::State &state)
 {
@@ -197,6 +199,10 @@ void RefreshBalances(benchmark::State &state)
         return;
     }
     for (auto _ : state) {
+        if (form.page->IsRefreshingBalances()) {
+            state.SkipWithError("a refresh was still running");
+            break;
+        }
         bool done = false;
         [](RecordFormPage *page, bool &done) -> QCoro::Task<> {
             co_await page->RefreshBalancesAsync();

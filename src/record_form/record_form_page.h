@@ -173,6 +173,8 @@ public:
     /// asked for while one runs runs once after it. A failure of the request is told; an answer
     /// without a row, a column or a number ends it silently, keeping what it wrote.
     QCoro::Task<> RefreshBalancesAsync();
+    /// Whether a balance refresh runs.
+    bool IsRefreshingBalances() const { return balanceRunning; }
     /// Uploads the clipboard's text as a form setting; failures are ignored.
     QCoro::Task<> SaveSettingToServerAsync();
     /// Deletes the archived records of `key` unless Sec18Switch2 is on or the key is empty;
