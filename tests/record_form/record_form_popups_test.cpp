@@ -599,21 +599,28 @@ TEST_P(ExternalItemsTest, OnlyTheSecondCompletionOpensTheRankedList_ATapChoosesT
     EXPECT_TRUE(StaysFalse([page] { return !page->Navigation().ModalStack().isEmpty(); }, 100));
 }
 
-TEST_P(ExternalItemsTest, AServiceThatIsDownOrRanksNothingIsSaidInThePopup)
+TEST_P(ExternalItemsTest, AServiceThatIsDownSlowOrRanksNothingIsSaidInThePopup)
 {
+    enum class Service { Down, Slow, Answers };
     struct Case
     {
         const char *name;
-        bool serviceDown;
+        Service service;
         QString position;
         QString says;
     };
+    testing_peers::SoapPeer slow;
+    slow.Answer("urn:backdesk:positions/OpenSession", demo_replies::SoapReplyA);
+    slow.NeverAnswer("urn:backdesk:positions/ListPositions");
     for (const Case &c :
-         { Case { "service_down", true, u"53.4808,-2.2426"_qs, u"could not be loaded"_qs },
-           Case { "no_position", false, QString(), T::ExternalItemsEmptyText },
-           Case { "not_a_position", false, u"abc"_qs, u"could not be loaded"_qs } }) {
+         { Case { "service_down", Service::Down, u"53.4808,-2.2426"_qs, u"could not be loaded"_qs },
+           Case { "service_slow", Service::Slow, u"53.4808,-2.2426"_qs, u"could not be loaded"_qs },
+           Case { "no_position", Service::Answers, QString(), T::ExternalItemsEmptyText },
+           Case { "not_a_position", Service::Answers, u"abc"_qs, u"could not be loaded"_qs } }) {
         SCOPED_TRACE(c.name);
-        UseAddress(c.serviceDown ? u"http://127.0.0.1:1/positions"_s : peer.Url().toString());
+        UseAddress(c.service == Service::Down       ? u"http://127.0.0.1:1/positions"_s
+                       : c.service == Service::Slow ? slow.Url().toString()
+                                                    : peer.Url().toString());
         RecordFormPage *page = Open(T::FormCodeA1, QStringLiteral("100104"));
         page->Sec15Entry2->setText(c.position);
         Complete(page);
