@@ -1,5 +1,6 @@
 #include "record_form_amounts.h"
 
+#include <algorithm>
 #include <limits>
 #include <stdexcept>
 
@@ -60,6 +61,19 @@ Scaled ScaledOf(const brenlow::Decimal &value, int places)
     return { negative ? -units : units, places };
 }
 
+// `a` and `b` in units of the finer one's places, combined by `step` (one of the overflow
+// builtins).
+template<typename Step>
+brenlow::Decimal Combined(const brenlow::Decimal &a, const brenlow::Decimal &b, Step step)
+{
+    const int places = std::max(a.Places(), b.Places());
+    qint64 units = 0;
+    if (step(ScaledOf(a, places).units, ScaledOf(b, places).units, &units)) {
+        TooLarge();
+    }
+    return brenlow::Decimal::FromScaled(units, places);
+}
+
 } // namespace
 
 std::optional<brenlow::Decimal> Read(const QString &text)
@@ -69,26 +83,16 @@ std::optional<brenlow::Decimal> Read(const QString &text)
 
 brenlow::Decimal Sum(const brenlow::Decimal &a, const brenlow::Decimal &b)
 {
-    const int places = std::max(a.Places(), b.Places());
-    const Scaled first = ScaledOf(a, places);
-    const Scaled second = ScaledOf(b, places);
-    qint64 units = 0;
-    if (__builtin_add_overflow(first.units, second.units, &units)) {
-        TooLarge();
-    }
-    return brenlow::Decimal::FromScaled(units, places);
+    return Combined(a, b, [](qint64 x, qint64 y, qint64 *result) {
+        return __builtin_add_overflow(x, y, result);
+    });
 }
 
 brenlow::Decimal Difference(const brenlow::Decimal &a, const brenlow::Decimal &b)
 {
-    const int places = std::max(a.Places(), b.Places());
-    const Scaled first = ScaledOf(a, places);
-    const Scaled second = ScaledOf(b, places);
-    qint64 units = 0;
-    if (__builtin_sub_overflow(first.units, second.units, &units)) {
-        TooLarge();
-    }
-    return brenlow::Decimal::FromScaled(units, places);
+    return Combined(a, b, [](qint64 x, qint64 y, qint64 *result) {
+        return __builtin_sub_overflow(x, y, result);
+    });
 }
 
 brenlow::Decimal Rounded(const brenlow::Decimal &value, int places)

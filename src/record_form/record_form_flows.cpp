@@ -6,6 +6,7 @@
 #include "record_form_captions.h"
 #include "record_form_page.h"
 #include "record_form_rules.h"
+#include "record_form_scopes.h"
 #include "record_form_settings.h"
 #include "record_form_texts.h"
 
@@ -22,7 +23,6 @@
 #include "platform/web_view.h"
 #include "session/session_texts.h"
 
-#include <QApplication>
 #include <QLocale>
 #include <QPointer>
 #include <QScopeGuard>
@@ -31,27 +31,13 @@
 #include <QTimeEdit>
 #include <QTimer>
 
+#include <algorithm>
 #include <array>
 #include <exception>
 
 using namespace RecordFormTexts;
 
 namespace {
-
-// A typed time of day: hours and minutes (14:30, 9:05, 14.30, 1430), seconds allowed; the same
-// reading as the time entries' Return.
-QTime ReadStampTime(const QString &typed)
-{
-    const QString text = typed.trimmed();
-    for (const QString &format : { QStringLiteral("H:mm"), QStringLiteral("H:mm:ss"),
-                                   QStringLiteral("H.mm"), QStringLiteral("HHmm") }) {
-        const QTime time = QTime::fromString(text, format);
-        if (time.isValid()) {
-            return time;
-        }
-    }
-    return QLocale().toTime(text, QLocale::ShortFormat);
-}
 
 // The entry's look while it blinks: red lit, the form's white otherwise.
 void PaintBlink(platform::Entry *entry, bool lit)
@@ -71,23 +57,6 @@ QString Stripped(QString text, bool listMark)
     }
     return text;
 }
-
-// Counts writes that must not start a refresh for as long as it lives.
-class QuietScope
-{
-public:
-    explicit QuietScope(int &depth)
-        : depth(depth)
-    {
-        ++depth;
-    }
-    ~QuietScope() { --depth; }
-    QuietScope(const QuietScope &) = delete;
-    QuietScope &operator=(const QuietScope &) = delete;
-
-private:
-    int &depth;
-};
 
 } // namespace
 
@@ -173,7 +142,7 @@ QCoro::Task<> RecordFormPage::RefreshBalancesAsync()
             co_return;
         }
         // Whatever the answer lacks ends the steps silently, keeping what they wrote.
-        const QuietScope quiet(balanceQuiet);
+        const DepthScope quiet(balanceQuiet);
         const auto cell = [&row](const QString &column, bool listMark) -> std::optional<QString> {
             if (row.IsEmpty() || !row.HasColumn(column)) {
                 return std::nullopt;
@@ -366,7 +335,7 @@ QCoro::Task<> RecordFormPage::StartBlink(platform::Entry *entry)
     QPointer<QTimeEdit> picker(pickers[std::size_t(at - entries.begin())]);
 
     QTime time = platform::Clock::TimeOfDay();
-    if (const QTime typed = ReadStampTime(entry->text()); typed.isValid()) {
+    if (const QTime typed = RecordFormRules::ReadTypedTime(entry->text()); typed.isValid()) {
         time = typed;
     } else {
         // A text that is no time blinks, then becomes the current time.

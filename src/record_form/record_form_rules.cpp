@@ -90,6 +90,19 @@ QUrl LocationAddress(const QString &prefix, const QString &place, const QString 
     return QUrl(address, QUrl::StrictMode);
 }
 
+QTime ReadTypedTime(const QString &typed)
+{
+    const QString text = typed.trimmed();
+    for (const QString &format : { QStringLiteral("H:mm"), QStringLiteral("H:mm:ss"),
+                                   QStringLiteral("H.mm"), QStringLiteral("HHmm") }) {
+        const QTime time = QTime::fromString(text, format);
+        if (time.isValid()) {
+            return time;
+        }
+    }
+    return QLocale().toTime(text, QLocale::ShortFormat);
+}
+
 double ReadNumberOrZero(const QString &answer)
 {
     return NumberOrZero(answer);

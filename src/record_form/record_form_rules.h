@@ -3,6 +3,7 @@
 #include "brenlow/result_table.h"
 
 #include <QString>
+#include <QTime>
 #include <QUrl>
 
 #include <optional>
@@ -51,6 +52,11 @@ bool ServiceAreaSwitch(bool current, const QString &pickUpText, const QString &d
 /// text percent-encoded so that none of their characters changes what opens.
 QUrl LocationAddress(const QString &prefix, const QString &place, const QString &typed,
                      const QString &suffix);
+
+/// A time of day as people type it into the stamps' time entries: hours and minutes (14:30,
+/// 9:05, 14.30, 1430), seconds allowed, or the system's short time; invalid for anything else
+/// (24:00, 7:5, an empty text).
+QTime ReadTypedTime(const QString &typed);
 
 /// A font-size answer: the number it reads as (with `.` or the system's decimal mark), 0 for a
 /// text that is not a finite number (an empty or cancelled answer included).

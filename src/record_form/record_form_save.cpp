@@ -1,6 +1,8 @@
 #include "record_form_amounts.h"
 #include "record_form_captions.h"
 #include "record_form_page.h"
+#include "record_form_rules.h"
+#include "record_form_scopes.h"
 #include "record_form_texts.h"
 
 #include "brenlow/back_office_call.h"
@@ -181,27 +183,12 @@ QString FormatAmount(const brenlow::Decimal &value)
     return RecordFormAmounts::Rounded(value, AmountDecimals).Text();
 }
 
-// A typed time of day, read as the time entries read it: hours and minutes (14:30, 9:05,
-// 14.30, 1430), seconds allowed; invalid for any other text.
-QTime ReadTypedTime(const QString &typed)
-{
-    const QString text = typed.trimmed();
-    for (const QString &format : { QStringLiteral("H:mm"), QStringLiteral("H:mm:ss"),
-                                   QStringLiteral("H.mm"), QStringLiteral("HHmm") }) {
-        const QTime time = QTime::fromString(text, format);
-        if (time.isValid()) {
-            return time;
-        }
-    }
-    return QLocale().toTime(text, QLocale::ShortFormat);
-}
-
 // A date picker's date with the time of the entry beside it, as hours and minutes; the entry
 // was checked to hold a time before the save was sent.
 QString DateWithEntry(const QDateEdit *date, const platform::Entry *time)
 {
     return date->date().toString(DateOnlyFormat) + JoinText
-        + ReadTypedTime(time->text()).toString(ShortTimeFormat);
+        + RecordFormRules::ReadTypedTime(time->text()).toString(ShortTimeFormat);
 }
 
 } // namespace
@@ -349,7 +336,7 @@ QString RecordFormPage::StampTimeProblem() const
         { Sec4Entry, Sec4TimeName },
     };
     for (const auto &[entry, what] : sent) {
-        if (!ReadTypedTime(entry->text()).isValid()) {
+        if (!RecordFormRules::ReadTypedTime(entry->text()).isValid()) {
             return StampTimeRefusedText.arg(what, entry->text());
         }
     }
@@ -713,8 +700,7 @@ void RecordFormPage::ApplyAmountA(const QString &amount)
     const brenlow::Decimal current = ReadAmount(LookupCEntry->text(), QStringLiteral("amount"));
     const brenlow::Decimal applied = ReadAmount(amount, QStringLiteral("amount"));
     // The lookup page saves the form next; its write starts no balance refresh.
-    ++balanceQuiet;
-    const auto done = qScopeGuard([this] { --balanceQuiet; });
+    const DepthScope quiet(balanceQuiet);
     LookupCEntry->setText(FormatAmount(RecordFormAmounts::Difference(current, applied)));
 }
 
@@ -722,8 +708,7 @@ void RecordFormPage::ApplyAmountB(const QString &amount)
 {
     const brenlow::Decimal current = ReadAmount(LookupDEntry->text(), QStringLiteral("credit"));
     const brenlow::Decimal applied = ReadAmount(amount, QStringLiteral("amount"));
-    ++balanceQuiet;
-    const auto done = qScopeGuard([this] { --balanceQuiet; });
+    const DepthScope quiet(balanceQuiet);
     LookupDEntry->setText(FormatAmount(RecordFormAmounts::Difference(current, applied)));
 }
 

@@ -4,6 +4,8 @@
 
 #include "record_form_captions.h"
 #include "record_form_page.h"
+#include "record_form_rules.h"
+#include "record_form_scopes.h"
 #include "record_form_texts.h"
 
 #include "brenlow/back_office_request.h"
@@ -338,23 +340,6 @@ std::optional<QString> TextOfCode(const std::optional<QList<Item>> &items, const
     return std::nullopt;
 }
 
-// Counts a load's writes for as long as it lives, also when one fails.
-class LoadScope
-{
-public:
-    explicit LoadScope(int &depth)
-        : depth(depth)
-    {
-        ++depth;
-    }
-    ~LoadScope() { --depth; }
-    LoadScope(const LoadScope &) = delete;
-    LoadScope &operator=(const LoadScope &) = delete;
-
-private:
-    int &depth;
-};
-
 struct HeaderBanner
 {
     const QString *text;
@@ -506,7 +491,7 @@ void RecordFormPage::LoadRecordFields(const brenlow::ResultTable &record, QStrin
     {
         // The record's writes show what it holds: the switches' handlers change nothing else,
         // and the entries the balances read start no refresh.
-        const LoadScope loading(loadDepth);
+        const DepthScope loading(loadDepth);
         LoadColumns(record, unreadable, unknownCodes);
 
         // The site rows and their units, then the lists that follow the item.

@@ -2,6 +2,8 @@
 
 #include "record_form_captions.h"
 #include "record_form_page.h"
+#include "record_form_rules.h"
+#include "record_form_scopes.h"
 #include "record_form_texts.h"
 
 #include "brenlow/back_office_request.h"
@@ -57,42 +59,11 @@ int CategoryIndexForDistance(int metres)
 
 namespace {
 
-// Counts a reset in progress for as long as it lives, also when a step fails.
-class ResetScope
-{
-public:
-    explicit ResetScope(int &depth)
-        : depth(depth)
-    {
-        ++depth;
-    }
-    ~ResetScope() { --depth; }
-    ResetScope(const ResetScope &) = delete;
-    ResetScope &operator=(const ResetScope &) = delete;
-
-private:
-    int &depth;
-};
-
 // Hours and minutes of now, seconds dropped.
 QTime NowToTheMinute()
 {
     const QTime now = platform::Clock::TimeOfDay();
     return QTime(now.hour(), now.minute());
-}
-
-// A typed time of day: hours and minutes (14:30, 9:05, 14.30, 1430), seconds allowed.
-QTime ReadTypedTime(const QString &typed)
-{
-    const QString text = typed.trimmed();
-    for (const QString &format : { QStringLiteral("H:mm"), QStringLiteral("H:mm:ss"),
-                                   QStringLiteral("H.mm"), QStringLiteral("HHmm") }) {
-        const QTime time = QTime::fromString(text, format);
-        if (time.isValid()) {
-            return time;
-        }
-    }
-    return QLocale().toTime(text, QLocale::ShortFormat);
 }
 
 void SetPickerIndex(platform::Picker *picker, int index)
@@ -122,7 +93,7 @@ QCoro::Task<> RecordFormPage::NewRecordAsync()
     }
     // Other screens start this without waiting for it: a step the back office fails (the
     // history grids) ends in the standard alert, and the form still takes the new-record state.
-    const ResetScope scope(resetDepth);
+    const DepthScope scope(resetDepth);
     heldByOther = false;
     currentRow = {};
     platform::RunReported(this, [this, keepFields] {
@@ -373,7 +344,7 @@ void RecordFormPage::OnTimeCompleted(int group)
     QTimeEdit *picker = times[at];
     platform::Entry *entry = entries[at];
 
-    const QTime typed = ReadTypedTime(entry->text());
+    const QTime typed = RecordFormRules::ReadTypedTime(entry->text());
     if (!typed.isValid()) {
         // Kept as typed and marked, so that the user corrects it; the picker keeps its time.
         const QString message = BadTimeText.arg(entry->text());
