@@ -14,6 +14,7 @@
 #include "platform/handler.h"
 #include "platform/picker.h"
 #include "platform/switch.h"
+#include "platform/window.h"
 #include "session/session_texts.h"
 #include "session/user_context.h"
 #include "widgets/back_office_alert.h"
@@ -241,11 +242,13 @@ QCoro::Task<bool> RecordFormPage::SearchRecordAsync()
     };
     const widgets::FailureAlert failed { SearchFailedTitle, SearchFailedMessage,
                                          SessionTexts::AlertOkText };
-    // A search reserves the record it finds. When the form goes (or its window closes) while
-    // the search runs, nobody loads the record any more: the reservation goes back.
+    // A search reserves the record it finds. When the form goes (or its window closed) while
+    // the search runs, nobody loads the record any more: the reservation goes back. A window
+    // whose close was called off is still on screen, and its form loads on.
     const QString userCode = UserCode();
     const auto abandoned = [&self, &userCode](const std::optional<brenlow::ResultTable> &found) {
-        if (self && !self->windowClosing) {
+        const platform::Window *window = self ? self->GetWindow() : nullptr;
+        if (self && !(self->windowClosing && !(window && window->isVisible()))) {
             return false;
         }
         if (found && Found(*found)) {
