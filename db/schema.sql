@@ -131,6 +131,60 @@ CREATE TABLE IF NOT EXISTS bo_form_setting_upload (
     setting TEXT NOT NULL
 );
 
+-- The field settings that users set in a record form's settings popup: the latest value of each
+-- field (a control of the form, or a setting of the printed form that no control shows), with an
+-- extra value and when it was set.
+CREATE TABLE IF NOT EXISTS bo_field_setting (
+    field_name TEXT PRIMARY KEY,
+    field_value TEXT NOT NULL,
+    field_extra TEXT NOT NULL DEFAULT '',
+    set_at TIMESTAMP NOT NULL DEFAULT CURRENT_TIMESTAMP
+);
+
+-- Text replacements sent from the settings popup: where the back office finds old_text (in which
+-- % stands for any text, as in LIKE), it puts new_text. The latest pair for a text wins.
+CREATE TABLE IF NOT EXISTS bo_text_replacement (
+    old_text TEXT PRIMARY KEY,
+    new_text TEXT NOT NULL,
+    sent_at TIMESTAMP NOT NULL DEFAULT CURRENT_TIMESTAMP
+);
+
+-- The queries about records that users sent from the record form's query popup, as sent: when
+-- the popup was opened (asked_at, the client's clock), the two notes and who asked.
+CREATE TABLE IF NOT EXISTS bo_record_query (
+    record_id INTEGER NOT NULL,
+    form_code TEXT NOT NULL,
+    record_key TEXT NOT NULL,
+    asked_at TIMESTAMP NOT NULL,
+    note TEXT NOT NULL DEFAULT '',
+    second_note TEXT NOT NULL DEFAULT '',
+    user_code TEXT NOT NULL
+);
+CREATE INDEX IF NOT EXISTS bo_record_query_record ON bo_record_query (record_id);
+
+-- What the back office answers at once to a query whose first note starts with a keyword.
+CREATE TABLE IF NOT EXISTS bo_query_reply (
+    keyword TEXT PRIMARY KEY,
+    message TEXT NOT NULL
+);
+
+-- A text that a query about a record, answered with nothing, puts on the asker's clipboard.
+CREATE TABLE IF NOT EXISTS bo_query_follow_up (
+    record_id INTEGER PRIMARY KEY,
+    clipboard_text TEXT NOT NULL
+);
+
+-- The balances of a record that the back office does not know yet (a new one), by form: what
+-- is owed, noted, the debt, the deposit and what is paid, as decimal texts.
+CREATE TABLE IF NOT EXISTS bo_form_balance (
+    form_code TEXT PRIMARY KEY,
+    owed TEXT NOT NULL DEFAULT '',
+    noted TEXT NOT NULL DEFAULT '',
+    debt TEXT NOT NULL DEFAULT '',
+    deposit TEXT NOT NULL DEFAULT '',
+    paid TEXT NOT NULL DEFAULT ''
+);
+
 -- The record forms' catalogues. A form's catalogue set (its settings_code) is its form code, so
 -- a record saved with the set's code names its form. The form types and the subjects differ by
 -- set; every other catalogue is shared. Codes that the form reads as whole numbers (region,

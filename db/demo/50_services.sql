@@ -35,3 +35,13 @@ VALUES
     ('U0001', 6, 'Y', 'SINGLE', 'BLENDER RED 101'),
     ('U0001', 7, 'Y', 'GIFT', 'GIFT CARD 50')
 ON CONFLICT (user_code, sort_order) DO NOTHING;
+
+-- The twin desks rank the same items, so that their order 100104 (record form demo data) offers
+-- them in its ranked list.
+WITH desk (user_code) AS (VALUES ('U0003'), ('U0004'))
+INSERT INTO bo_soap_catalog (user_code, sort_order, in_ranking, variant_name, item_name)
+SELECT d.user_code, c.sort_order, c.in_ranking, c.variant_name, c.item_name
+FROM bo_soap_catalog AS c
+CROSS JOIN desk AS d
+WHERE c.user_code = 'U0001'
+ON CONFLICT (user_code, sort_order) DO NOTHING;

@@ -1,5 +1,7 @@
--- How many records already carry a key, in any form: the form asks before it opens one of
--- them in place of a new record. The key may come in two spellings; both count.
+-- How many records of the form already carry a key: the form asks before it opens one of them in
+-- place of a new record, and its search then finds the same record. The key may come in two
+-- spellings (the order forms also look for it with their prefix); both count.
 SELECT COUNT(*) AS found
 FROM bo_record
-WHERE record_key = :record_key OR record_key = :other_key
+WHERE form_code = CAST(:form_code AS TEXT)
+  AND (record_key = CAST(:record_key AS TEXT) OR record_key = CAST(:other_key AS TEXT))

@@ -8,6 +8,7 @@
 #include "home/tool_buttons_view.h"
 #include "lookups/lookups_texts.h"
 #include "platform/deployment.h"
+#include "record_form/record_form_settings.h"
 #include "reports/calculation_settings.h"
 #include "reports/remote_folder.h"
 #include "services/archive_store.h"
@@ -64,6 +65,7 @@ QList<platform::DeploymentKey> DeploymentSetup::KnownKeys()
     keys += CalculationSettings::DeploymentKeys();
     keys += RemoteFolder::Account::DeploymentKeys();
     keys += DocumentsDeploymentKeys();
+    keys += RecordFormSettings::DeploymentKeys();
     return keys;
 }
 
@@ -98,6 +100,8 @@ void DeploymentSetup::Apply(const QString &path, bool pathGiven, bool inBackgrou
     RemoteFolder::Account::FromDeployment(deployment);
     CalculationSettings::Load(deployment);
     CheckDocumentsDeployment(deployment);
+    // The record form reads its service area and addresses when a flow needs them.
+    RecordFormSettings::Load(deployment);
     HomePage::ExternalTargetAddress(deployment);
     SessionConfig config = SessionConfig::Load(deployment);
     if (inBackground) {

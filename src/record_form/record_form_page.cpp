@@ -3,6 +3,7 @@
 #include "history_grid_model.h"
 #include "record_form_texts.h"
 
+#include "brenlow/back_office_call.h"
 #include "brenlow/back_office_request.h"
 #include "platform/application.h"
 #include "platform/clipboard.h"
@@ -193,6 +194,8 @@ QCoro::Task<> RecordFormPage::OnPageLoaded()
     if (window) {
         connect(window, &platform::Window::Closing, this, [this] {
             // The window goes whatever happens; a release the back office refuses is reported.
+            // A search still running gives back what it reserves when it ends.
+            windowClosing = true;
             platform::RunReported(this, [this] { ReleaseRecord(); });
             Q_EMIT WindowClosing();
         });
@@ -325,6 +328,17 @@ double PositivePreference(const QString &key, double fallback)
     return value > 0 ? value : fallback;
 }
 
+// A stored font size the form cannot show (one written before sizes were checked) counts as
+// absent.
+double FontSizePreference(double fallback)
+{
+    const double value =
+        platform::Preferences::Get(RecordFormTexts::FormFontSizePreference, fallback);
+    return value >= RecordFormTexts::FontSizeMin && value <= RecordFormTexts::FontSizeMax
+        ? value
+        : fallback;
+}
+
 } // namespace
 
 void RecordFormPage::ApplyDisplaySettings()
@@ -335,7 +349,7 @@ void RecordFormPage::ApplyDisplaySettings()
     const bool inPixels = base.pointSizeF() <= 0;
     const double defaultSize = inPixels ? base.pixelSize() : base.pointSizeF();
     for (QWidget *control : DisplayControls(this)) {
-        const double size = PositivePreference(FormFontSizePreference, defaultSize);
+        const double size = FontSizePreference(defaultSize);
         QFont font = control->font();
         if (inPixels) {
             font.setPixelSize(qRound(size));
@@ -393,9 +407,10 @@ void RecordFormPage::ApplyDisplayHeights(bool)
         }
         const int height = std::max(int(PositivePreference(FormRowHeightPreference, defaultHeight)),
                                     layoutHeights.value(control, 0));
-        // The editor keeps growing with its text: the height is its least one.
+        // The editor keeps growing with its text: the height is its least one, or the one the
+        // user chose for it.
         if (auto *editor = qobject_cast<platform::Editor *>(control)) {
-            editor->SetHeightRequest(height);
+            editor->SetHeightRequest(chosenEditorHeight > 0 ? chosenEditorHeight : height);
         } else {
             control->setFixedHeight(height);
         }
@@ -493,7 +508,8 @@ void RecordFormPage::SyncTimeEntry5()
 
 void RecordFormPage::ReleaseRecord()
 {
-    if (RecordId <= 0) {
+    // The record that a search has just reserved again for the load is kept.
+    if (RecordId <= 0 || RecordId == reservedForLoad) {
         return;
     }
     brenlow::BackOfficeRequest request;
@@ -502,6 +518,25 @@ void RecordFormPage::ReleaseRecord()
         .Add(UserCodeParam, UserCode())
         .Add(DeviceAddressParam, UserContext::Instance().GetLocalIpAddress());
     request.Execute();
+}
+
+void RecordFormPage::ReleaseReservation(int recordId, const QString &userCode)
+{
+    if (recordId <= 0) {
+        return;
+    }
+    brenlow::BackOfficeRequest request;
+    request.OperationName = RecordReleaseOperation;
+    request.Parameters.Add(ReleaseRecordParam, qint32(recordId))
+        .Add(UserCodeParam, userCode)
+        .Add(DeviceAddressParam, UserContext::Instance().GetLocalIpAddress());
+    // Nobody is left to tell of a failure: the page is gone.
+    [](brenlow::BackOfficeRequest release) -> QCoro::Task<> {
+        try {
+            co_await brenlow::ExecuteAsync(std::move(release));
+        } catch (...) {
+        }
+    }(std::move(request));
 }
 
 QCoro::Task<> RecordFormPage::SaveSettingToServerAsync()

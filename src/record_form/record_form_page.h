@@ -97,6 +97,15 @@ public:
     const QStringList FixedCodesA;
     /// The clipboard field extraction that Paste data started last; none until then.
     std::shared_ptr<FieldExtractionService> Extractor;
+    /// Taps on the settings picture inside its double-tap window: 1 after a first tap, until
+    /// the window ends; the tap while it is 1 opens the font-size prompt.
+    int SettingsTapCount = 0;
+    /// Completions of the empty item entry while a record is loaded; only the second opens the
+    /// ranked list, so it opens once for each form (the count is never reset).
+    int ExternalListTries = 0;
+    /// Taps on the remarks caption inside its double-tap window; -1 while the height prompt is
+    /// open.
+    int EditorTapCount = 0;
 
     // --- Operations other screens use ------------------------------------------------------
     /// Searches the record whose key SearchEntry holds (reserving it for the user) and, when
@@ -162,6 +171,15 @@ public:
     void FillPickerField(const QString &key, const QString &value);
     /// Font sizes and row heights of the inputs, from the user's two preferences.
     void ApplyDisplaySettings();
+    /// Asks the back office for the balances of the typed amount and writes them into the
+    /// amount, the three lookup entries and the payments; returns at once.
+    void RefreshBalances();
+    /// The refresh as an awaitable step. Its own writes start no further refresh, and a refresh
+    /// asked for while one runs runs once after it. A failure of the request is told; an answer
+    /// without a row, a column or a number ends it silently, keeping what it wrote.
+    QCoro::Task<> RefreshBalancesAsync();
+    /// Whether a balance refresh runs.
+    bool IsRefreshingBalances() const { return balanceRunning; }
     /// Uploads the clipboard's text as a form setting; failures are ignored.
     QCoro::Task<> SaveSettingToServerAsync();
     /// Deletes the archived records of `key` unless Sec18Switch2 is on or the key is empty;
@@ -470,6 +488,35 @@ private:
     // The location preview and the service-area check, queued by the dropdown handlers.
     void RunOnMainThreadA();
     void RunOnMainThreadB();
+    void ShowLocationPreview();
+    void CheckServiceArea();
+
+    // Popups (record_form_popups.cpp).
+    QCoro::Task<> OnSettingsTappedAsync();
+    QCoro::Task<> ShowFontSizePromptAsync();
+    QCoro::Task<> OpenSettingsPopupAsync();
+    QCoro::Task<> SendQueryAsync(QString stamp, QString note, QString secondNote);
+    // The close button of the quick-entry popup: pops the form's navigation.
+    void CloseQuickEntryPopup();
+    // Side flows (record_form_flows.cpp).
+    QCoro::Task<> OpenMapLinkAsync();
+    QCoro::Task<> OnEditorCaptionTappedAsync();
+    void OnStampPickerLeft(int stamp);
+    // Whether `entry`, which lost the focus, was left for another field of its window (not for
+    // another window, such as an alert), so that its time is taken.
+    bool LeftForAnotherField(const platform::Entry *entry) const;
+    // Bumped by each tap of the two double-tap windows, so that an earlier tap's wait does not
+    // end a later tap's window.
+    int settingsTapGeneration = 0;
+    int editorTapGeneration = 0;
+    // The editor height the user chose, kept through the passes of the display heights; 0 while
+    // none was chosen.
+    int chosenEditorHeight = 0;
+    // The balance refresh: one at a time, and above 0 while code writes the entries it reads
+    // (its own writes, the load's, the lookup pages' amounts), which start none.
+    bool balanceRunning = false;
+    bool balanceAgain = false;
+    int balanceQuiet = 0;
 
     // The nine searchable dropdowns over the lists above.
     std::unique_ptr<SearchableDropdown<FormCatalogValueA>> dropdown1;
@@ -504,12 +551,31 @@ private:
     // Search and load (record_form_search.cpp)
     // Gives each control that a record column fills the column's name as its load name.
     void AssignLoadNames();
+    // The load's writes into the controls, and the requests that follow them (units, variant,
+    // history); throws when one of those requests fails.
+    void LoadRecordFields(const brenlow::ResultTable &record, QStringList &unreadable,
+                          QStringList &unknownCodes);
+    void LoadColumns(const brenlow::ResultTable &record, QStringList &unreadable,
+                     QStringList &unknownCodes);
     void CleanKey();
     void ApplyStatusBanners();
     // The loaded record; its row 0 is the record.
     brenlow::ResultTable currentRow;
     // Whether the loaded record is held by another user: the form stays read-only.
     bool heldByOther = false;
+    // Whether a step of the last load failed: the form stays read-only and refuses to save.
+    bool loadIncomplete = false;
+    // Above 0 while a load writes the record into the controls: the switches' handlers show
+    // what the record holds and change nothing else.
+    int loadDepth = 0;
+    // The record a search has just reserved for the load that follows: the load's reset gives
+    // back only another record.
+    int reservedForLoad = -1;
+    // The window is closing: a search that ends now gives back what it reserved.
+    bool windowClosing = false;
+    // Gives back the reservation of `recordId` without the page, as a search that ends after
+    // its window went does.
+    static void ReleaseReservation(int recordId, const QString &userCode);
 
     // Save (record_form_save.cpp)
     // The unlock dialogue of a locked record, and the unlock request with the reload after it.
@@ -519,6 +585,9 @@ private:
     brenlow::BackOfficeParameters BuildSaveParameters() const;
     // The first control whose text is longer than the back office takes, as an alert text.
     QString TooLongProblem() const;
+    // The first time entry whose typed text the save sends and that holds no time, as an
+    // alert text.
+    QString StampTimeProblem() const;
     // The required-field checks of the save flow; shows the first problem and moves the focus.
     QCoro::Task<bool> CheckRequiredFieldsAsync();
     void ApplySaveDefaults();

@@ -25,6 +25,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QListView>
 #include <QPalette>
@@ -38,6 +39,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <functional>
 #include <utility>
 
 using namespace Qt::StringLiterals;
@@ -160,6 +162,8 @@ QString ToneRules()
         rules += page + u"QPushButton:focus, "_s + page + u"#Sec15LiveDataButton:focus, "_s + page
             + u"#Sec16LiveDataButton:focus { border-color: "_s + Css(color) + u"; }\n"_s;
         rules += page + u"platform--Switch { qproperty-focusColor: "_s + Css(color) + u"; }\n"_s;
+        rules += page + u"#SettingsImage:focus, "_s + page
+            + u"#Sec18Caption1:focus { border-color: "_s + Css(color) + u"; }\n"_s;
     }
     for (const auto &[name, color] : LinkColors) {
         rules += u"#FormSelf["_s + QLatin1String(FormLinkProperty) + u"=\""_s + name
@@ -191,6 +195,7 @@ QDateEdit:disabled {
     background-color: %4;
 }
 QDateEdit > QLineEdit:disabled { color: %3; }
+platform--Entry[formInput="true"][blinkLit="true"] { background-color: red; }
 QLabel { font-weight: bold; }
 QLabel[plainLabel="true"] { font-weight: normal; }
 QPushButton { border: 2px solid transparent; }
@@ -205,6 +210,7 @@ QPushButton[barButton="true"] {
     max-height: 24px;
 }
 #Sec18Button3 { padding: 8px 12px; }
+#SettingsImage, #Sec18Caption1 { border: 2px solid transparent; }
 QListView[dropdownList="true"] {
     color: %1;
     background-color: %2;
@@ -263,6 +269,38 @@ private:
             input->setPalette(palette);
         }
     }
+};
+
+// A label that acts on a tap takes the keyboard focus as well, and Space or Return taps it, so
+// that its flow is reached without a mouse.
+class KeyTap : public QObject
+{
+public:
+    KeyTap(QLabel *label, std::function<void()> action)
+        : QObject(label)
+        , action(std::move(action))
+    {
+        label->setFocusPolicy(Qt::StrongFocus);
+        label->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::KeyPress) {
+            const auto *key = static_cast<QKeyEvent *>(event);
+            const bool taps = key->key() == Qt::Key_Space || key->key() == Qt::Key_Return
+                || key->key() == Qt::Key_Enter;
+            if (taps && key->modifiers() == Qt::NoModifier && !key->isAutoRepeat()) {
+                action();
+                return true;
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void()> action;
 };
 
 // The sizes the form gives its controls. Inputs take theirs in code: the page has the
@@ -574,6 +612,8 @@ public:
         BACKDESK_NAMED(p.Sec3Label) = Caption(p.Sec3Row2, Sec3LabelText);
         BACKDESK_NAMED(p.LookupCEntry) = Entry(p.Sec3Row2, 100);
         p.LookupCEntry->setReadOnly(true);
+        // A click opens its lookup page; Tab passes it by, so walking the form opens nothing.
+        p.LookupCEntry->setFocusPolicy(Qt::ClickFocus);
         Add(RowOf(p.Sec3Row2), { p.Sec3Label, p.LookupCEntry });
         End(RowOf(p.Sec3Row2));
         column->addWidget(p.Sec3Row2);
@@ -604,9 +644,11 @@ public:
         BACKDESK_NAMED(p.Sec4Label2) = Caption(s, Sec4Label2Text);
         BACKDESK_NAMED(p.LookupDEntry) = Entry(s, 100);
         p.LookupDEntry->setReadOnly(true);
+        p.LookupDEntry->setFocusPolicy(Qt::ClickFocus);
         QLabel *caption = Caption(s, Sec4Caption1);
         BACKDESK_NAMED(p.LookupBEntry) = Entry(s, 100);
         p.LookupBEntry->setReadOnly(true);
+        p.LookupBEntry->setFocusPolicy(Qt::ClickFocus);
         Add(balanceRow, { p.Sec4Label2, p.LookupDEntry, caption, p.LookupBEntry });
         End(balanceRow);
     }
@@ -1106,6 +1148,7 @@ void RecordFormPage::InitializeComponent()
     using platform::Switch;
     Connect(this, &platform::Page::Loaded, this, &RecordFormPage::OnPageLoaded);
     platform::OnTapped(SettingsImage, this, [this] { ShowSettingsPopup(); });
+    new KeyTap(SettingsImage, [this] { ShowSettingsPopup(); });
 
     connect(SearchEntry, &Entry::Unfocused, this, &RecordFormPage::OnKeyUnfocused);
     connect(SearchEntry, &Entry::textChanged, this, &RecordFormPage::OnKeyTextChanged);
@@ -1206,6 +1249,7 @@ void RecordFormPage::InitializeComponent()
     connect(FormWebView, &platform::WebView::Navigated, this, &RecordFormPage::OnWebViewNavigated);
     FormWebView->SetSource(FormWebSource);
     platform::OnTapped(Sec18Caption1, this, [this] { EditorLabelTapped(); });
+    new KeyTap(Sec18Caption1, [this] { EditorLabelTapped(); });
 }
 
 void RecordFormPage::ApplyFormTone()

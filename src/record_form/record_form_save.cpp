@@ -1,5 +1,8 @@
+#include "record_form_amounts.h"
 #include "record_form_captions.h"
 #include "record_form_page.h"
+#include "record_form_rules.h"
+#include "record_form_scopes.h"
 #include "record_form_texts.h"
 
 #include "brenlow/back_office_call.h"
@@ -27,8 +30,10 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QTime>
 #include <QTimeEdit>
 
+#include <exception>
 #include <stdexcept>
 #include <variant>
 
@@ -63,12 +68,6 @@ QString StampValue(const QDateEdit *date, const QTimeEdit *time, const platform:
         return EmptyDateText;
     }
     return date->date().toString(DateOnlyFormat) + JoinText + time->time().toString(IsoTimeFormat);
-}
-
-// A date picker's date with the text of the time entry beside it.
-QString DateWithEntry(const QDateEdit *date, const platform::Entry *time)
-{
-    return date->date().toString(DateOnlyFormat) + JoinText + time->text();
 }
 
 // The code of the first item whose text is the entry's text exactly; NoCodeText otherwise.
@@ -170,18 +169,27 @@ QString AuxStampValue(const QString &shown)
     return stamp.isValid() ? stamp.toString(IsoStampFormat) : EmptyDateText;
 }
 
-// A number as the form writes amounts; `what` names the field when the text is not a number.
-double ReadAmount(const QString &text, const QString &what)
+// An amount as the form writes amounts; `what` names the field when the text is not a number.
+brenlow::Decimal ReadAmount(const QString &text, const QString &what)
 {
-    if (!brenlow::Decimal::TryParse(text.trimmed())) {
+    const std::optional<brenlow::Decimal> amount = RecordFormAmounts::Read(text);
+    if (!amount) {
         throw std::invalid_argument(NotANumberText.arg(what, text).toStdString());
     }
-    return text.trimmed().toDouble();
+    return *amount;
 }
 
-QString FormatAmount(double value)
+QString FormatAmount(const brenlow::Decimal &value)
 {
-    return QString::number(value, 'f', AmountDecimals);
+    return RecordFormAmounts::Rounded(value, AmountDecimals).Text();
+}
+
+// A date picker's date with the time of the entry beside it, as hours and minutes; the entry
+// was checked to hold a time before the save was sent.
+QString DateWithEntry(const QDateEdit *date, const platform::Entry *time)
+{
+    return date->date().toString(DateOnlyFormat) + JoinText
+        + RecordFormRules::ReadTypedTime(time->text()).toString(ShortTimeFormat);
 }
 
 } // namespace
@@ -316,6 +324,21 @@ QString RecordFormPage::TooLongProblem() const
         if (entry->text().size() > DropdownTextMaxLength) {
             const QString field = what.isEmpty() ? entry->objectName() : what.toLower();
             return TooLongText.arg(field).arg(entry->text().size()).arg(DropdownTextMaxLength);
+        }
+    }
+    return {};
+}
+
+QString RecordFormPage::StampTimeProblem() const
+{
+    // Only these two times are sent as typed; the other stamps go from their pickers.
+    const std::pair<const platform::Entry *, QString> sent[] {
+        { Stamp1TimeEntry, Stamp1TimeName },
+        { Sec4Entry, Sec4TimeName },
+    };
+    for (const auto &[entry, what] : sent) {
+        if (!RecordFormRules::ReadTypedTime(entry->text()).isValid()) {
+            return StampTimeRefusedText.arg(what, entry->text());
         }
     }
     return {};
@@ -480,17 +503,29 @@ QCoro::Task<RecordFormPage::SaveOutcome> RecordFormPage::SaveRecordAsync()
     FormBusyIndicator->SetRunning(true);
 
     // The lock and the required fields hold for every caller, not only for the save button.
-    if (SaveButton->text() == LockedCaption || heldByOther) {
-        const QString why = heldByOther ? SaveHeldText : SaveLockedText;
+    if (SaveButton->text() == LockedCaption || heldByOther || loadIncomplete) {
+        const QString why = loadIncomplete ? SaveIncompleteText
+            : heldByOther                  ? SaveHeldText
+                                           : SaveLockedText;
         FinishSave(SaveOutcome::Locked, why);
         co_await DisplayAlert(NoticeAlertTitle, why, SaveAlertButtonText);
         co_return SaveOutcome::Locked;
     }
+    // The refusals come before the save's own changes, so a refused save leaves the form as it
+    // was.
     if (!co_await CheckRequiredFieldsAsync()) {
         co_return SaveOutcome::Incomplete;
     }
     if (!self) {
         co_return SaveOutcome::Incomplete;
+    }
+    for (const auto &[problem, title] : { std::pair { TooLongProblem(), TooLongTitle },
+                                          std::pair { StampTimeProblem(), BadTimeTitle } }) {
+        if (!problem.isEmpty()) {
+            FinishSave(SaveOutcome::Incomplete, problem);
+            co_await DisplayAlert(title, problem, SaveAlertButtonText);
+            co_return SaveOutcome::Incomplete;
+        }
     }
 
     // Defaults, the charge check of a new record and the automatic note.
@@ -519,12 +554,6 @@ QCoro::Task<RecordFormPage::SaveOutcome> RecordFormPage::SaveRecordAsync()
         FormEditor->SetText(note + (quickEntry ? AutoNoteSuffixB : AutoNoteSuffixA));
     }
     CleanKey();
-    const QString tooLong = TooLongProblem();
-    if (!tooLong.isEmpty()) {
-        FinishSave(SaveOutcome::Incomplete, tooLong);
-        co_await DisplayAlert(TooLongTitle, tooLong, SaveAlertButtonText);
-        co_return SaveOutcome::Incomplete;
-    }
 
     // The request. It runs in one transaction: when the back office stops answering, nothing
     // of it is kept, and it says so.
@@ -580,11 +609,20 @@ QCoro::Task<RecordFormPage::SaveOutcome> RecordFormPage::SaveRecordAsync()
     if (!self) {
         co_return SaveOutcome::Saved;
     }
-    // The reload shows what the back office now holds; the save is over once it is shown.
+    // The reload shows what the back office now holds; the save is over once it is shown, or
+    // once a step of the reload failed (which is told): the record is saved either way.
     ShowSaveAlerts = true;
-    co_await SearchRecordAsync();
+    std::exception_ptr reloadFailure;
+    try {
+        co_await SearchRecordAsync();
+    } catch (...) {
+        reloadFailure = std::current_exception();
+    }
     if (!self) {
         co_return SaveOutcome::Saved;
+    }
+    if (reloadFailure) {
+        platform::ReportFailure(this, reloadFailure);
     }
     FinishSave(SaveOutcome::Saved, saved);
     co_return SaveOutcome::Saved;
@@ -663,14 +701,19 @@ void RecordFormPage::CheckAndAlert()
 
 void RecordFormPage::ApplyAmountA(const QString &amount)
 {
-    const double current = ReadAmount(LookupCEntry->text(), QStringLiteral("amount"));
-    LookupCEntry->setText(FormatAmount(current - ReadAmount(amount, QStringLiteral("amount"))));
+    const brenlow::Decimal current = ReadAmount(LookupCEntry->text(), QStringLiteral("amount"));
+    const brenlow::Decimal applied = ReadAmount(amount, QStringLiteral("amount"));
+    // The lookup page saves the form next; its write starts no balance refresh.
+    const DepthScope quiet(balanceQuiet);
+    LookupCEntry->setText(FormatAmount(RecordFormAmounts::Difference(current, applied)));
 }
 
 void RecordFormPage::ApplyAmountB(const QString &amount)
 {
-    const double current = ReadAmount(LookupDEntry->text(), QStringLiteral("credit"));
-    LookupDEntry->setText(FormatAmount(current - ReadAmount(amount, QStringLiteral("amount"))));
+    const brenlow::Decimal current = ReadAmount(LookupDEntry->text(), QStringLiteral("credit"));
+    const brenlow::Decimal applied = ReadAmount(amount, QStringLiteral("amount"));
+    const DepthScope quiet(balanceQuiet);
+    LookupDEntry->setText(FormatAmount(RecordFormAmounts::Difference(current, applied)));
 }
 
 // --- Unlock -----------------------------------------------------------------------------------

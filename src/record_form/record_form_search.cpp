@@ -4,6 +4,8 @@
 
 #include "record_form_captions.h"
 #include "record_form_page.h"
+#include "record_form_rules.h"
+#include "record_form_scopes.h"
 #include "record_form_texts.h"
 
 #include "brenlow/back_office_request.h"
@@ -13,6 +15,7 @@
 #include "platform/picker.h"
 #include "platform/switch.h"
 #include "platform/unsaved_work.h"
+#include "platform/window.h"
 #include "session/session_texts.h"
 #include "session/user_context.h"
 #include "widgets/back_office_alert.h"
@@ -27,6 +30,7 @@
 #include <QPushButton>
 #include <QTimeEdit>
 
+#include <exception>
 #include <functional>
 
 using namespace RecordFormTexts;
@@ -166,16 +170,20 @@ QCoro::Task<> RecordFormPage::RunKeyCheckAsync()
                               SessionTexts::AlertOkText);
         co_return;
     }
+    // The check looks where the search looks: in this form, and for the two order forms also
+    // under the key with its prefix, so that its "open it?" always finds the record.
+    const bool prefixed = FormCode == FormCodeA1 || FormCode == FormCodeA3;
     brenlow::BackOfficeRequest check;
     check.OperationName = KeyCheckOperation;
     check.Parameters.Add(KeyCheckParamA, key)
-        .Add(KeyCheckParamB, key)
+        .Add(KeyCheckParamB, prefixed ? KeyPrefix + key : key)
         .Add(UserCodeParam, UserCode())
         .Add(KeyCheckParamC, qint32(0))
         .Add(KeyCheckParamD, qint32(0))
         .Add(KeyCheckParamE, qint32(0))
         .Add(KeyCheckParamF, qint32(0))
-        .Add(KeyCheckParamG, qint32(0));
+        .Add(KeyCheckParamG, qint32(0))
+        .Add(SearchFormParam, FormCode);
     const std::optional<brenlow::ResultTable> found = co_await widgets::ExecuteOrAlert(
         this, check, { SearchFailedTitle, SearchFailedMessage, SessionTexts::AlertOkText });
     if (!self || !found || found->IsEmpty() || !found->HasColumn(KeyCheckCountColumn)) {
@@ -235,15 +243,33 @@ QCoro::Task<bool> RecordFormPage::SearchRecordAsync()
     };
     const widgets::FailureAlert failed { SearchFailedTitle, SearchFailedMessage,
                                          SessionTexts::AlertOkText };
+    // A search reserves the record it finds. When the form goes (or its window closed) while
+    // the search runs, nobody loads the record any more: the reservation goes back. A window
+    // whose close was called off is still on screen, and its form loads on.
+    const QString userCode = UserCode();
+    const auto abandoned = [&self, &userCode](const std::optional<brenlow::ResultTable> &found) {
+        const platform::Window *window = self ? self->GetWindow() : nullptr;
+        if (self && !(self->windowClosing && !(window && window->isVisible()))) {
+            return false;
+        }
+        if (found && Found(*found)) {
+            bool isNumber = false;
+            const int id = found->Text(0, RecordIdColumn).toInt(&isNumber);
+            if (isNumber) {
+                ReleaseReservation(id, userCode);
+            }
+        }
+        return true;
+    };
     std::optional<brenlow::ResultTable> found =
         co_await widgets::ExecuteOrAlert(this, search(key), failed);
-    if (!self || !found) {
+    if (abandoned(found) || !found) {
         co_return false;
     }
     // The two order forms also know their keys with the prefix before them.
     if (!Found(*found) && (FormCode == FormCodeA1 || FormCode == FormCodeA3)) {
         found = co_await widgets::ExecuteOrAlert(this, search(KeyPrefix + key), failed);
-        if (!self || !found) {
+        if (abandoned(found) || !found) {
             co_return false;
         }
     }
@@ -347,28 +373,176 @@ QCoro::Task<> RecordFormPage::LoadRecord(brenlow::ResultTable record)
         return record.HasColumn(column) ? record.Text(0, column) : QString();
     };
 
-    // The reset for a new record, without its question; it puts the key back.
+    // The reset for a new record, without its question; it puts the key back. The record the
+    // search has just reserved stays reserved: the reset gives back only another one.
     TypedKey = SearchEntry->text();
     ShowSaveAlerts = false;
+    reservedForLoad = recordId;
     co_await NewRecordAsync();
     if (!self) {
         co_return;
     }
+    reservedForLoad = -1;
     ShowSaveAlerts = true;
     TypedKey.clear();
     RecordId = recordId;
     currentRow = record;
-    heldByOther = false;
+    loadIncomplete = false;
+    // Who holds the record is decided first, from the search's own answer: whatever fails
+    // below, a record someone else holds stays read-only.
+    heldByOther =
+        cell(LockedFlagColumn) == SessionTexts::FlagYes && cell(LockHolderColumn) != UserCode();
+    if (heldByOther) {
+        SaveButton->setText(LockedCaption);
+        ApplyInputStateForLoadedRecord();
+    }
+
+    QStringList unreadable;
+    QStringList unknownCodes;
+    std::exception_ptr failure;
+    try {
+        LoadRecordFields(record, unreadable, unknownCodes);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!self) {
+        co_return;
+    }
+
+    // The lists that the load's writes opened close before anything waits, and long texts show
+    // from their start, as a person reads them.
+    HideAllPanels();
+    for (platform::Entry *entry : findChildren<platform::Entry *>()) {
+        if (!entry->hasFocus()) {
+            entry->setCursorPosition(0);
+        }
+    }
+    // The form shows what the back office holds: nothing of it is the user's yet.
+    edits->MarkClean();
+
+    if (failure) {
+        // What loaded is not the whole record: nothing of it may be saved over the back office's.
+        loadIncomplete = true;
+        ApplyInputStateForLoadedRecord();
+        QString why;
+        try {
+            std::rethrow_exception(failure);
+        } catch (const std::exception &error) {
+            why = QString::fromUtf8(error.what());
+        } catch (...) {
+        }
+        co_await DisplayAlert(UnreadableRecordTitle, LoadIncompleteText.arg(why),
+                              SessionTexts::AlertOkText);
+        co_return;
+    }
+
+    if (heldByOther) {
+        brenlow::BackOfficeRequest holder;
+        holder.OperationName = LockHolderOperation;
+        holder.Parameters.Add(HolderRecordParam, qint32(RecordId));
+        const std::optional<brenlow::ResultTable> found =
+            co_await widgets::ExecuteOrAlert(this, holder);
+        if (!self) {
+            co_return;
+        }
+        QString name = cell(LockHolderColumn);
+        if (found && !found->IsEmpty() && found->HasColumn(FullNameColumn)) {
+            name = found->Text(0, FullNameColumn);
+        }
+        co_await DisplayAlert(ConfirmTitle, HeldByText + name, SessionTexts::AlertCloseText);
+        if (!self) {
+            co_return;
+        }
+    }
+    if (SaveButton->text() == LockedCaption) {
+        ApplyInputStateForLoadedRecord();
+        SaveButton->setEnabled(true);
+    }
+    HideAllPanels();
+    if (!ExtraTextA.isEmpty() && !ExtraTextB.isEmpty()) {
+        // The record is loaded whatever becomes of the texts; a refusal is told.
+        platform::RunReported(this, [this] { LoadRecordExtras(); });
+    }
+
+    if (!unreadable.isEmpty() || !unknownCodes.isEmpty()) {
+        QStringList messages;
+        if (!unreadable.isEmpty()) {
+            messages.append(UnreadableFieldsMessage.arg(unreadable.join(u", ")));
+        }
+        if (!unknownCodes.isEmpty()) {
+            messages.append(UnknownCodesMessage.arg(unknownCodes.join(u", ")));
+        }
+        co_await DisplayAlert(UnreadableRecordTitle, messages.join(u"\n\n"),
+                              SessionTexts::AlertOkText);
+        if (!self) {
+            co_return;
+        }
+    }
+    // The balances as the back office has them for the loaded amount, once.
+    co_await RefreshBalancesAsync();
+}
+
+void RecordFormPage::LoadRecordFields(const brenlow::ResultTable &record, QStringList &unreadable,
+                                      QStringList &unknownCodes)
+{
+    const auto cell = [&record](const QString &column) {
+        return record.HasColumn(column) ? record.Text(0, column) : QString();
+    };
     if (SearchEntry->text() != cell(RecordKeyColumn)) {
         SearchEntry->setText(cell(RecordKeyColumn));
     }
     QueryPopupButton->setVisible(RecordId > 0);
     Sec5Label1->setText(cell(LoadCaptionColumn));
 
+    {
+        // The record's writes show what it holds: the switches' handlers change nothing else,
+        // and the entries the balances read start no refresh.
+        const DepthScope loading(loadDepth);
+        LoadColumns(record, unreadable, unknownCodes);
+
+        // The site rows and their units, then the lists that follow the item.
+        Dropdown6Entry->setText(cell(Dropdown6Column));
+        Dropdown8Entry->setText(cell(Dropdown8Column));
+        LoadSubListA();
+        LoadSubListB();
+        LookupEnteredCode();
+        Dropdown7Entry->setText(cell(Dropdown7Column));
+        Dropdown9Entry->setText(cell(Dropdown9Column));
+        // The item's default variant must not replace the record's own.
+        if (const QString variant = cell(Dropdown5Column); variant != ZeroText) {
+            const std::optional<QString> text = TextOfCode(L_Dd5Items, variant);
+            Dropdown5Entry->setText(text ? *text : QString());
+        }
+        if (!Sec5Entry->text().isEmpty() && Sec5Entry->text() != ZeroText) {
+            Sec5Switch->setToggled(true);
+        }
+    }
+    for (QListView *list : { Dropdown2List, Dropdown5List, Dropdown3List, Dropdown6List,
+                             Dropdown8List, Dropdown7List, Dropdown9List }) {
+        list->hide();
+    }
+    if (Dropdown4Entry->text() == ZeroText) {
+        Dropdown4Entry->clear();
+        Dropdown5Entry->clear();
+    }
+
+    // The header's banner and the lock. The form is locked by the first five banners'
+    // conditions, whichever banner shows last, and by another user's hold.
+    SaveButton->setText(LoadedCaption);
+    ApplyStatusBanners();
+    if (heldByOther) {
+        SaveButton->setText(LockedCaption);
+    }
+    SearchEntry->setReadOnly(true);
+    LoadHistoryGridA();
+    LoadHistoryGridB();
+}
+
+void RecordFormPage::LoadColumns(const brenlow::ResultTable &record, QStringList &unreadable,
+                                 QStringList &unknownCodes)
+{
     // Every column into the control that carries its name; what cannot be read is named to
     // the user afterwards, and the rest still loads.
-    QStringList unreadable;
-    QStringList unknownCodes;
     const struct
     {
         const QString &column;
@@ -442,10 +616,9 @@ QCoro::Task<> RecordFormPage::LoadRecord(brenlow::ResultTable record)
             break;
         }
         case widgets::BoundKind::Switch:
-            // A switch is turned on here, never off: the reset turned every one off already.
-            if (value == SessionTexts::FlagYes || value.toLower() == TrueText) {
-                widgets::SetOn(control, true);
-            }
+            // On and off as the record holds it: the reset leaves some switches on (automatic
+            // recalculation) and others as the last record had them.
+            widgets::SetOn(control, value == SessionTexts::FlagYes || value.toLower() == TrueText);
             break;
         case widgets::BoundKind::Picker:
             if (const ItemKey key = PickerKeyFor(name)) {
@@ -456,96 +629,6 @@ QCoro::Task<> RecordFormPage::LoadRecord(brenlow::ResultTable record)
         default:
             break;
         }
-    }
-
-    // The site rows and their units, then the lists that follow the item.
-    Dropdown6Entry->setText(cell(Dropdown6Column));
-    Dropdown8Entry->setText(cell(Dropdown8Column));
-    LoadSubListA();
-    LoadSubListB();
-    LookupEnteredCode();
-    Dropdown7Entry->setText(cell(Dropdown7Column));
-    Dropdown9Entry->setText(cell(Dropdown9Column));
-    // The item's default variant must not replace the record's own.
-    if (const QString variant = cell(Dropdown5Column); variant != ZeroText) {
-        const std::optional<QString> text = TextOfCode(L_Dd5Items, variant);
-        Dropdown5Entry->setText(text ? *text : QString());
-    }
-    if (!Sec5Entry->text().isEmpty() && Sec5Entry->text() != ZeroText) {
-        Sec5Switch->setToggled(true);
-    }
-    for (QListView *list : { Dropdown2List, Dropdown5List, Dropdown3List, Dropdown6List,
-                             Dropdown8List, Dropdown7List, Dropdown9List }) {
-        list->hide();
-    }
-    if (Dropdown4Entry->text() == ZeroText) {
-        Dropdown4Entry->clear();
-        Dropdown5Entry->clear();
-    }
-
-    // The header's banner and the lock. The form is locked by the first five banners'
-    // conditions, whichever banner shows last.
-    SaveButton->setText(LoadedCaption);
-    ApplyStatusBanners();
-    SearchEntry->setReadOnly(true);
-    LoadHistoryGridA();
-    LoadHistoryGridB();
-
-    // The lists that the load's writes opened close before anything waits, and long texts show
-    // from their start, as a person reads them.
-    HideAllPanels();
-    for (platform::Entry *entry : findChildren<platform::Entry *>()) {
-        if (!entry->hasFocus()) {
-            entry->setCursorPosition(0);
-        }
-    }
-    // The form shows what the back office holds: nothing of it is the user's yet.
-    edits->MarkClean();
-
-    const bool held =
-        cell(LockedFlagColumn) == SessionTexts::FlagYes && cell(LockHolderColumn) != UserCode();
-    if (held) {
-        // Read-only before the alert waits, so nothing can be typed into a record someone else
-        // holds while the alert is up.
-        heldByOther = true;
-        SaveButton->setText(LockedCaption);
-        ApplyInputStateForLoadedRecord();
-        brenlow::BackOfficeRequest holder;
-        holder.OperationName = LockHolderOperation;
-        holder.Parameters.Add(HolderRecordParam, qint32(RecordId));
-        const std::optional<brenlow::ResultTable> found =
-            co_await widgets::ExecuteOrAlert(this, holder);
-        if (!self) {
-            co_return;
-        }
-        QString name = cell(LockHolderColumn);
-        if (found && !found->IsEmpty() && found->HasColumn(FullNameColumn)) {
-            name = found->Text(0, FullNameColumn);
-        }
-        co_await DisplayAlert(ConfirmTitle, HeldByText + name, SessionTexts::AlertCloseText);
-        if (!self) {
-            co_return;
-        }
-    }
-    if (SaveButton->text() == LockedCaption) {
-        ApplyInputStateForLoadedRecord();
-        SaveButton->setEnabled(true);
-    }
-    HideAllPanels();
-    if (!ExtraTextA.isEmpty() && !ExtraTextB.isEmpty()) {
-        LoadRecordExtras();
-    }
-
-    if (!unreadable.isEmpty() || !unknownCodes.isEmpty()) {
-        QStringList messages;
-        if (!unreadable.isEmpty()) {
-            messages.append(UnreadableFieldsMessage.arg(unreadable.join(u", ")));
-        }
-        if (!unknownCodes.isEmpty()) {
-            messages.append(UnknownCodesMessage.arg(unknownCodes.join(u", ")));
-        }
-        co_await DisplayAlert(UnreadableRecordTitle, messages.join(u"\n\n"),
-                              SessionTexts::AlertOkText);
     }
 }
 

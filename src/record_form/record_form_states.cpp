@@ -2,6 +2,8 @@
 
 #include "record_form_captions.h"
 #include "record_form_page.h"
+#include "record_form_rules.h"
+#include "record_form_scopes.h"
 #include "record_form_texts.h"
 
 #include "brenlow/back_office_request.h"
@@ -58,42 +60,11 @@ int CategoryIndexForDistance(int metres)
 
 namespace {
 
-// Counts a reset in progress for as long as it lives, also when a step fails.
-class ResetScope
-{
-public:
-    explicit ResetScope(int &depth)
-        : depth(depth)
-    {
-        ++depth;
-    }
-    ~ResetScope() { --depth; }
-    ResetScope(const ResetScope &) = delete;
-    ResetScope &operator=(const ResetScope &) = delete;
-
-private:
-    int &depth;
-};
-
 // Hours and minutes of now, seconds dropped.
 QTime NowToTheMinute()
 {
     const QTime now = platform::Clock::TimeOfDay();
     return QTime(now.hour(), now.minute());
-}
-
-// A typed time of day: hours and minutes (14:30, 9:05, 14.30, 1430), seconds allowed.
-QTime ReadTypedTime(const QString &typed)
-{
-    const QString text = typed.trimmed();
-    for (const QString &format : { QStringLiteral("H:mm"), QStringLiteral("H:mm:ss"),
-                                   QStringLiteral("H.mm"), QStringLiteral("HHmm") }) {
-        const QTime time = QTime::fromString(text, format);
-        if (time.isValid()) {
-            return time;
-        }
-    }
-    return QLocale().toTime(text, QLocale::ShortFormat);
 }
 
 void SetPickerIndex(platform::Picker *picker, int index)
@@ -123,7 +94,7 @@ QCoro::Task<> RecordFormPage::NewRecordAsync()
     }
     // Other screens start this without waiting for it: a step the back office fails (the
     // history grids) ends in the standard alert, and the form still takes the new-record state.
-    const ResetScope scope(resetDepth);
+    const DepthScope scope(resetDepth);
     heldByOther = false;
     currentRow = {};
     platform::RunReported(this, [this, keepFields] {
@@ -201,6 +172,9 @@ void RecordFormPage::RunFullReset()
     Sec6Switch1->setToggled(FormCode != FormCodeA3);
     Sec7Entry1->setText(ZeroText);
     Dropdown2Entry->setText(ZeroText);
+    // The walk-in switch is the opposite of automatic recalculation, as a person's toggle of
+    // either pairs them; the reset sets it at once instead of starting that pairing.
+    Sec6Switch2->setToggled(!Sec6Switch1->isToggled());
 
     // Region, place, period and the contact details.
     SetPickerIndex(Sec9Picker, 0);
@@ -215,9 +189,12 @@ void RecordFormPage::RunFullReset()
     Sec13Switch2->setToggled(false);
     Sec13Switch1->setToggled(false);
     Stamp2Switch->setToggled(false);
-    // A new record is neither cancelled nor disputed, whatever the previous record was.
+    // A new record is neither cancelled nor disputed, settled nor urgent, whatever the previous
+    // record was.
     Sec14Switch1->setToggled(false);
     Sec14Switch2->setToggled(false);
+    Sec8Switch->setToggled(false);
+    Sec13Switch3->setToggled(false);
     Dropdown4Entry->setText(QString());
     Dropdown4Entry->SetBindingContext({});
     Dropdown5Entry->setText(QString());
@@ -375,7 +352,7 @@ void RecordFormPage::OnTimeCompleted(int group)
     QTimeEdit *picker = times[at];
     platform::Entry *entry = entries[at];
 
-    const QTime typed = ReadTypedTime(entry->text());
+    const QTime typed = RecordFormRules::ReadTypedTime(entry->text());
     if (!typed.isValid()) {
         // Kept as typed and marked, so that the user corrects it; the picker keeps its time.
         const QString message = BadTimeText.arg(entry->text());
@@ -503,17 +480,19 @@ QCoro::Task<> RecordFormPage::RecalculateAsync()
 
 void RecordFormPage::TriggerRecalculate(bool)
 {
-    // The layout's and the reset's own toggles pair the switches too, but start no
-    // recalculation.
-    const bool fromReset = resetDepth > 0 || FirstLoad;
-    platform::Fire(this, [this, fromReset]() -> QCoro::Task<> {
+    // The layout's, the reset's and the load's own writes pair nothing: 800 ms later the pairing
+    // would turn the walk-in switch against what the record holds.
+    if (resetDepth > 0 || loadDepth > 0 || FirstLoad) {
+        return;
+    }
+    platform::Fire(this, [this]() -> QCoro::Task<> {
         QPointer self(this);
         co_await platform::Delay(800);
         if (!self) {
             co_return;
         }
         Sec6Switch2->setToggled(!Sec6Switch1->isToggled());
-        if (Sec6Switch1->isToggled() && !fromReset) {
+        if (Sec6Switch1->isToggled()) {
             co_await RecalculateAsync();
         }
     });

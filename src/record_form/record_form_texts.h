@@ -242,7 +242,9 @@ inline const QString Sec15PickerPlaceholder = QStringLiteral("Site kind");
 
 // --- Messages -------------------------------------------------------------------------------
 inline const QString NoticeAlertTitle = QStringLiteral("Notice");
-inline const QString ConfirmTitle = QStringLiteral("Record in use");
+// The title of the form's questions and prompts: a record held by someone else, keeping the
+// fields of a new record, sending the settings, the editor's height.
+inline const QString ConfirmTitle = QStringLiteral("Record form");
 inline const QString HeldByText = QStringLiteral("This record is open for editing by ");
 inline const QString KeyExistsText1 = QStringLiteral("The key ");
 inline const QString KeyExistsText2 = QStringLiteral(" is already taken. Open that record?");
@@ -429,5 +431,137 @@ inline const QString EntryFormBlockText = QStringLiteral("#");
 inline const QString EntryFormRefusedMessage =
     QStringLiteral("Load a record that may change first.");
 inline const QString LookupOpenFailedMessage = QStringLiteral("The page \"%1\" cannot open.");
+
+// --- Settings picture, font size and the settings popup -----------------------------------------
+// Two taps on the settings picture within this window open the font-size prompt.
+inline constexpr int SettingsTapWindowMs = 800;
+inline const QString FontSizePromptMessage = QStringLiteral("Font size of the form's fields");
+inline const QString FontSizePromptCancel = QStringLiteral("Cancel");
+// What the prompt shows while no font size is stored.
+inline constexpr double FontSizePromptDefault = 4;
+// The font sizes the form takes; another answer that is a number above 0 changes nothing.
+inline constexpr double FontSizeMin = 6;
+inline constexpr double FontSizeMax = 48;
+inline const QString FontSizeRangeMessage = QStringLiteral(
+    "\"%1\" is no font size the form can show: type a number from 6 to 48. Nothing was changed.");
+inline const QString SaveSettingsMessage =
+    QStringLiteral("Send the clipboard's text to the back office as the form's settings?");
+inline const QString SaveSettingsAccept = QStringLiteral("Send it");
+// Declining opens the settings popup.
+inline const QString SaveSettingsCancel = QStringLiteral("Settings");
+
+// The field list of the settings popup: a control of the form (or a setting that names none)
+// and what people read for it. The first entry chooses nothing.
+inline const QString FieldChoiceText = QStringLiteral("Choose field");
+// A setting of the printed form that no control of the form shows.
+inline const QString ExtraFieldName = QStringLiteral("PrintTitle");
+inline const QString ReplaceButtonText = QStringLiteral("Send the replacement");
+inline const QString FieldSettingsValuePlaceholder = QStringLiteral("Value of the field");
+inline const QString FieldSettingsExtraPlaceholder = QStringLiteral("Extra (if any)");
+inline const QString FieldSettingSaveText = QStringLiteral("Save the setting");
+inline const QString FieldSettingsHelpText = QStringLiteral(
+    "Choose a field and type its value, then save it. In a replacement, * stands for any text.");
+inline const QString ReplaceMissingMessage = QStringLiteral(
+    "Type the text to replace in the first box and the text to put instead in the second.");
+inline const QString ReplaceSameMessage =
+    QStringLiteral("The two texts are the same: type the text to put instead in the second box.");
+inline const QString ReplaceSentMessage = QStringLiteral("The replacement was sent.");
+inline const QString ReplaceFromPlaceholder = QStringLiteral("The text to replace");
+inline const QString ReplaceToPlaceholder = QStringLiteral("The text to put instead");
+inline const QString ClipboardPlaceholder = QStringLiteral("The clipboard holds no text.");
+// People write "any text" as a star; the back office matches it as SQL does.
+inline const QString ReplaceFromChar = QStringLiteral("*");
+inline const QString ReplaceToChar = QStringLiteral("%");
+// The longest texts the popup sends; a longer one is refused in words and stays where it is.
+inline constexpr int FieldValueMaxLength = 500;
+inline constexpr int ReplaceTextMaxLength = 4000;
+inline const QString FieldValueTooLongMessage =
+    QStringLiteral("The value has %1 characters; a field setting holds at most %2.");
+inline const QString ReplaceTooLongMessage =
+    QStringLiteral("A text of the replacement has %1 characters; at most %2 are sent.");
+
+inline const QString FieldSettingOperation = QStringLiteral("form_field_setting_save");
+inline const QString FieldNameParam = QStringLiteral("field_name");
+inline const QString FieldValueParam = QStringLiteral("field_value");
+inline const QString FieldExtraParam = QStringLiteral("field_extra");
+inline const QString ReplaceTextOperation = QStringLiteral("text_replacement_save");
+inline const QString ReplaceNewParam = QStringLiteral("new_text");
+
+// --- Query popup
+// ----------------------------------------------------------------------------------
+inline const QString QueryTimeFormat = QStringLiteral("dd.MM.yyyy HH:mm");
+inline const QString QueryStampFormat = QStringLiteral("yyyy-MM-dd HH:mm:ss");
+inline const QString QueryDoneMessage = QStringLiteral("The back office has the query.");
+inline const QString QueryNotePlaceholder = QStringLiteral("Your note about the record");
+inline const QString QueryNote2Placeholder = QStringLiteral("A second note, if any");
+inline const QString QueryOperation = QStringLiteral("record_query");
+inline const QString QueryFormParam = QStringLiteral("form_code");
+inline const QString QueryTimeParam = QStringLiteral("asked_at");
+inline const QString QueryNoteParam = QStringLiteral("note");
+inline const QString QueryNote2Param = QStringLiteral("second_note");
+inline const QString MessageColumn = QStringLiteral("message");
+inline const QString QueryFollowUpOperation = QStringLiteral("query_follow_up");
+inline const QString QueryFollowUpParam = QStringLiteral("record_id");
+inline const QString ClipboardTextColumn = QStringLiteral("clipboard_text");
+// An answer of many rows is shown up to about this many characters of JSON, whole rows only.
+inline constexpr int QueryAnswerMaxChars = 4000;
+inline const QString QueryAnswerCutNote =
+    QStringLiteral("The answer has %1 rows; the first %2 are shown.");
+
+// --- External items popup and quick entry
+// ---------------------------------------------------------
+inline const QString ExternalItemsLoadingText =
+    QStringLiteral("Ranking the catalogue items by their distance...");
+inline const QString ExternalItemsFailedText = QStringLiteral(
+    "The ranked items could not be loaded: %1\nThe list opens once for each form: open the "
+    "record in a new form to try again.");
+inline const QString ExternalItemsEmptyText = QStringLiteral(
+    "The position service ranked no catalogue items for this position. The list opens once for "
+    "each form.");
+inline const QString QuickEntryPlaceholder = QStringLiteral("Quick text");
+inline const QString QuickEntryButtonText = QStringLiteral("Add entry");
+
+// --- Balances
+// --------------------------------------------------------------------------------------- The
+// amounts' format, and read as a decimal number the zero amount.
+inline const QString AmountFormat = QStringLiteral("0.00");
+inline const QString BalanceOperation = QStringLiteral("record_balances");
+inline const QString BalanceAmountParam = QStringLiteral("amount");
+inline const QString BalanceColumnA = QStringLiteral("total");
+inline const QString BalanceColumnB = QStringLiteral("owed");
+inline const QString BalanceColumnC = QStringLiteral("noted");
+inline const QString BalanceColumnD = QStringLiteral("debt");
+inline const QString BalanceColumnE = QStringLiteral("deposit");
+inline const QString BalanceColumnF = QStringLiteral("paid");
+inline const QString AmountNotANumberText = QStringLiteral(
+    "The amount \"%1\" is not a number (write it with a dot, such as 12.50); the balances were "
+    "not refreshed.");
+
+// --- Location preview, map link, editor height, stamps ------------------------------------------
+// Between the place and the typed text of the preview and map addresses: an encoded comma, so
+// that the two go as one query ("place, text").
+inline const QString LocationJoinText = QStringLiteral("%2C");
+inline const QString EditorHeightPromptMessage =
+    QStringLiteral("Height of the remarks in pixels (40 to 2000)");
+inline const QString EditorHeightPlaceholder = QStringLiteral("Height in px");
+inline constexpr int EditorTapWindowMs = 600;
+inline constexpr int EditorHeightMin = 40;
+inline constexpr int EditorHeightMax = 2000;
+// A stamp's time entry that does not hold a time blinks this often, this far apart.
+inline constexpr int BlinkToggles = 5;
+inline constexpr int BlinkIntervalMs = 200;
+inline const QString BadTimeTitle = QStringLiteral("Time not usable");
+inline const QString StampTimeRefusedText = QStringLiteral(
+    "The %1 \"%2\" is not a time of day; type it as hours and minutes, such as 14:30. Nothing "
+    "was saved.");
+inline const QString Stamp1TimeName = QStringLiteral("opening time");
+inline const QString Sec4TimeName = QStringLiteral("time of recording");
+
+// --- A load that did not end
+// ----------------------------------------------------------------------
+inline const QString LoadIncompleteText = QStringLiteral(
+    "The record did not load completely, so it stays read-only; search it again. (%1)");
+inline const QString SaveIncompleteText = QStringLiteral(
+    "The record did not load completely; search it again before saving. Nothing was saved.");
 
 } // namespace RecordFormTexts

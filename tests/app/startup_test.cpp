@@ -358,7 +358,15 @@ INSTANTIATE_TEST_SUITE_P(
         StartCase { "notice_timeout_out_of_range", "[Notice]\nTimeoutMs = 5\n",
                     QStringLiteral("'Notice/TimeoutMs'") },
         StartCase { "back_office_address_malformed", "[BackOffice]\nUrl = mysql://somewhere/db\n",
-                    QStringLiteral("'BackOffice/Url'") }),
+                    QStringLiteral("'BackOffice/Url'") },
+        StartCase { "service_area_minimum_above_maximum",
+                    "[RecordForm]\nServiceAreaLatMin = 58\nServiceAreaLatMax = 50\n"
+                    "ServiceAreaLonMin = -8\nServiceAreaLonMax = 2\n",
+                    QStringLiteral("'RecordForm/ServiceAreaLatMin'") },
+        StartCase { "service_area_bound_missing", "[RecordForm]\nServiceAreaLatMin = 50\n",
+                    QStringLiteral("'RecordForm/ServiceAreaLatMax'") },
+        StartCase { "map_link_not_a_web_address", "[RecordForm]\nMapLinkPrefix = maps?q=\n",
+                    QStringLiteral("'RecordForm/MapLinkPrefix'") }),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(DeploymentSetupTest, EveryDocumentedKey_IsAcceptedAndApplied)

@@ -50,4 +50,39 @@ inline const QByteArray SoapReplyB = QByteArrayLiteral(
     "</Position>"
     "</Positions></ListPositionsResult></ListPositionsResponse></soap:Body></soap:Envelope>");
 
+// The record form's location preview: the place it was asked for (the query's "place"), and
+// the distance in metres from the depot that the form reads from data-distance. The distance is
+// made up from the place's text, so that places fall into different categories.
+inline const QByteArray PreviewPage = QByteArrayLiteral(R"(<!DOCTYPE html>
+<html><head><meta charset="utf-8"><title>Location preview</title></head>
+<body style="font-family: sans-serif">
+<h1>Location preview</h1>
+<p id="place"></p>
+<p id="distance" data-distance="0"></p>
+<script>
+var place = new URLSearchParams(location.search).get('place') || '';
+var metres = 0;
+for (var i = 0; i < place.length; ++i) { metres = (metres * 31 + place.charCodeAt(i)) % 14500; }
+metres += 500;
+document.getElementById('place').textContent = place;
+var distance = document.getElementById('distance');
+distance.setAttribute('data-distance', String(metres));
+distance.textContent = metres + ' m from the depot';
+</script>
+</body></html>
+)");
+
+// The page the record form's map link opens in the browser: the place it names.
+inline const QByteArray MapPage = QByteArrayLiteral(R"(<!DOCTYPE html>
+<html><head><meta charset="utf-8"><title>Demo map</title></head>
+<body style="font-family: sans-serif">
+<h1>Demo map</h1>
+<p>The demo has no map of its own; a real deployment's map link opens its map at:</p>
+<p id="place" style="font-weight: bold"></p>
+<script>
+document.getElementById('place').textContent = new URLSearchParams(location.search).get('q') || '';
+</script>
+</body></html>
+)");
+
 } // namespace demo_replies

@@ -1,5 +1,7 @@
-// backdesk-service-peers: the demo's web API and SOAP position service on the loopback ports that
-// a deployment file names (WebApi/Base, Soap/Address), answering as demo_service_replies.h says.
+// backdesk-service-peers: the demo's web API, SOAP position service and the record form's
+// location pages on the loopback ports that a deployment file names (WebApi/Base, Soap/Address,
+// RecordForm/LocationPreviewPrefix and RecordForm/MapLinkPrefix), answering as
+// demo_service_replies.h says.
 // scripts/run starts it beside the client and stops it with the client.
 //
 //   backdesk-service-peers --deployment deploy/demo.ini
@@ -17,6 +19,7 @@
 #include <QUrl>
 
 #include <csignal>
+#include <map>
 #include <memory>
 #include <sys/prctl.h>
 #include <unistd.h>
@@ -55,6 +58,7 @@ int main(int argc, char *argv[])
     }
     std::unique_ptr<testing_peers::HttpPeer> webApi;
     std::unique_ptr<testing_peers::SoapPeer> soap;
+    std::map<int, std::unique_ptr<testing_peers::HttpPeer>> pages;
     try {
         const auto deployment = platform::Deployment::Load(
             arguments[at + 1], platform::Deployment::MissingFile::IsRefused);
@@ -71,6 +75,23 @@ int main(int argc, char *argv[])
             soap->Answer("urn:backdesk:positions/OpenSession", demo_replies::SoapReplyA);
             soap->Answer("urn:backdesk:positions/ListPositions", demo_replies::SoapReplyB);
             err << "SOAP peer on 127.0.0.1:" << soap->Port() << "\n";
+        }
+        // The record form's pages: the preview that the form reads a distance from, and the map.
+        const std::pair<QString, const QByteArray *> locationPages[] {
+            { QStringLiteral("RecordForm/LocationPreviewPrefix"), &demo_replies::PreviewPage },
+            { QStringLiteral("RecordForm/MapLinkPrefix"), &demo_replies::MapPage },
+        };
+        for (const auto &[key, page] : locationPages) {
+            const QUrl prefix(deployment.Text(key));
+            if (!prefix.isValid() || !IsLoopback(prefix) || prefix.port() <= 0) {
+                continue;
+            }
+            std::unique_ptr<testing_peers::HttpPeer> &peer = pages[prefix.port()];
+            if (!peer) {
+                peer = std::make_unique<testing_peers::HttpPeer>(nullptr, quint16(prefix.port()));
+            }
+            peer->Serve(prefix.path(), *page, 200, "text/html; charset=utf-8");
+            err << "page peer on 127.0.0.1:" << peer->Port() << prefix.path() << "\n";
         }
     } catch (const std::exception &error) {
         err << "backdesk-service-peers: " << error.what() << "\n";
