@@ -16,6 +16,7 @@
 #include "services/realtime_client.h"
 #include "services/sip_call_answerer.h"
 #include "session/session_config.h"
+#include "soap_clients/soap_services_settings.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -64,6 +65,7 @@ QList<platform::DeploymentKey> DeploymentSetup::KnownKeys()
     keys += CalculationSettings::DeploymentKeys();
     keys += RemoteFolder::Account::DeploymentKeys();
     keys += DocumentsDeploymentKeys();
+    keys += soap_clients::SoapServicesSettings::DeploymentKeys();
     return keys;
 }
 
@@ -98,6 +100,9 @@ void DeploymentSetup::Apply(const QString &path, bool pathGiven, bool inBackgrou
     RemoteFolder::Account::FromDeployment(deployment);
     CalculationSettings::Load(deployment);
     CheckDocumentsDeployment(deployment);
+    // The SOAP services are called only when a document is sent; what is missing or malformed
+    // stops the start as every other setting does.
+    soap_clients::SoapServicesSettings::CheckDeployment(deployment);
     HomePage::ExternalTargetAddress(deployment);
     SessionConfig config = SessionConfig::Load(deployment);
     if (inBackground) {
