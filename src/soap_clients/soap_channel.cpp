@@ -133,8 +133,12 @@ QCoro::Task<ReplyDocument> Channel::CallAsync(OperationInfo operation, QByteArra
     const QString who = Capital(service);
     const service_http::FailureTexts texts { TimeoutText.arg(who), UnreachableText.arg(who),
                                              TooLargeText.arg(service) };
+    // Named, not a braced temporary inside the co_await: GCC 12 mishandles those.
+    service_http::PostOptions options;
+    options.Tls = tls;
+    options.Keep = kept.get();
     service_http::Reply reply = co_await service_http::PostAsync(
-        request, std::move(envelope), timeoutMs, maxBytes, texts, { tls, kept.get() });
+        request, std::move(envelope), timeoutMs, maxBytes, texts, std::move(options));
     if (binding.AllowCookies) {
         for (const auto &[name, value] : reply.Headers) {
             if (name.compare("Set-Cookie", Qt::CaseInsensitive) == 0) {
