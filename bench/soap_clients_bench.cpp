@@ -58,7 +58,7 @@ class Services
 public:
     Services()
     {
-        certificate = testing_peers::MakeLocalCertificate(folder.path());
+        certificate = testing_peers::MakeLocalCertificateIn(folder.path());
         thread.start();
         QObject context;
         context.moveToThread(&thread);

@@ -37,7 +37,7 @@ LocalCertificate ReadLocalCertificate(const QString &certificatePath, const QStr
     return made;
 }
 
-LocalCertificate MakeLocalCertificate(const QString &folder, const QString &subjectAltName)
+LocalCertificate MakeLocalCertificateIn(const QString &folder, const QString &subjectAltName)
 {
     return MakeLocalCertificate(QDir(folder).filePath(QStringLiteral("cert.pem")),
                                 QDir(folder).filePath(QStringLiteral("key.pem")), subjectAltName);

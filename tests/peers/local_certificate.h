@@ -30,7 +30,7 @@ LocalCertificate MakeLocalCertificate(
     int days = 2);
 
 /// MakeLocalCertificate into `folder`, as cert.pem and key.pem.
-LocalCertificate MakeLocalCertificate(
+LocalCertificate MakeLocalCertificateIn(
     const QString &folder,
     const QString &subjectAltName = QStringLiteral("IP:127.0.0.1,IP:::1,DNS:localhost"));
 

@@ -192,11 +192,11 @@ quint16 SoapServicesPeer::Port(const QString &label) const
     return quint16(Url(label).port());
 }
 
-QByteArray SoapServicesPeer::DeploymentLines() const
+QByteArray SoapServicesPeer::DeploymentLines(const QHash<QString, QUrl> &elsewhere) const
 {
     QByteArray lines = "[SoapServices]\n";
     for (const QString &label : Labels) {
-        lines += label.toUtf8() + " = " + Url(label).toEncoded() + '\n';
+        lines += label.toUtf8() + " = " + elsewhere.value(label, Url(label)).toEncoded() + '\n';
     }
     const auto account = [&](int set, const soap_clients::SignInAccount &signIn) {
         lines += "Set" + QByteArray::number(set) + "User = \""

@@ -94,9 +94,9 @@ public:
     /// The address of `label`, with the path of its service.
     QUrl Url(const QString &label) const;
     quint16 Port(const QString &label) const;
-    /// The [SoapServices] lines of a deployment file that name these addresses (and the sign-ins
-    /// of the options), without CaFile.
-    QByteArray DeploymentLines() const;
+    /// The [SoapServices] lines of a deployment file that name these addresses (or those of
+    /// `elsewhere`, by label) and the sign-ins of the options, without CaFile.
+    QByteArray DeploymentLines(const QHash<QString, QUrl> &elsewhere = {}) const;
 
     /// Every call so far, oldest first.
     const QList<Call> &Calls() const { return calls; }

@@ -9,6 +9,7 @@
 
 #include <QCoro/QCoroTask>
 #include <QDir>
+#include <QHash>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -24,7 +25,7 @@ inline const testing_peers::LocalCertificate &PeerCertificate()
 {
     static QTemporaryDir folder;
     static const testing_peers::LocalCertificate certificate =
-        testing_peers::MakeLocalCertificate(folder.path());
+        testing_peers::MakeLocalCertificateIn(folder.path());
     return certificate;
 }
 
@@ -60,13 +61,17 @@ public:
         Deploy(extra);
     }
 
-    /// Writes and uses the deployment file: the peer's lines, CaFile, then `extra`.
-    void Deploy(const QByteArray &extra)
+    /// Writes and uses the deployment file: the peer's lines (with the addresses of `elsewhere`
+    /// in place of its own), CaFile (the peer's certificate unless `caFile` names another), then
+    /// `extra`.
+    void Deploy(const QByteArray &extra, const QHash<QString, QUrl> &elsewhere = {},
+                const QString &caFile = {})
     {
-        testing_support::UseDeployment(folder.path(),
-                                       peer->DeploymentLines() + "CaFile = "
-                                           + PeerCertificate().CertificatePath.toUtf8() + '\n'
-                                           + extra);
+        testing_support::UseDeployment(
+            folder.path(),
+            peer->DeploymentLines(elsewhere) + "CaFile = "
+                + (caFile.isEmpty() ? PeerCertificate().CertificatePath : caFile).toUtf8() + '\n'
+                + extra);
     }
 
     testing_peers::SoapServicesPeer &Peer() { return *peer; }
