@@ -84,6 +84,18 @@ StartSoapServices(const platform::Deployment &deployment, QTextStream &err)
     for (const QString &label : testing_peers::SoapServicesPeer::Labels) {
         err << "SOAP services peer " << label << " on " << peer->Url(label).toString() << "\n";
     }
+    // A line per call: where it came, its version and action, and the size of its envelope (not
+    // the envelope: a sign-in's holds the password).
+    const testing_peers::SoapServicesPeer *logged = peer.get();
+    QObject::connect(peer.get(), &testing_peers::SoapServicesPeer::CallReceived, peer.get(),
+                     [logged, &err] {
+                         const testing_peers::SoapServicesPeer::Call &call = logged->Calls().last();
+                         err << "SOAP call at " << call.Address << ": "
+                             << (call.Version ? soap_clients::VersionName(*call.Version)
+                                              : QStringLiteral("not SOAP"))
+                             << ' ' << call.Action << ", " << call.Envelope.size() << " bytes\n";
+                         err.flush();
+                     });
     return peer;
 }
 
