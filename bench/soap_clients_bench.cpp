@@ -11,6 +11,7 @@
 #include "peers/soap_services_peer.h"
 #include "platform/deployment.h"
 #include "soap_clients/endpoint_sets.h"
+#include "support/hostile.h"
 
 #include <QCoreApplication>
 #include <QCoro/QCoroTask>
@@ -21,35 +22,13 @@
 #include <QThread>
 
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 #include <memory>
 
 namespace {
 
 constexpr const char *User = "bench";
 constexpr const char *Password = "bench password";
-
-qint64 StatusBytes(const char *field)
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly)) {
-        return -1;
-    }
-    const QByteArray prefix = QByteArray(field) + ':';
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith(prefix)) {
-            return line.mid(prefix.size()).simplified().split(' ').value(0).toLongLong() * 1024;
-        }
-    }
-    return -1;
-}
-
-void ResetPeak()
-{
-    QFile reset(QStringLiteral("/proc/self/clear_refs"));
-    if (reset.open(QIODevice::WriteOnly)) {
-        reset.write("5");
-    }
-}
 
 // The peer on a thread of its own, so that its work is not the client's, and deployment settings
 // that name it and trust its certificate.
@@ -161,8 +140,7 @@ void BM_WriteSendProcessedDocumentEnvelope(benchmark::State &state)
     double worstRatio = 0;
     qsizetype size = 0;
     for (auto _ : state) {
-        ResetPeak();
-        const qint64 before = StatusBytes("VmRSS");
+        const testing_support::ResidentPeak peak;
         QElapsedTimer clock;
         clock.start();
         soap_clients::EnvelopeWriter out(soap_clients::SoapVersion::Soap11,
@@ -175,8 +153,7 @@ void BM_WriteSendProcessedDocumentEnvelope(benchmark::State &state)
         const QByteArray envelope = out.Finish();
         state.SetIterationTime(double(clock.nsecsElapsed()) / 1e9);
         size = envelope.size();
-        worstRatio =
-            std::max(worstRatio, double(StatusBytes("VmHWM") - before) / double(envelope.size()));
+        worstRatio = std::max(worstRatio, double(peak.Growth()) / double(envelope.size()));
     }
     state.counters["envelope_mb"] = double(size) / 1e6;
     state.counters["peak_growth_ratio"] = worstRatio;
@@ -201,8 +178,7 @@ void BM_ReadSendProcessedDocumentAnswer(benchmark::State &state)
     for (auto _ : state) {
         QByteArray received = answer;
         received.detach();
-        ResetPeak();
-        const qint64 before = StatusBytes("VmRSS");
+        const testing_support::ResidentPeak peak;
         QElapsedTimer clock;
         clock.start();
         EndpointSet1::DocumentRecord04 read;
@@ -219,8 +195,7 @@ void BM_ReadSendProcessedDocumentAnswer(benchmark::State &state)
             state.SkipWithError("the answer was not read whole");
             break;
         }
-        worstRatio =
-            std::max(worstRatio, double(StatusBytes("VmHWM") - before) / double(answer.size()));
+        worstRatio = std::max(worstRatio, double(peak.Growth()) / double(answer.size()));
     }
     state.counters["envelope_mb"] = double(answer.size()) / 1e6;
     state.counters["peak_growth_ratio"] = worstRatio;
@@ -234,6 +209,9 @@ BENCHMARK(BM_ReadSendProcessedDocumentAnswer)
 
 int main(int argc, char **argv)
 {
+    // Large blocks are mapped and given back as they are freed, so that the resident peak of an
+    // iteration is its own and not memory that an earlier one left in the heap.
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
     QCoreApplication application(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

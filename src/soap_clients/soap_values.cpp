@@ -37,25 +37,34 @@ void ReadValue(const XmlElement &element, QByteArrayView, QString &value)
     value = element.Text();
 }
 
-void ReadValue(const XmlElement &element, QByteArrayView, qint64 &value)
+namespace {
+
+// The schema's whole numbers: an optional sign and digits, nothing else, within the type.
+template<class Number>
+void ReadWhole(const XmlElement &element, Number &value, const QString &expectation)
 {
     bool read = false;
     const QByteArray text = element.TrimmedBytes();
-    // The schema's long: an optional sign and digits, nothing else.
-    value = text.toLongLong(&read, 10);
-    if (!read || text.contains(' ')) {
-        ThrowBadValue(element, Int64Expectation);
+    if constexpr (sizeof(Number) == sizeof(qint64)) {
+        value = text.toLongLong(&read, 10);
+    } else {
+        value = text.toInt(&read, 10);
     }
+    if (!read || text.contains(' ')) {
+        ThrowBadValue(element, expectation);
+    }
+}
+
+} // namespace
+
+void ReadValue(const XmlElement &element, QByteArrayView, qint64 &value)
+{
+    ReadWhole(element, value, Int64Expectation);
 }
 
 void ReadValue(const XmlElement &element, QByteArrayView, qint32 &value)
 {
-    bool read = false;
-    const QByteArray text = element.TrimmedBytes();
-    value = text.toInt(&read, 10);
-    if (!read || text.contains(' ')) {
-        ThrowBadValue(element, Int32Expectation);
-    }
+    ReadWhole(element, value, Int32Expectation);
 }
 
 void ReadValue(const XmlElement &element, QByteArrayView, bool &value)

@@ -113,26 +113,18 @@ void EnvelopeWriter::Escaped(QStringView text, QByteArrayView name)
     qsizetype bytes = 0;
     for (qsizetype index = 0; index < text.size(); ++index) {
         const char16_t unit = text[index].unicode();
+        if (IsForbidden(text, index)) {
+            throw UnwritableValue(UnwritableCharacterText.arg(QString::fromUtf8(name))
+                                      .arg(uint(unit), 4, 16, QChar(u'0')));
+        }
         if (unit < 0x80) {
-            if (unit < 0x20 && IsForbidden(text, index)) {
-                throw UnwritableValue(UnwritableCharacterText.arg(QString::fromUtf8(name))
-                                          .arg(uint(unit), 4, 16, QChar(u'0')));
-            }
-            bytes += unit == u'&' ? 5 : unit == u'<' || unit == u'>' ? 4 : unit == u'\r' ? 5 : 1;
+            bytes += unit == u'&' || unit == u'\r' ? 5 : unit == u'<' || unit == u'>' ? 4 : 1;
         } else if (unit < 0x800) {
             bytes += 2;
         } else if (QChar::isSurrogate(unit)) {
-            if (IsForbidden(text, index)) {
-                throw UnwritableValue(UnwritableCharacterText.arg(QString::fromUtf8(name))
-                                          .arg(uint(unit), 4, 16, QChar(u'0')));
-            }
             // The high surrogate counts the pair's four bytes.
             bytes += QChar::isHighSurrogate(unit) ? 4 : 0;
         } else {
-            if (unit >= 0xFFFE) {
-                throw UnwritableValue(UnwritableCharacterText.arg(QString::fromUtf8(name))
-                                          .arg(uint(unit), 4, 16, QChar(u'0')));
-            }
             bytes += 3;
         }
     }

@@ -1,5 +1,6 @@
 #include "soap_services_peer.h"
 
+#include "http_headers.h"
 #include "soap_contract_tables.h"
 
 #include "documents/document_rows.h"
@@ -46,29 +47,6 @@ struct SoapServicesPeer::Reply
 namespace {
 
 constexpr QByteArrayView CookieName = "BackdeskPeer";
-
-QByteArray HeaderValue(const QHttpServerRequest &request, const QByteArray &name,
-                       bool *found = nullptr)
-{
-    for (const auto &[key, value] : request.headers()) {
-        if (key.compare(name, Qt::CaseInsensitive) == 0) {
-            if (found) {
-                *found = true;
-            }
-            return value;
-        }
-    }
-    return {};
-}
-
-QByteArray WithoutQuotes(QByteArray text)
-{
-    text = text.trimmed();
-    if (text.size() >= 2 && text.startsWith('"') && text.endsWith('"')) {
-        return text.mid(1, text.size() - 2);
-    }
-    return text;
-}
 
 // The value of parameter `name` of a media type ("application/soap+xml; action=\"...\"").
 QByteArray MediaTypeParameter(const QByteArray &mediaType, const QByteArray &name)
