@@ -22,6 +22,29 @@ namespace {
 
 using Members = QList<QPair<QString, QString>>;
 
+// The two endpoint sets are made from one definition and are separate types, down to the
+// configurations: seven clients, seven enumerations of their own.
+static_assert(!std::is_same_v<EndpointSet1::DocumentRecord01, EndpointSet2::DocumentRecord01>);
+static_assert(!std::is_same_v<EndpointSet1::DocumentKind3, EndpointSet2::DocumentKind3>);
+static_assert(!std::is_same_v<EndpointSet1::SignInRequest, EndpointSet2::SignInRequest>);
+static_assert(!std::is_same_v<EndpointSet1::IDocumentProcessingService,
+                              EndpointSet2::IDocumentProcessingService>);
+static_assert(!std::is_same_v<EndpointSet1::SessionServiceClient::EndpointConfiguration,
+                              EndpointSet2::SessionServiceClient::EndpointConfiguration>);
+static_assert(!std::is_same_v<EndpointSet1::SessionServiceClient::EndpointConfiguration,
+                              EndpointSet1::DocumentServiceClient::EndpointConfiguration>);
+static_assert(!std::is_same_v<FileRequestServiceClient::EndpointConfiguration,
+                              EndpointSet1::DocumentServiceClient::EndpointConfiguration>);
+// The members' kinds: decimals, never doubles; operation 7's flag a boolean.
+static_assert(std::is_same_v<decltype(EndpointSet1::DocumentRecord01::Member18), brenlow::Decimal>);
+static_assert(std::is_same_v<decltype(EndpointSet2::DocumentRecord01::Member32),
+                             EndpointSet2::DocumentKind1>);
+static_assert(
+    std::is_same_v<
+        std::tuple_element_t<
+            2, decltype(EndpointSet1::IDocumentService::SendProcessedDocumentAsync)::Parameters>,
+        bool>);
+
 QString Joined(const Members &members)
 {
     QStringList parts;
