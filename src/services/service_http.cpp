@@ -51,17 +51,24 @@ QString SocketErrorName(const QAbstractSocket &socket)
     return name ? QString::fromLatin1(name) : QString::number(int(socket.error()));
 }
 
-// Ends a wait for the TLS handshake however it ends: encrypted, failed, or closed.
-class HandshakeEnd : public QObject
+// Ends a wait for a connection (and its TLS handshake) however it ends: connected (encrypted),
+// failed, or closed. QCoro's waitForConnected waits for the connection alone, so a refused one
+// would take the whole time-out to be seen.
+class ConnectionEnd : public QObject
 {
     Q_OBJECT
 
 public:
-    explicit HandshakeEnd(QSslSocket *socket)
+    explicit ConnectionEnd(QTcpSocket *socket, bool encrypted)
     {
-        connect(socket, &QSslSocket::encrypted, this, &HandshakeEnd::Ended);
-        connect(socket, &QAbstractSocket::errorOccurred, this, &HandshakeEnd::Ended);
-        connect(socket, &QAbstractSocket::disconnected, this, &HandshakeEnd::Ended);
+        if (encrypted) {
+            connect(static_cast<QSslSocket *>(socket), &QSslSocket::encrypted, this,
+                    &ConnectionEnd::Ended);
+        } else {
+            connect(socket, &QAbstractSocket::connected, this, &ConnectionEnd::Ended);
+        }
+        connect(socket, &QAbstractSocket::errorOccurred, this, &ConnectionEnd::Ended);
+        connect(socket, &QAbstractSocket::disconnected, this, &ConnectionEnd::Ended);
     }
 
 Q_SIGNALS:
@@ -155,10 +162,10 @@ QCoro::Task<> ConnectAsync(QTcpSocket *socket, const QUrl &url, bool encrypted, 
         if (tls) {
             secure->setSslConfiguration(*tls);
         }
-        const HandshakeEnd ended(secure);
+        const ConnectionEnd ended(secure, true);
         secure->connectToHostEncrypted(url.host(), port);
         if (!secure->isEncrypted() && secure->state() != QAbstractSocket::UnconnectedState) {
-            co_await qCoro(&ended, &HandshakeEnd::Ended, remaining());
+            co_await qCoro(&ended, &ConnectionEnd::Ended, remaining());
         }
         if (!secure->isEncrypted()) {
             // Still on its way: the time is up (the wait's timer may end a little early).
@@ -170,8 +177,13 @@ QCoro::Task<> ConnectAsync(QTcpSocket *socket, const QUrl &url, bool encrypted, 
         }
         co_return;
     }
+    const ConnectionEnd ended(socket, false);
     socket->connectToHost(url.host(), port);
-    if (!co_await qCoro(socket).waitForConnected(remaining())) {
+    if (socket->state() != QAbstractSocket::ConnectedState
+        && socket->state() != QAbstractSocket::UnconnectedState) {
+        co_await qCoro(&ended, &ConnectionEnd::Ended, remaining());
+    }
+    if (socket->state() != QAbstractSocket::ConnectedState) {
         if (socket->state() == QAbstractSocket::HostLookupState
             || socket->state() == QAbstractSocket::ConnectingState) {
             throw ServiceError(texts.Timeout.arg(timeoutMs));

@@ -6,11 +6,13 @@
 
 #include "peers/hostile_http_peer.h"
 #include "soap_clients/endpoint_sets.h"
-#include "support/ports.h"
 
+#include <QElapsedTimer>
+#include <QHostAddress>
 #include <QLoggingCategory>
 #include <QMutex>
 #include <QScopeGuard>
+#include <QTcpSocket>
 
 #include <functional>
 
@@ -50,6 +52,8 @@ struct Bed
     std::unique_ptr<HostileHttpPeer> &Hostile;
     std::unique_ptr<SoapServicesPeer> &Other;
     QTemporaryDir &Folder;
+    // Holds a port that nothing listens on, so that no other test's server takes it meanwhile.
+    QTcpSocket &Holder;
 
     SoapServicesPeer &Peer() { return Fixture.Peer(); }
     // Points the deployment's `label` at `url`, with `extra` lines after and the authorities
@@ -85,9 +89,14 @@ TEST_P(SoapBadInputTest, FailsInWords_NamingTheService)
     std::unique_ptr<HostileHttpPeer> hostile;
     std::unique_ptr<SoapServicesPeer> other;
     QTemporaryDir folder;
-    Bed bed { fixture, hostile, other, folder };
+    QTcpSocket holder;
+    Bed bed { fixture, hostile, other, folder, holder };
     c.Prepare(bed);
 
+    // Every case fails well within the default time-out of 30 s: a refused connection or a
+    // broken reply is said as soon as it is seen, not when the time is up.
+    QElapsedTimer clock;
+    clock.start();
     QString failure;
     switch (c.Call) {
     case Called::SignIn11:
@@ -121,6 +130,7 @@ TEST_P(SoapBadInputTest, FailsInWords_NamingTheService)
     }
     }
     EXPECT_TRUE(failure.contains(c.Said)) << failure.toStdString();
+    EXPECT_LT(clock.elapsed(), 15000);
     EXPECT_FALSE(failure.contains(u"127.0.0.1"_s)) << failure.toStdString();
     EXPECT_FALSE(failure.contains(QString::fromUtf8(soap_testing::PeerFixture::Password1)));
 }
@@ -135,8 +145,11 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         BadInputCase { "down", Called::ProcessDocument,
                        [](Bed &bed) {
+                           // Bound, never listening: a connection to it is refused.
+                           ASSERT_TRUE(bed.Holder.bind(QHostAddress::LocalHost, 0,
+                                                       QAbstractSocket::DontShareAddress));
                            QUrl closed(u"http://127.0.0.1/document-processing-service"_s);
-                           closed.setPort(testing_support::ClosedPort());
+                           closed.setPort(bed.Holder.localPort());
                            bed.Redirect(u"D1"_s, closed);
                        },
                        u"could not be reached (ConnectionRefusedError)"_s },

@@ -58,17 +58,29 @@ class SoapEndToEndTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(testing_support::WriteFile(deploymentPath, DemoDeploymentIn(folder.path())));
-        peers.setProcessChannelMode(QProcess::MergedChannels);
-        peers.start(QStringLiteral(BACKDESK_SERVICE_PEERS), { u"--deployment"_s, deploymentPath });
-        ASSERT_TRUE(peers.waitForStarted(30000));
+        // The free ports are picked before the peers take them; should another program take one
+        // in between, the peers say so and end, and a second pick is tried.
         QByteArray said;
-        const bool listening = testing_support::WaitUntil([&] {
-            said += peers.readAll();
-            return said.contains("SOAP services peer D2s on")
-                || peers.state() == QProcess::NotRunning;
-        });
-        ASSERT_TRUE(listening && peers.state() == QProcess::Running) << said.constData();
+        for (int attempt = 0; attempt < 3 && peers.state() != QProcess::Running; ++attempt) {
+            ASSERT_TRUE(
+                testing_support::WriteFile(deploymentPath, DemoDeploymentIn(folder.path())));
+            peers.setProcessChannelMode(QProcess::MergedChannels);
+            peers.start(QStringLiteral(BACKDESK_SERVICE_PEERS),
+                        { u"--deployment"_s, deploymentPath });
+            ASSERT_TRUE(peers.waitForStarted(30000));
+            said.clear();
+            testing_support::WaitUntil([&] {
+                said += peers.readAll();
+                return said.contains("SOAP services peer D2s on")
+                    || peers.state() == QProcess::NotRunning;
+            });
+            if (peers.state() == QProcess::Running && !said.contains("SOAP services peer D2s on")) {
+                break;
+            }
+        }
+        ASSERT_TRUE(peers.state() == QProcess::Running
+                    && said.contains("SOAP services peer D2s on"))
+            << said.constData();
         platform::Deployment::SetInstance(platform::Deployment::Load(deploymentPath));
         soap_clients::SoapServicesSettings::CheckDeployment(platform::Deployment::Instance());
     }
