@@ -17,6 +17,7 @@
 #include "services/realtime_client.h"
 #include "services/sip_call_answerer.h"
 #include "session/session_config.h"
+#include "soap_clients/soap_services_settings.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -66,6 +67,7 @@ QList<platform::DeploymentKey> DeploymentSetup::KnownKeys()
     keys += RemoteFolder::Account::DeploymentKeys();
     keys += DocumentsDeploymentKeys();
     keys += RecordFormSettings::DeploymentKeys();
+    keys += soap_clients::SoapServicesSettings::DeploymentKeys();
     return keys;
 }
 
@@ -102,6 +104,10 @@ void DeploymentSetup::Apply(const QString &path, bool pathGiven, bool inBackgrou
     CheckDocumentsDeployment(deployment);
     // The record form reads its service area and addresses when a flow needs them.
     RecordFormSettings::Load(deployment);
+
+    // The SOAP services are called only when a document is sent; what is missing or malformed
+    // stops the start as every other setting does.
+    soap_clients::SoapServicesSettings::CheckDeployment(deployment);
     HomePage::ExternalTargetAddress(deployment);
     SessionConfig config = SessionConfig::Load(deployment);
     if (inBackground) {

@@ -51,17 +51,24 @@ QString SocketErrorName(const QAbstractSocket &socket)
     return name ? QString::fromLatin1(name) : QString::number(int(socket.error()));
 }
 
-// Ends a wait for the TLS handshake however it ends: encrypted, failed, or closed.
-class HandshakeEnd : public QObject
+// Ends a wait for a connection (and its TLS handshake) however it ends: connected (encrypted),
+// failed, or closed. QCoro's waitForConnected waits for the connection alone, so a refused one
+// would take the whole time-out to be seen.
+class ConnectionEnd : public QObject
 {
     Q_OBJECT
 
 public:
-    explicit HandshakeEnd(QSslSocket *socket)
+    explicit ConnectionEnd(QTcpSocket *socket, bool encrypted)
     {
-        connect(socket, &QSslSocket::encrypted, this, &HandshakeEnd::Ended);
-        connect(socket, &QAbstractSocket::errorOccurred, this, &HandshakeEnd::Ended);
-        connect(socket, &QAbstractSocket::disconnected, this, &HandshakeEnd::Ended);
+        if (encrypted) {
+            connect(static_cast<QSslSocket *>(socket), &QSslSocket::encrypted, this,
+                    &ConnectionEnd::Ended);
+        } else {
+            connect(socket, &QAbstractSocket::connected, this, &ConnectionEnd::Ended);
+        }
+        connect(socket, &QAbstractSocket::errorOccurred, this, &ConnectionEnd::Ended);
+        connect(socket, &QAbstractSocket::disconnected, this, &ConnectionEnd::Ended);
     }
 
 Q_SIGNALS:
@@ -93,80 +100,115 @@ QCoro::Task<More> ReadMore(QTcpSocket *socket, QByteArray &pending, QDeadlineTim
     co_return socket->state() == QAbstractSocket::ConnectedState ? More::TimedOut : More::Closed;
 }
 
-} // namespace
-
-// A POST over a socket of our own. Qt's network thread does not keep to a reply's read buffer
-// for a request with a body, and reads a fast peer's gigabytes into memory before the refusal
-// reaches it; a socket on this thread with a read buffer reads only what is taken.
-QCoro::Task<Reply> PostAsync(QNetworkRequest request, QByteArray postBody, int timeoutMs,
-                             qint64 maxBytes, FailureTexts texts)
+// Aborts and deletes a socket once control is back in the event loop: a wait for data resumes
+// inside the socket's signal, and the socket must not go while it emits.
+struct SocketLater
 {
-    const QUrl url = request.url();
-    const bool encrypted = url.scheme().compare(u"https", Qt::CaseInsensitive) == 0;
-    const quint16 port = quint16(url.port(encrypted ? 443 : 80));
-    // The wait for data resumes inside the socket's signal: it goes once control is back in the
-    // event loop, never while it emits.
-    const auto later = [](QTcpSocket *gone) {
+    void operator()(QTcpSocket *gone) const
+    {
         gone->abort();
         gone->deleteLater();
-    };
-    std::unique_ptr<QTcpSocket, decltype(later)> socket(encrypted ? new QSslSocket : new QTcpSocket,
-                                                        later);
-    socket->setReadBufferSize(ReadBufferBytes);
-    const QDeadlineTimer deadline(timeoutMs);
-    const auto timedOut = [&] {
-        return ServiceError(texts.Timeout.arg(timeoutMs));
-    };
+    }
+};
+using Socket = std::unique_ptr<QTcpSocket, SocketLater>;
+
+} // namespace
+
+struct KeptConnection::State
+{
+    Socket Open;
+    bool Encrypted = false;
+    QString Host;
+    quint16 Port = 0;
+    bool Busy = false;
+};
+
+struct KeptConnectionAccess
+{
+    static KeptConnection::State &Of(KeptConnection &connection) { return *connection.state; }
+};
+
+KeptConnection::KeptConnection()
+    : state(std::make_unique<State>())
+{
+}
+
+KeptConnection::~KeptConnection() = default;
+
+bool KeptConnection::IsOpen() const
+{
+    return state->Open && state->Open->state() == QAbstractSocket::ConnectedState;
+}
+
+namespace {
+
+// A kept connection that the peer closed before any of the answer came: the request did not
+// reach a service that answers on it, and a fresh connection may carry it.
+struct ClosedBeforeAnswer
+{
+};
+
+// Connects `socket` (a QSslSocket when `encrypted`) to the address, within the deadline.
+QCoro::Task<> ConnectAsync(QTcpSocket *socket, const QUrl &url, bool encrypted, quint16 port,
+                           const std::optional<QSslConfiguration> &tls, QDeadlineTimer deadline,
+                           int timeoutMs, const FailureTexts &texts)
+{
     const auto remaining = [&] {
         return std::chrono::milliseconds(std::max<qint64>(1, deadline.remainingTime()));
     };
-
+    socket->setReadBufferSize(ReadBufferBytes);
     if (encrypted) {
-        auto *tls = static_cast<QSslSocket *>(socket.get());
-        const HandshakeEnd ended(tls);
-        tls->connectToHostEncrypted(url.host(), port);
-        if (!tls->isEncrypted() && tls->state() != QAbstractSocket::UnconnectedState) {
-            co_await qCoro(&ended, &HandshakeEnd::Ended, remaining());
+        auto *secure = static_cast<QSslSocket *>(socket);
+        if (tls) {
+            secure->setSslConfiguration(*tls);
         }
-        if (!tls->isEncrypted()) {
+        const ConnectionEnd ended(secure, true);
+        secure->connectToHostEncrypted(url.host(), port);
+        if (!secure->isEncrypted() && secure->state() != QAbstractSocket::UnconnectedState) {
+            co_await qCoro(&ended, &ConnectionEnd::Ended, remaining());
+        }
+        if (!secure->isEncrypted()) {
             // Still on its way: the time is up (the wait's timer may end a little early).
-            if (tls->state() != QAbstractSocket::UnconnectedState
-                && tls->error() == QAbstractSocket::UnknownSocketError) {
-                throw timedOut();
+            if (secure->state() != QAbstractSocket::UnconnectedState
+                && secure->error() == QAbstractSocket::UnknownSocketError) {
+                throw ServiceError(texts.Timeout.arg(timeoutMs));
             }
-            Unreachable(texts, SocketErrorName(*tls));
+            Unreachable(texts, SocketErrorName(*secure));
         }
-    } else {
-        socket->connectToHost(url.host(), port);
-        if (!co_await qCoro(socket.get()).waitForConnected(remaining())) {
-            if (socket->state() == QAbstractSocket::HostLookupState
-                || socket->state() == QAbstractSocket::ConnectingState) {
-                throw timedOut();
-            }
-            Unreachable(texts, SocketErrorName(*socket));
-        }
+        co_return;
     }
+    const ConnectionEnd ended(socket, false);
+    socket->connectToHost(url.host(), port);
+    if (socket->state() != QAbstractSocket::ConnectedState
+        && socket->state() != QAbstractSocket::UnconnectedState) {
+        co_await qCoro(&ended, &ConnectionEnd::Ended, remaining());
+    }
+    if (socket->state() != QAbstractSocket::ConnectedState) {
+        if (socket->state() == QAbstractSocket::HostLookupState
+            || socket->state() == QAbstractSocket::ConnectingState) {
+            throw ServiceError(texts.Timeout.arg(timeoutMs));
+        }
+        Unreachable(texts, SocketErrorName(*socket));
+    }
+}
 
-    QByteArray head = "POST "
-        + url.toEncoded(QUrl::RemoveScheme | QUrl::RemoveAuthority | QUrl::RemoveFragment)
-        + " HTTP/1.1\r\n";
-    if (!head.startsWith("POST /")) {
-        head.insert(5, '/');
-    }
-    const bool defaultPort = url.port() < 0;
-    const QByteArray host = url.host().contains(u':') ? '[' + url.host().toLatin1() + ']'
-                                                      : url.host(QUrl::FullyEncoded).toLatin1();
-    head +=
-        "Host: " + host + (defaultPort ? QByteArray() : ':' + QByteArray::number(port)) + "\r\n";
-    const QVariant contentType = request.header(QNetworkRequest::ContentTypeHeader);
-    if (contentType.isValid()) {
-        head += "Content-Type: " + contentType.toByteArray() + "\r\n";
-    }
-    for (const QByteArray &name : request.rawHeaderList()) {
-        head += name + ": " + request.rawHeader(name) + "\r\n";
-    }
-    head +=
-        "Content-Length: " + QByteArray::number(postBody.size()) + "\r\nConnection: close\r\n\r\n";
+// What one request on a connection gave: the answer, and whether the connection may carry the
+// next request (HTTP/1.1, not closed by the peer, a body of known end and nothing after it).
+struct Exchanged
+{
+    Reply Answer;
+    bool Keepable = false;
+};
+
+// Writes the request on `socket` and reads its answer within the deadline and the bound.
+QCoro::Task<Exchanged> ExchangeAsync(QTcpSocket *socket, const QByteArray &head,
+                                     const QByteArray &postBody, QDeadlineTimer deadline,
+                                     int timeoutMs, qint64 maxBytes, const FailureTexts &texts,
+                                     bool reused)
+{
+    const auto timedOut = [&] {
+        return ServiceError(texts.Timeout.arg(timeoutMs));
+    };
     socket->write(head);
     socket->write(postBody);
 
@@ -174,20 +216,26 @@ QCoro::Task<Reply> PostAsync(QNetworkRequest request, QByteArray postBody, int t
     QByteArray pending;
     qsizetype headEnd = -1;
     QList<QByteArray> lines;
-    Reply reply;
+    Exchanged exchanged;
+    Reply &reply = exchanged.Answer;
+    bool answered = false;
     do {
         while ((headEnd = pending.indexOf("\r\n\r\n")) < 0) {
             if (pending.size() > MaxHeadBytes) {
                 Unreachable(texts, QStringLiteral("ProtocolFailure"));
             }
-            const More more = co_await ReadMore(socket.get(), pending, deadline);
+            const More more = co_await ReadMore(socket, pending, deadline);
             if (more == More::TimedOut) {
                 throw timedOut();
             }
             if (more == More::Closed) {
+                if (reused && !answered && pending.isEmpty()) {
+                    throw ClosedBeforeAnswer {};
+                }
                 Unreachable(texts, QStringLiteral("RemoteHostClosedError"));
             }
         }
+        answered = true;
         lines = pending.left(headEnd).split('\n');
         const QList<QByteArray> statusParts = lines.value(0).trimmed().split(' ');
         bool statusRead = false;
@@ -200,21 +248,26 @@ QCoro::Task<Reply> PostAsync(QNetworkRequest request, QByteArray postBody, int t
         }
     } while (reply.Status < 200);
     reply.ReasonPhrase = lines.value(0).trimmed().split(' ').mid(2).join(' ');
+    bool keepable = lines.value(0).startsWith("HTTP/1.1");
     std::optional<qint64> length;
     bool chunked = false;
     for (qsizetype index = 1; index < lines.size(); ++index) {
         const QByteArray line = lines[index].trimmed();
         const qsizetype colon = line.indexOf(':');
-        const QByteArray name = line.left(colon).trimmed().toLower();
+        const QByteArray name = line.left(colon).trimmed();
+        const QByteArray lowerName = name.toLower();
         const QByteArray value = line.mid(colon + 1).trimmed();
-        if (name == "content-length") {
+        reply.Headers.append({ name, value });
+        if (lowerName == "content-length") {
             bool known = false;
             length = value.toLongLong(&known);
             if (!known || *length < 0) {
                 Unreachable(texts, QStringLiteral("ProtocolFailure"));
             }
-        } else if (name == "transfer-encoding") {
+        } else if (lowerName == "transfer-encoding") {
             chunked = value.toLower().contains("chunked");
+        } else if (lowerName == "connection" && value.toLower().contains("close")) {
+            keepable = false;
         }
     }
     pending.remove(0, headEnd + 4);
@@ -232,7 +285,7 @@ QCoro::Task<Reply> PostAsync(QNetworkRequest request, QByteArray postBody, int t
         pending.remove(0, bytes);
     };
     const auto needMore = [&]() -> QCoro::Task<> {
-        const More more = co_await ReadMore(socket.get(), pending, deadline);
+        const More more = co_await ReadMore(socket, pending, deadline);
         if (more == More::TimedOut) {
             throw timedOut();
         }
@@ -276,6 +329,14 @@ QCoro::Task<Reply> PostAsync(QNetworkRequest request, QByteArray postBody, int t
             }
             pending.remove(0, 2);
         }
+        // The empty line after the last chunk, when it came with it; a connection without it
+        // (or with trailer fields) is not taken again, so nothing of this answer is read as the
+        // next one's.
+        if (pending.startsWith("\r\n")) {
+            pending.remove(0, 2);
+        } else {
+            keepable = false;
+        }
     } else if (length) {
         while (qint64(reply.Body.size()) + pending.size() < *length) {
             take(pending.size());
@@ -284,9 +345,10 @@ QCoro::Task<Reply> PostAsync(QNetworkRequest request, QByteArray postBody, int t
         take(qsizetype(*length - reply.Body.size()));
     } else {
         // No length: the body ends where the peer closes.
+        keepable = false;
         for (;;) {
             take(pending.size());
-            const More more = co_await ReadMore(socket.get(), pending, deadline);
+            const More more = co_await ReadMore(socket, pending, deadline);
             if (more == More::TimedOut) {
                 throw timedOut();
             }
@@ -296,7 +358,94 @@ QCoro::Task<Reply> PostAsync(QNetworkRequest request, QByteArray postBody, int t
         }
         take(pending.size());
     }
-    co_return reply;
+    exchanged.Keepable = keepable && pending.isEmpty() && socket->bytesAvailable() == 0
+        && socket->state() == QAbstractSocket::ConnectedState;
+    co_return exchanged;
+}
+
+} // namespace
+
+// A POST over a socket of our own. Qt's network thread does not keep to a reply's read buffer
+// for a request with a body, and reads a fast peer's gigabytes into memory before the refusal
+// reaches it; a socket on this thread with a read buffer reads only what is taken.
+QCoro::Task<Reply> PostAsync(QNetworkRequest request, QByteArray postBody, int timeoutMs,
+                             qint64 maxBytes, FailureTexts texts, PostOptions options)
+{
+    const QUrl url = request.url();
+    const bool encrypted = url.scheme().compare(u"https", Qt::CaseInsensitive) == 0;
+    const quint16 port = quint16(url.port(encrypted ? 443 : 80));
+    const QDeadlineTimer deadline(timeoutMs);
+
+    QByteArray head = "POST "
+        + url.toEncoded(QUrl::RemoveScheme | QUrl::RemoveAuthority | QUrl::RemoveFragment)
+        + " HTTP/1.1\r\n";
+    if (!head.startsWith("POST /")) {
+        head.insert(5, '/');
+    }
+    const bool defaultPort = url.port() < 0;
+    const QByteArray host = url.host().contains(u':') ? '[' + url.host().toLatin1() + ']'
+                                                      : url.host(QUrl::FullyEncoded).toLatin1();
+    head +=
+        "Host: " + host + (defaultPort ? QByteArray() : ':' + QByteArray::number(port)) + "\r\n";
+    const QVariant contentType = request.header(QNetworkRequest::ContentTypeHeader);
+    if (contentType.isValid()) {
+        head += "Content-Type: " + contentType.toByteArray() + "\r\n";
+    }
+    for (const QByteArray &name : request.rawHeaderList()) {
+        head += name + ": " + request.rawHeader(name) + "\r\n";
+    }
+    // HTTP/1.1 keeps a connection open unless it says otherwise.
+    head += "Content-Length: " + QByteArray::number(postBody.size())
+        + (options.Keep ? "\r\n\r\n" : "\r\nConnection: close\r\n\r\n");
+
+    // The kept connection serves this POST when it leads to the same place and is idle; it is
+    // this POST's until it ends, and one meanwhile opens a socket of its own.
+    KeptConnection::State *kept = options.Keep ? &KeptConnectionAccess::Of(*options.Keep) : nullptr;
+    const bool usesKept = kept && !kept->Busy;
+    Socket socket;
+    if (usesKept && kept->Open && kept->Encrypted == encrypted && kept->Host == url.host()
+        && kept->Port == port && kept->Open->state() == QAbstractSocket::ConnectedState
+        && kept->Open->bytesAvailable() == 0) {
+        socket = std::move(kept->Open);
+    }
+    kept = usesKept ? kept : nullptr;
+    if (kept) {
+        kept->Open.reset();
+        kept->Busy = true;
+    }
+    const auto release = qScopeGuard([kept] {
+        if (kept) {
+            kept->Busy = false;
+        }
+    });
+    const bool reused = bool(socket);
+    if (!socket) {
+        socket.reset(encrypted ? new QSslSocket : new QTcpSocket);
+        co_await ConnectAsync(socket.get(), url, encrypted, port, options.Tls, deadline, timeoutMs,
+                              texts);
+    }
+    std::optional<Exchanged> exchanged;
+    bool again = false;
+    try {
+        exchanged = co_await ExchangeAsync(socket.get(), head, postBody, deadline, timeoutMs,
+                                           maxBytes, texts, reused);
+    } catch (const ClosedBeforeAnswer &) {
+        again = true;
+    }
+    if (again) {
+        socket.reset(encrypted ? new QSslSocket : new QTcpSocket);
+        co_await ConnectAsync(socket.get(), url, encrypted, port, options.Tls, deadline, timeoutMs,
+                              texts);
+        exchanged = co_await ExchangeAsync(socket.get(), head, postBody, deadline, timeoutMs,
+                                           maxBytes, texts, false);
+    }
+    if (kept && exchanged->Keepable) {
+        kept->Open = std::move(socket);
+        kept->Encrypted = encrypted;
+        kept->Host = url.host();
+        kept->Port = port;
+    }
+    co_return std::move(exchanged->Answer);
 }
 
 QCoro::Task<Reply> SendAsync(QNetworkRequest request, std::optional<QByteArray> postBody,
@@ -308,7 +457,7 @@ QCoro::Task<Reply> SendAsync(QNetworkRequest request, std::optional<QByteArray> 
                          QNetworkRequest::ManualRedirectPolicy);
     if (postBody) {
         co_return co_await PostAsync(std::move(request), std::move(*postBody), timeoutMs, maxBytes,
-                                     std::move(texts));
+                                     std::move(texts), {});
     }
     QNetworkReply *reply = Manager()->get(request);
     // Without a read buffer, Qt's network thread reads as fast as the peer sends and queues it
@@ -395,6 +544,7 @@ QCoro::Task<Reply> SendAsync(QNetworkRequest request, std::optional<QByteArray> 
             status.toInt(),
             reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toByteArray(),
             std::move(body),
+            {},
         };
     }
     if (timedOut || error == QNetworkReply::OperationCanceledError

@@ -124,6 +124,11 @@ private:
                 Head(200, "OK", "Content-Length: " + QByteArray::number(body.size()) + "\r\n"));
             SendBody(socket);
             return;
+        case Behaviour::Cut:
+            socket->write(Head(200, "OK", "Content-Length: 65536\r\n"));
+            socket->write(QByteArray(1024, 'x'));
+            sent += 1024;
+            break;
         }
         socket->disconnectFromHost();
     }

@@ -34,6 +34,8 @@ public:
         /// The body given to the constructor, with its length, sent in blocks as the client
         /// takes them (so the peer holds no copy of it beside its own).
         Body,
+        /// Declares a body of 64 KiB, sends 1 KiB of it and closes the connection.
+        Cut,
     };
 
     /// Starts serving `behaviour`; throws std::runtime_error when it cannot listen.

@@ -1,18 +1,27 @@
 // backdesk-service-peers: the demo's web API, SOAP position service and the record form's
 // location pages on the loopback ports that a deployment file names (WebApi/Base, Soap/Address,
 // RecordForm/LocationPreviewPrefix and RecordForm/MapLinkPrefix), answering as
-// demo_service_replies.h says.
-// scripts/run starts it beside the client and stops it with the client.
+// demo_service_replies.h says, and the SOAP services of both endpoint sets ([SoapServices]) on
+// the loopback addresses it names, over HTTPS with the certificate that SoapServices/CaFile names
+// (made there, with its key beside it, when it is not there yet) and taking the sign-ins it
+// names. scripts/run starts it beside the client and stops it with the client.
 //
 //   backdesk-service-peers --deployment deploy/demo.ini
 
 #include "demo_service_replies.h"
 #include "http_peer.h"
+#include "local_certificate.h"
 #include "soap_peer.h"
+#include "soap_services_peer.h"
 
+#include "platform/clock.h"
 #include "platform/deployment.h"
+#include "soap_clients/soap_services_settings.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QSocketNotifier>
 #include <QStringList>
 #include <QTextStream>
@@ -31,6 +40,65 @@ const QStringList Schemes { QStringLiteral("http") };
 bool IsLoopback(const QUrl &url)
 {
     return url.host() == u"127.0.0.1" || url.host() == u"localhost";
+}
+
+// The SOAP services of [SoapServices] on its loopback addresses; none when the section names
+// none. The certificate is the CA file itself (self-signed), its key beside it.
+std::unique_ptr<testing_peers::SoapServicesPeer>
+StartSoapServices(const platform::Deployment &deployment, QTextStream &err)
+{
+    namespace settings = soap_clients::SoapServicesSettings;
+    testing_peers::SoapServicesPeer::Options options;
+    bool any = false;
+    for (const QString &label : testing_peers::SoapServicesPeer::Labels) {
+        const QUrl url = settings::Address(deployment, label);
+        if (!url.isEmpty() && IsLoopback(url) && url.port() > 0) {
+            options.Ports.insert(label, quint16(url.port()));
+            any = true;
+        }
+    }
+    if (!any) {
+        return nullptr;
+    }
+    const QString caFile = deployment.Path(settings::Key(QStringLiteral("CaFile")));
+    if (caFile.isEmpty()) {
+        throw std::runtime_error("SoapServices/CaFile names no file for the certificate of the "
+                                 "services' HTTPS addresses");
+    }
+    const QFileInfo certificateFile(caFile);
+    const QString key = certificateFile.absolutePath() + u'/' + certificateFile.completeBaseName()
+        + QStringLiteral(".key");
+    testing_peers::LocalCertificate certificate = testing_peers::ReadLocalCertificate(caFile, key);
+    if (certificate.Certificate.isNull()
+        || certificate.Certificate.expiryDate() < platform::Clock::NowUtc()) {
+        // Its folder is the user's alone: the key is a secret of this computer.
+        QDir().mkpath(certificateFile.absolutePath());
+        QFile::setPermissions(certificateFile.absolutePath(),
+                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        certificate = testing_peers::MakeLocalCertificate(
+            caFile, key, QStringLiteral("IP:127.0.0.1,IP:::1,DNS:localhost"), 3650);
+        err << "made the certificate of the SOAP services: " << caFile << "\n";
+    }
+    options.Tls = certificate.ServerConfiguration();
+    options.Set1 = settings::Account(deployment, 1);
+    options.Set2 = settings::Account(deployment, 2);
+    auto peer = std::make_unique<testing_peers::SoapServicesPeer>(std::move(options));
+    for (const QString &label : testing_peers::SoapServicesPeer::Labels) {
+        err << "SOAP services peer " << label << " on " << peer->Url(label).toString() << "\n";
+    }
+    // A line per call: where it came, its version and action, and the size of its envelope (not
+    // the envelope: a sign-in's holds the password).
+    const testing_peers::SoapServicesPeer *logged = peer.get();
+    QObject::connect(peer.get(), &testing_peers::SoapServicesPeer::CallReceived, peer.get(),
+                     [logged, &err] {
+                         const testing_peers::SoapServicesPeer::Call &call = logged->Calls().last();
+                         err << "SOAP call at " << call.Address << ": "
+                             << (call.Version ? soap_clients::VersionName(*call.Version)
+                                              : QStringLiteral("not SOAP"))
+                             << ' ' << call.Action << ", " << call.Envelope.size() << " bytes\n";
+                         err.flush();
+                     });
+    return peer;
 }
 
 // Ends the program on SIGTERM, SIGINT or SIGHUP through the event loop, so the servers close.
@@ -59,6 +127,7 @@ int main(int argc, char *argv[])
     std::unique_ptr<testing_peers::HttpPeer> webApi;
     std::unique_ptr<testing_peers::SoapPeer> soap;
     std::map<int, std::unique_ptr<testing_peers::HttpPeer>> pages;
+    std::unique_ptr<testing_peers::SoapServicesPeer> services;
     try {
         const auto deployment = platform::Deployment::Load(
             arguments[at + 1], platform::Deployment::MissingFile::IsRefused);
@@ -93,6 +162,7 @@ int main(int argc, char *argv[])
             peer->Serve(prefix.path(), *page, 200, "text/html; charset=utf-8");
             err << "page peer on 127.0.0.1:" << peer->Port() << prefix.path() << "\n";
         }
+        services = StartSoapServices(deployment, err);
     } catch (const std::exception &error) {
         err << "backdesk-service-peers: " << error.what() << "\n";
         return 1;

@@ -1,5 +1,7 @@
 #include "soap_peer.h"
 
+#include "http_headers.h"
+
 #include <QHostAddress>
 #include <QHttpServer>
 #include <QHttpServerRequest>
@@ -9,29 +11,6 @@
 #include <stdexcept>
 
 namespace testing_peers {
-
-namespace {
-
-QByteArray HeaderValue(const QHttpServerRequest &request, const QByteArray &name)
-{
-    for (const auto &[key, value] : request.headers()) {
-        if (key.compare(name, Qt::CaseInsensitive) == 0) {
-            return value;
-        }
-    }
-    return {};
-}
-
-QByteArray WithoutQuotes(QByteArray text)
-{
-    text = text.trimmed();
-    if (text.size() >= 2 && text.startsWith('"') && text.endsWith('"')) {
-        return text.mid(1, text.size() - 2);
-    }
-    return text;
-}
-
-} // namespace
 
 SoapPeer::SoapPeer(QObject *parent, quint16 wantedPort)
     : QObject(parent)
