@@ -16,4 +16,5 @@ set(SERVICES_SOURCES
   sip_call_answerer.cpp sip_call_answerer.h
   speaker_audio_sink.cpp speaker_audio_sink.h
   wav_file_audio_source.cpp wav_file_audio_source.h
+  zip_backend.h
 )
