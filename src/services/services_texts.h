@@ -350,6 +350,10 @@ inline const QString CallAnsweringPromptUnreadableText =
 // %1: the setting, %2: what is wrong with it.
 inline const QString CallAnsweringBadSettingText = QStringLiteral("%1 %2, stopped");
 inline const QString CallAnsweringStoppedText = QStringLiteral("Stopped");
+// %1: why the client's SIP support (its backend plugin) could not be loaded.
+inline const QString CallAnsweringUnavailableText =
+    QStringLiteral("Cannot start: the client's SIP support could not be loaded (%1). "
+                   "Reinstalling the client puts it back.");
 // %1: the caller.
 inline const QString CallAnsweringOnCallText = QStringLiteral("; on a call with %1");
 // %1: calls answered since sign-in; %2: calls that could not be answered.
