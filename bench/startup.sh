@@ -8,9 +8,12 @@
 # - for comparison only, the same empty window at the size of the sign-in window (a larger
 #   window costs a larger buffer to draw into, whatever it shows);
 # - the resident memory signed in as the demo user, with the home page and then the record form
-#   open (signed_in_footprint).
+#   open (signed_in_footprint);
+# - signed in as the demo user, from a tap on the home page's Orders tile to the record form
+#   drawn (tap_to_drawn): the first tap of a fresh client, and the later taps of one client.
 # Goals: start-up time and memory on the sign-in page each within 1.5 times the empty window's,
-# and under 100 MB with the home page and the record form open.
+# under 100 MB with the home page and the record form open, and the record form drawn within
+# 150 ms of the tap.
 # Usage: bench/startup.sh BUILD_DIR [runs]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -19,6 +22,7 @@ runs=${2:-15}
 client=$build/src/backdesk
 empty=$build/bench/empty_window
 footprint=$build/bench/signed_in_footprint
+tap=$build/bench/tap_to_drawn
 deployment=$root/deploy/demo.ini
 
 work=$(mktemp -d /tmp/backdesk-startup.XXXXXX)
@@ -96,4 +100,23 @@ for step in sign-in home record-form; do
   kb=$(sed -n "s/^rss-kb-$step=//p" "$work/footprint" | median)
   echo "resident memory signed in, $step: $(awk -v k="$kb" 'BEGIN { printf "%.1f", k / 1024 }') MB" \
     "$([ "$step" = record-form ] && echo "(goal under 100 MB)")"
+done
+
+# A tap on the Orders tile: the first tap of each of 12 fresh clients, then 12 taps of one; the
+# median of each step, in milliseconds from the click.
+taps=12
+: >"$work/first-taps"
+for _ in $(seq "$taps"); do
+  "$tap" "$deployment" 2>"$work/tap.log" | head -n 1 >>"$work/first-taps" \
+    || { echo "tap_to_drawn failed:" >&2; cat "$work/tap.log" >&2; exit 1; }
+done
+"$tap" "$deployment" --taps "$taps" 2>"$work/tap.log" >"$work/later-taps" \
+  || { echo "tap_to_drawn failed:" >&2; cat "$work/tap.log" >&2; exit 1; }
+step() { sed -n "s/.*$1=\([0-9]*\).*/\1/p" "$2" | median; }
+for kind in first later; do
+  file=$work/$kind-taps
+  what=$([ "$kind" = first ] && echo "first taps of as many clients" || echo "taps of one client")
+  echo "tap on the Orders tile to the record form drawn, median of $taps $what:" \
+    "$(step tap-ms "$file") ms (goal at most 150); window shown $(step shown-ms "$file") ms," \
+    "loaded and first painted $(step first-paint-ms "$file") ms"
 done
