@@ -60,7 +60,9 @@ void Application::SetMainPage(Page *page)
 
 Window *Application::OpenWindow(Page *page)
 {
-    auto *window = new Window(page);
+    auto *own = page ? qobject_cast<Window *>(page->parentWidget()) : nullptr;
+    const bool prepared = own && own->Page() == page && !windows.contains(own) && own != mainWindow;
+    auto *window = prepared ? own : new Window(page);
     Track(window);
     window->show();
     return window;
