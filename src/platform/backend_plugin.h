@@ -37,6 +37,18 @@ public:
             LoadInstance(qobject_interface_iid<Interface *>(), failure));
     }
 
+    /// The module's instance as `Interface`; when there is none, throws `Failure` with
+    /// `message`, whose %1 takes why (Load's failure).
+    template<class Interface, class Failure> Interface &Require(const QString &message) const
+    {
+        QString failure;
+        Interface *instance = Load<Interface>(&failure);
+        if (!instance) {
+            throw Failure(message.arg(failure));
+        }
+        return *instance;
+    }
+
 private:
     QObject *LoadInstance(const char *interfaceId, QString *failure) const;
 

@@ -21,15 +21,9 @@ const FtpBackend &Ftp()
     static const platform::BackendPlugin plugin(QStringLiteral(BACKDESK_FTP_PLUGIN_FILE),
                                                 QStringLiteral("BACKDESK_FTP_PLUGIN"),
                                                 QStringLiteral("FTP support"));
-    QString failure;
-    const FtpBackend *backend = plugin.Load<FtpBackend>(&failure);
-    if (!backend) {
-        throw Failure(QStringLiteral("The remote folder cannot be reached: the client's FTP "
-                                     "support could not be loaded (%1). Reinstalling the client "
-                                     "puts it back.")
-                          .arg(failure));
-    }
-    return *backend;
+    return plugin.Require<FtpBackend, Failure>(
+        QStringLiteral("The remote folder cannot be reached: the client's FTP support could not "
+                       "be loaded (%1). Reinstalling the client puts it back."));
 }
 
 } // namespace

@@ -43,12 +43,7 @@ const ZipBackend &Zip()
     static const platform::BackendPlugin plugin(QStringLiteral(BACKDESK_ZIP_PLUGIN_FILE),
                                                 QStringLiteral("BACKDESK_ZIP_PLUGIN"),
                                                 QStringLiteral("ZIP support"));
-    QString failure;
-    const ZipBackend *backend = plugin.Load<ZipBackend>(&failure);
-    if (!backend) {
-        throw ArchiveError(ArchiveUnavailableMessage.arg(failure));
-    }
-    return *backend;
+    return plugin.Require<ZipBackend, ArchiveError>(ArchiveUnavailableMessage);
 }
 
 // The archive opened over its file for one operation. Closing writes the changes (to a new file

@@ -37,15 +37,9 @@ const CipherBackend &Crypto()
     static const platform::BackendPlugin plugin(QStringLiteral(BACKDESK_CIPHER_PLUGIN_FILE),
                                                 QStringLiteral("BACKDESK_CIPHER_PLUGIN"),
                                                 QStringLiteral("cipher support"));
-    QString failure;
-    const CipherBackend *backend = plugin.Load<CipherBackend>(&failure);
-    if (!backend) {
-        throw CipherUnavailableError(
-            QStringLiteral("No password can be checked or stored: the client's cipher support "
-                           "could not be loaded (%1). Reinstalling the client puts it back.")
-                .arg(failure));
-    }
-    return *backend;
+    return plugin.Require<CipherBackend, CipherUnavailableError>(
+        QStringLiteral("No password can be checked or stored: the client's cipher support could "
+                       "not be loaded (%1). Reinstalling the client puts it back."));
 }
 
 enum class Direction { Encipher, Decipher };
