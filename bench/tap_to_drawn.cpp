@@ -14,6 +14,8 @@
 // it opens the form (and the busy indicator's frames during it) drops out of an instruction
 // count.
 // Usage: tap_to_drawn DEPLOYMENT_FILE [--taps N] [--no-pause]
+#include "signed_in_client.h"
+
 #include "app/app.h"
 #include "app/app_builder.h"
 #include "app/deployment_setup.h"
@@ -25,19 +27,15 @@
 #include "reports/reports_texts.h"
 
 #include <QApplication>
-#include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QLabel>
-#include <QLineEdit>
 #include <QPointer>
-#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
 
 #include <cstdio>
 #include <exception>
-#include <functional>
 
 // Run under `valgrind --tool=callgrind --instr-atstart=no`, each tap is counted in instructions
 // on its own (a dump per tap), a measure that the machine's load does not move.
@@ -51,29 +49,10 @@
 
 namespace {
 
-// Runs the event loop until `done` holds; false after 30 seconds.
-bool WaitFor(const std::function<bool()> &done)
-{
-    const QDeadlineTimer deadline(30000);
-    while (!done()) {
-        if (deadline.hasExpired()) {
-            return false;
-        }
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    }
-    return true;
-}
-
 int Fail(const char *what)
 {
     std::fprintf(stderr, "tap_to_drawn: %s\n", what);
     return 1;
-}
-
-template<typename T> T *Find(const QString &name)
-{
-    QWidget *page = platform::Application::Current()->MainPage();
-    return page ? page->findChild<T *>(name) : nullptr;
 }
 
 // The record form's window from the moment it shows: when it was shown, first painted, loaded
@@ -160,24 +139,17 @@ int main(int argc, char **argv)
     platform::Application application;
     const auto app = AppBuilder::CreateApp();
 
-    if (!WaitFor([] {
-            const auto *user = Find<QLineEdit>(QStringLiteral("UserEntry"));
-            return user && user->isVisible();
-        })) {
+    if (!bench::WaitForSignInPage()) {
         return Fail("the sign-in page did not show");
     }
-    Find<QLineEdit>(QStringLiteral("UserEntry"))->setText(QStringLiteral("demo"));
-    Find<QLineEdit>(QStringLiteral("PasswordEntry"))->setText(QStringLiteral("Demo.2026"));
-    Find<QLineEdit>(QStringLiteral("ScopeEntry"))->setText(QStringLiteral("HQ"));
-    Find<QPushButton>(QStringLiteral("SignInButton"))->click();
+    HomePage *home = bench::SignInAsDemo();
+    if (!home) {
+        return Fail("the home page did not load");
+    }
 
     // The Orders tile's picture, once the home page has built its tiles.
     QToolButton *orders = nullptr;
-    if (!WaitFor([&orders] {
-            auto *home = qobject_cast<HomePage *>(platform::Application::Current()->MainPage());
-            if (!home || !home->isVisible() || home->FirstLoadPending) {
-                return false;
-            }
+    if (!bench::WaitFor([home, &orders] {
             for (auto *name : home->findChildren<QLabel *>(ReportsTexts::TileNameLabelName)) {
                 if (name->text() == u"Orders" && name->isVisible()) {
                     orders = name->parentWidget()->findChild<QToolButton *>(
@@ -203,7 +175,7 @@ int main(int argc, char **argv)
         CALLGRIND_START_INSTRUMENTATION;
         clock.start();
         QTest::mouseClick(orders, Qt::LeftButton);
-        if (!WaitFor([&watch] { return watch.Idle >= 0; })) {
+        if (!bench::WaitFor([&watch] { return watch.Idle >= 0; })) {
             return Fail("the record form was not drawn");
         }
         CALLGRIND_STOP_INSTRUMENTATION;
@@ -215,7 +187,7 @@ int main(int argc, char **argv)
         if (watch.Window) {
             watch.Window->close();
         }
-        WaitFor([&watch] { return !watch.Window || !watch.Window->isVisible(); });
+        bench::WaitFor([&watch] { return !watch.Window || !watch.Window->isVisible(); });
         for (int pass = 0; pass < 20; ++pass) {
             QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
         }
