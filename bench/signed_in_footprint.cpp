@@ -3,6 +3,8 @@
 // loaded. It links what the client links and starts the same way, and prints the resident
 // memory (VmRSS) at each of the three steps as `rss-kb-<step>=`. bench/startup.sh runs it.
 // Usage: signed_in_footprint DEPLOYMENT_FILE
+#include "signed_in_client.h"
+
 #include "app/app.h"
 #include "app/app_builder.h"
 #include "app/deployment_setup.h"
@@ -13,30 +15,11 @@
 #include "record_form/record_form_texts.h"
 
 #include <QApplication>
-#include <QDeadlineTimer>
-#include <QLineEdit>
-#include <QPushButton>
-#include <QThread>
 
 #include <cstdio>
 #include <exception>
-#include <functional>
 
 namespace {
-
-// Runs the event loop until `done` holds; false after 30 seconds.
-bool WaitFor(const std::function<bool()> &done)
-{
-    const QDeadlineTimer deadline(30000);
-    while (!done()) {
-        if (deadline.hasExpired()) {
-            return false;
-        }
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        QThread::msleep(1);
-    }
-    return true;
-}
 
 void Report(const char *step)
 {
@@ -52,12 +35,6 @@ int Fail(const char *what)
 {
     std::fprintf(stderr, "signed_in_footprint: %s\n", what);
     return 1;
-}
-
-template<typename T> T *Find(const char *name)
-{
-    QWidget *page = platform::Application::Current()->MainPage();
-    return page ? page->findChild<T *>(QString::fromLatin1(name)) : nullptr;
 }
 
 } // namespace
@@ -79,29 +56,19 @@ int main(int argc, char **argv)
     platform::Application application;
     const auto app = AppBuilder::CreateApp();
 
-    if (!WaitFor([] {
-            const auto *user = Find<QLineEdit>("UserEntry");
-            return user && user->isVisible();
-        })) {
+    if (!bench::WaitForSignInPage()) {
         return Fail("the sign-in page did not show");
     }
     Report("sign-in");
 
-    Find<QLineEdit>("UserEntry")->setText(QStringLiteral("demo"));
-    Find<QLineEdit>("PasswordEntry")->setText(QStringLiteral("Demo.2026"));
-    Find<QLineEdit>("ScopeEntry")->setText(QStringLiteral("HQ"));
-    Find<QPushButton>("SignInButton")->click();
-    HomePage *home = nullptr;
-    if (!WaitFor([&home] {
-            home = qobject_cast<HomePage *>(platform::Application::Current()->MainPage());
-            return home && home->isVisible() && !home->FirstLoadPending;
-        })) {
+    HomePage *home = bench::SignInAsDemo();
+    if (!home) {
         return Fail("the home page did not load");
     }
     Report("home");
 
     home->OpenRecordForm(RecordFormTexts::FormCodeA1);
-    if (!WaitFor([] {
+    if (!bench::WaitFor([] {
             for (QWidget *window : QApplication::topLevelWidgets()) {
                 if (const auto *form = window->findChild<RecordFormPage *>()) {
                     return form->isVisible() && !form->FirstLoad;

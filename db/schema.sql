@@ -275,7 +275,10 @@ CREATE TABLE IF NOT EXISTS bo_catalog_item (
     item_name TEXT NOT NULL,
     default_variant_code TEXT
 );
-CREATE INDEX IF NOT EXISTS bo_catalog_item_name ON bo_catalog_item (item_name);
+-- Every record form loads the whole catalogue by name and code: an index of both gives it in
+-- that order without a sort or a look-up of each row (the name alone, the index before, did not).
+DROP INDEX IF EXISTS bo_catalog_item_name;
+CREATE INDEX IF NOT EXISTS bo_catalog_item_name_code ON bo_catalog_item (item_name, item_code);
 
 -- The records that the record forms enter: one row each, with the catalogue values the form
 -- saves (codes where the form sends a code, texts where it sends the text it shows). The

@@ -4,6 +4,7 @@
 #include "back_office_setup.h"
 #include "login_page.h"
 
+#include <QCoreApplication>
 #include <QVBoxLayout>
 
 AppShell::AppShell(QWidget *parent)
@@ -30,4 +31,9 @@ void AppShell::ShowContentItem()
     content = contentTemplate();
     layout()->addWidget(content);
     content->show();
+    // The layouts of the new page settle now, before the window paints for the first time:
+    // otherwise its first frame is drawn on the sizes of before they settle, the sign-in card's
+    // view with a scroll bar that the next frame takes away (and whose drawing starts Qt's
+    // painting threads, at every start).
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
 }

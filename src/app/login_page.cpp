@@ -570,8 +570,13 @@ QCoro::Task<> LoginPage::OnShown()
         Guarded([this] { LoadUserOptions(); });
     }
 
-    // Remember-me and the remembered password.
+    // Remember-me and the remembered password. The keychain is asked only when its answer can
+    // sign in: asking loads the keychain's libraries and calls the Secret Service, which a start
+    // without remember-me (the usual one) need not wait for.
     RememberSwitch->setToggled(platform::Preferences::Get(RememberMePreference, false));
+    if (savedUser.isEmpty() || !RememberSwitch->isToggled()) {
+        co_return;
+    }
     QString stored;
     std::optional<QString> readFailure;
     try {

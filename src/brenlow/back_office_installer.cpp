@@ -13,7 +13,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryFile>
 
@@ -56,7 +55,13 @@ QString ReadText(const QString &path)
 
 QFileInfoList SqlFiles(const QString &folder)
 {
-    return QDir(folder).entryInfoList({ QStringLiteral("*.sql") }, QDir::Files, QDir::Name);
+    // Filtered by hand: a name filter is a regular expression, and the first of a process costs
+    // it the pattern compiler, at every start.
+    QFileInfoList files = QDir(folder).entryInfoList(QDir::Files, QDir::Name);
+    files.removeIf([](const QFileInfo &file) {
+        return !file.fileName().endsWith(u".sql", Qt::CaseInsensitive);
+    });
+    return files;
 }
 
 BackOfficeUrl SqliteAddress(const QString &filePath)
@@ -115,22 +120,47 @@ private:
     int descriptor = -1;
 };
 
+// The part of `name` after `target` (".XXXXXX.part", six ASCII letters or digits) when `name`
+// is a temporary file of TemporaryTemplate(target) or a journal SQLite left beside one; empty
+// for any other name. Read by hand rather than by a regular expression: this runs at every
+// start, and the first regular expression of a process costs it the pattern compiler.
+QString TemporaryPartOf(const QString &name, const QString &target)
+{
+    // A dot, the six characters, then ".part".
+    constexpr qsizetype PartLength = 12;
+    if (!name.startsWith(target)) {
+        return {};
+    }
+    const QStringView rest = QStringView(name).mid(target.size());
+    if (rest.size() < PartLength || rest.at(0) != u'.' || rest.mid(7, 5) != u".part") {
+        return {};
+    }
+    for (const QChar character : rest.mid(1, 6)) {
+        const char16_t c = character.unicode();
+        if (!((c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9'))) {
+            return {};
+        }
+    }
+    const QStringView journal = rest.mid(PartLength);
+    if (!journal.isEmpty() && journal != u"-journal" && journal != u"-wal" && journal != u"-shm") {
+        return {};
+    }
+    return rest.left(PartLength).toString();
+}
+
 void RemoveStaleTemporaryFiles(const QString &target, const QDateTime &now)
 {
     const QFileInfo targetFile(target);
-    // The temporary file and the journal SQLite may have left beside it; nothing else.
-    const QRegularExpression pattern(
-        u'^' + QRegularExpression::escape(targetFile.fileName())
-        + QStringLiteral(R"((\.[A-Za-z0-9]{6}\.part)(-journal|-wal|-shm)?$)"));
     const QDateTime before = now.addSecs(-StaleTemporaryFileSeconds);
     const QDir folder = targetFile.absoluteDir();
     const QFileInfoList entries = folder.entryInfoList(QDir::Files | QDir::Hidden | QDir::System);
     for (const QFileInfo &entry : entries) {
-        const QRegularExpressionMatch match = pattern.match(entry.fileName());
-        if (!match.hasMatch()) {
+        // The temporary file and the journal SQLite may have left beside it; nothing else.
+        const QString part = TemporaryPartOf(entry.fileName(), targetFile.fileName());
+        if (part.isEmpty()) {
             continue;
         }
-        const QString base = folder.filePath(targetFile.fileName() + match.captured(1));
+        const QString base = folder.filePath(targetFile.fileName() + part);
         // The lock is on the temporary file itself; a journal goes with it, or alone when
         // the temporary file is gone.
         bool stale = entry.lastModified() < before || !QFileInfo::exists(base);

@@ -88,6 +88,30 @@ BackOfficeUrl ParsePostgres(const QString &text)
     return result;
 }
 
+// The length of the scheme that begins `text` (a letter, then letters, digits, '+', '.' or '-',
+// up to a ':'), or 0 when it begins with none. Read by hand rather than by a regular expression:
+// every start parses its address, and the first regular expression of a process costs it the
+// pattern compiler.
+qsizetype SchemeLength(const QString &text)
+{
+    const auto isLetter = [](char16_t c) {
+        return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z');
+    };
+    if (text.isEmpty() || !isLetter(text.at(0).unicode())) {
+        return 0;
+    }
+    for (qsizetype at = 1; at < text.size(); ++at) {
+        const char16_t c = text.at(at).unicode();
+        if (c == u':') {
+            return at;
+        }
+        if (!isLetter(c) && !(c >= u'0' && c <= u'9') && c != u'+' && c != u'.' && c != u'-') {
+            return 0;
+        }
+    }
+    return 0;
+}
+
 } // namespace
 
 BackOfficeUrl BackOfficeUrl::Parse(const QString &text)
@@ -96,9 +120,9 @@ BackOfficeUrl BackOfficeUrl::Parse(const QString &text)
     if (trimmed.isEmpty()) {
         Fail(QStringLiteral("no back-office address is given"));
     }
-    static const QRegularExpression schemePattern(QStringLiteral("^([A-Za-z][A-Za-z0-9+.-]*):"));
-    const QRegularExpressionMatch scheme = schemePattern.match(trimmed);
-    const QString schemeName = scheme.hasMatch() ? scheme.captured(1).toLower() : QString();
+    const qsizetype schemeLength = SchemeLength(trimmed);
+    const bool hasScheme = schemeLength > 0;
+    const QString schemeName = trimmed.left(schemeLength).toLower();
     // "C:/folder/file.sqlite" is a path on Windows, not an address of the scheme "c".
     const bool driveLetter = schemeName.size() == 1 && trimmed.size() > 2
         && (trimmed.at(2) == u'/' || trimmed.at(2) == u'\\');
@@ -119,7 +143,7 @@ BackOfficeUrl BackOfficeUrl::Parse(const QString &text)
                                 "sqlite:///absolute/path/file.sqlite")
                      .arg(url.host()));
         }
-    } else if ((scheme.hasMatch() && !driveLetter) || trimmed.contains(QStringLiteral("://"))) {
+    } else if ((hasScheme && !driveLetter) || trimmed.contains(QStringLiteral("://"))) {
         // A relative file name whose first part holds a colon reads as an address; "./" before
         // it keeps it a file name.
         Fail(QStringLiteral("the back-office address has the unsupported scheme '%1'; use "

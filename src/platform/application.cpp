@@ -62,7 +62,9 @@ void Application::SetMainPage(Page *page)
 
 Window *Application::OpenWindow(Page *page)
 {
-    auto *window = new Window(page);
+    auto *own = page ? qobject_cast<Window *>(page->parentWidget()) : nullptr;
+    const bool prepared = own && own->Page() == page && !windows.contains(own) && own != mainWindow;
+    auto *window = prepared ? own : new Window(page);
     Track(window);
     if (const QSize preferred = page ? page->PreferredWindowSize() : QSize(); preferred.isValid()) {
         window->Resize(preferred.width(), preferred.height());

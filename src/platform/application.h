@@ -39,7 +39,10 @@ public:
     /// window's Closing signal.
     Window *MainWindow() const;
 
-    /// Opens and shows a new top-level window holding `page`.
+    /// Opens and shows a new top-level window holding `page`. A page built inside a window of
+    /// its own that has not been opened yet (`new Page(window)`, then `window->SetPage(page)`)
+    /// opens in that window: moved into a new one, every control of a large page would have its
+    /// style, font and palette worked out a second time.
     Window *OpenWindow(Page *page);
     /// Closes `window` (it emits Closing and Destroying and deletes itself); a window that waits
     /// for a write or asks first closes once it may (Window::CloseAsync).

@@ -14,10 +14,12 @@
 namespace platform {
 
 /// For the start-up benchmark: once the watched window has painted for the first time and the
-/// event loop is idle again, prints the wall clock (`first-paint-ns=`, CLOCK_REALTIME) and the
-/// resident memory of the process (`rss-kb=`, VmRSS) on standard output and quits the
-/// application. Header-only and over Qt Widgets alone, so that the benchmark's empty window can
-/// use the same probe as the client without linking anything of the client.
+/// event loop is idle again, prints the wall clock (`first-paint-ns=`, CLOCK_REALTIME), the
+/// resident memory of the process (`rss-kb=`, VmRSS) and how many shared libraries it maps
+/// (`libraries=`) on standard output and quits the application. With BACKDESK_BENCH_SMAPS set,
+/// it first copies /proc/self/smaps to the file that names, to see where the memory is.
+/// Header-only and over Qt Widgets alone, so that the benchmark's empty window can use the same
+/// probe as the client without linking anything of the client.
 class FirstPaintProbe : public QObject
 {
 public:
@@ -40,6 +42,28 @@ public:
         return 0;
     }
 
+    /// How many shared libraries (files named *.so or *.so.N...) this process maps.
+    static int MappedLibraries()
+    {
+        QFile maps(QStringLiteral("/proc/self/maps"));
+        if (!maps.open(QIODevice::ReadOnly)) {
+            return 0;
+        }
+        QList<QByteArray> files;
+        for (const QByteArray &line : maps.readAll().split('\n')) {
+            const qsizetype path = line.indexOf('/');
+            if (path < 0) {
+                continue;
+            }
+            const QByteArray file = line.mid(path);
+            const QByteArray name = file.mid(file.lastIndexOf('/') + 1);
+            if ((name.endsWith(".so") || name.contains(".so.")) && !files.contains(file)) {
+                files.append(file);
+            }
+        }
+        return int(files.size());
+    }
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
@@ -48,9 +72,19 @@ protected:
             QTimer::singleShot(0, this, [] {
                 timespec now {};
                 clock_gettime(CLOCK_REALTIME, &now);
-                std::printf("first-paint-ns=%lld\nrss-kb=%lld\n",
+                const long long resident = ResidentKiB();
+                const int libraries = MappedLibraries();
+                if (qEnvironmentVariableIsSet("BACKDESK_BENCH_SMAPS")) {
+                    // Read whole: files of /proc report no size.
+                    QFile smaps(QStringLiteral("/proc/self/smaps"));
+                    QFile copy(qEnvironmentVariable("BACKDESK_BENCH_SMAPS"));
+                    if (smaps.open(QIODevice::ReadOnly) && copy.open(QIODevice::WriteOnly)) {
+                        copy.write(smaps.readAll());
+                    }
+                }
+                std::printf("first-paint-ns=%lld\nrss-kb=%lld\nlibraries=%d\n",
                             static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec,
-                            ResidentKiB());
+                            resident, libraries);
                 std::fflush(stdout);
                 QApplication::quit();
             });

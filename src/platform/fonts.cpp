@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFontDatabase>
 #include <QHash>
+#include <QResource>
 
 namespace platform {
 
@@ -19,7 +20,14 @@ QHash<QString, QString> &Families()
 
 QString Fonts::Register(const QString &alias, const QString &path)
 {
-    const int id = QFontDatabase::addApplicationFont(path);
+    // A font packed uncompressed among the resources is registered over the resource's own
+    // bytes: given its path, Qt would read a copy of the whole file onto the heap first, and
+    // keep it for the process, at every start.
+    const QResource resource(path);
+    const int id = resource.isValid() && resource.compressionAlgorithm() == QResource::NoCompression
+        ? QFontDatabase::addApplicationFontFromData(QByteArray::fromRawData(
+            reinterpret_cast<const char *>(resource.data()), qsizetype(resource.size())))
+        : QFontDatabase::addApplicationFont(path);
     const QStringList families =
         id < 0 ? QStringList() : QFontDatabase::applicationFontFamilies(id);
     if (families.isEmpty()) {

@@ -1,18 +1,14 @@
 #include "web_view.h"
 
+#include "backend_plugin.h"
 #include "web_engine_backend.h"
 
 #include <QCoreApplication>
-#include <QDir>
-#include <QFileInfo>
-#include <QHash>
 #include <QJsonDocument>
 #include <QJsonValue>
 #include <QLabel>
 #include <QOpenGLContext>
-#include <QPluginLoader>
 #include <QPointer>
-#include <QStringList>
 #include <QVBoxLayout>
 
 #include <coroutine>
@@ -43,44 +39,13 @@ QString ScriptText(const QVariant &value)
     }
 }
 
-// The outcome of loading the plugin from one path: the engine, or why there is none.
-struct LoadedEngine
+// The web engine's module, looked for where every backend plugin is.
+const BackendPlugin &EnginePlugin()
 {
-    WebEngineBackend *Backend = nullptr;
-    QString Failure;
-};
-
-// Each plugin path is tried once per process; a plugin that loaded stays loaded, because the
-// engine's threads and views outlive any one web view.
-const LoadedEngine &LoadEngine(const QString &path)
-{
-    static QHash<QString, LoadedEngine> loaded;
-    const auto found = loaded.constFind(path);
-    if (found != loaded.cend()) {
-        return *found;
-    }
-    LoadedEngine engine;
-    if (path.isEmpty() || !QFileInfo::exists(path)) {
-        engine.Failure =
-            QStringLiteral("the file %1 is missing")
-                .arg(QDir::toNativeSeparators(
-                    path.isEmpty() ? QStringLiteral(BACKDESK_WEB_ENGINE_PLUGIN_FILE) : path));
-    } else {
-        if (!QOpenGLContext::globalShareContext()) {
-            auto *shared = new QOpenGLContext(QCoreApplication::instance());
-            shared->create();
-            qt_gl_set_global_share_context(shared);
-        }
-        auto *loader = new QPluginLoader(path, QCoreApplication::instance());
-        QObject *instance = loader->instance();
-        engine.Backend = qobject_cast<WebEngineBackend *>(instance);
-        if (!engine.Backend) {
-            engine.Failure = instance ? QStringLiteral("%1 is not the client's web engine")
-                                            .arg(QDir::toNativeSeparators(path))
-                                      : loader->errorString();
-        }
-    }
-    return *loaded.insert(path, engine);
+    static const BackendPlugin plugin(QStringLiteral(BACKDESK_WEB_ENGINE_PLUGIN_FILE),
+                                      QString::fromLatin1(PluginPathVariable),
+                                      QStringLiteral("web engine"));
+    return plugin;
 }
 
 // Awaits one script answer. The engine calls every pending callback exactly once, with an
@@ -130,24 +95,7 @@ WebView::~WebView() = default;
 
 QString WebView::EnginePluginPath()
 {
-    if (qEnvironmentVariableIsSet(PluginPathVariable)) {
-        return qEnvironmentVariable(PluginPathVariable);
-    }
-    const QString file = QStringLiteral(BACKDESK_WEB_ENGINE_PLUGIN_FILE);
-    const QString beside = QDir::cleanPath(QCoreApplication::applicationDirPath());
-    QStringList folders { beside, beside + QStringLiteral("/../lib/backdesk") };
-    // The build tree's folder only for programs of that build tree (tests, benchmarks): an
-    // installed client never loads code from wherever it happened to be built.
-    if (beside.startsWith(QDir::cleanPath(QStringLiteral(BACKDESK_BUILD_TREE)) + u'/')) {
-        folders.append(QStringLiteral(BACKDESK_WEB_ENGINE_BUILD_DIR));
-    }
-    for (const QString &folder : folders) {
-        const QString path = QDir::cleanPath(folder + u'/' + file);
-        if (QFileInfo::exists(path)) {
-            return path;
-        }
-    }
-    return {};
+    return EnginePlugin().Path();
 }
 
 void WebView::SetSource(const QUrl &url)
@@ -213,12 +161,19 @@ QWidget *WebView::EnsureEngine()
     if (view) {
         return view;
     }
-    const LoadedEngine &engine = LoadEngine(EnginePluginPath());
-    if (!engine.Backend) {
-        ShowMissingEngine(engine.Failure);
+    // The engine needs the context that every OpenGL context of the process shares before it
+    // is loaded; made only when there is an engine to load.
+    if (!QOpenGLContext::globalShareContext() && !EnginePluginPath().isEmpty()) {
+        auto *shared = new QOpenGLContext(QCoreApplication::instance());
+        shared->create();
+        qt_gl_set_global_share_context(shared);
+    }
+    QString failure;
+    backend = EnginePlugin().Load<WebEngineBackend>(&failure);
+    if (!backend) {
+        ShowMissingEngine(failure);
         return nullptr;
     }
-    backend = engine.Backend;
     QPointer<WebView> self(this);
     view = backend->CreateView(this, [self](const QUrl &url, bool ok) {
         if (self) {

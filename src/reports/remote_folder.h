@@ -87,7 +87,11 @@ void Download(const QUrl &file, const Account &account, const QString &localPath
 QUrl Child(const QUrl &folder, const QString &name, bool asFolder);
 
 /// The address as people see it: without account, without a trailing slash.
-QString DisplayText(const QUrl &address);
+inline QString DisplayText(const QUrl &address)
+{
+    return address.adjusted(QUrl::RemoveUserInfo | QUrl::StripTrailingSlash)
+        .toDisplayString(QUrl::PreferLocalFile);
+}
 
 /// Whether `name`, as one line of a listing, can stand for an entry of the folder: not empty, not
 /// `.` or `..`, and without a slash, a backslash or a control character.

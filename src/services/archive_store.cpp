@@ -1,7 +1,9 @@
 #include "archive_store.h"
 
 #include "services_texts.h"
+#include "zip_backend.h"
 
+#include "platform/backend_plugin.h"
 #include "platform/clock.h"
 #include "platform/deployment.h"
 
@@ -14,26 +16,15 @@
 #include <QList>
 #include <QRegularExpression>
 #include <QSaveFile>
-#include <QScopeGuard>
 #include <QStandardPaths>
 
+#include <memory>
 #include <mutex>
 #include <optional>
-#include <zip.h>
 
 using namespace ServicesTexts;
 
 namespace {
-
-// What the ZIP library says about an error code of zip_open.
-QString OpenErrorText(int code)
-{
-    zip_error_t error;
-    zip_error_init_with_code(&error, code);
-    const QString text = QString::fromUtf8(zip_error_strerror(&error));
-    zip_error_fini(&error);
-    return text;
-}
 
 QString Shown(const QString &path)
 {
@@ -46,6 +37,15 @@ const QRegularExpression &EntrySuffix()
     return pattern;
 }
 
+// The ZIP library, loaded the first time an operation opens the archive.
+const ZipBackend &Zip()
+{
+    static const platform::BackendPlugin plugin(QStringLiteral(BACKDESK_ZIP_PLUGIN_FILE),
+                                                QStringLiteral("BACKDESK_ZIP_PLUGIN"),
+                                                QStringLiteral("ZIP support"));
+    return plugin.Require<ZipBackend, ArchiveError>(ArchiveUnavailableMessage);
+}
+
 // The archive opened over its file for one operation. Closing writes the changes (to a new file
 // that replaces the old one); going out of scope without Close discards them.
 class OpenArchive
@@ -54,131 +54,75 @@ public:
     OpenArchive(const QString &path, bool readOnly)
         : path(path)
     {
-        int code = 0;
-        archive = zip_open(QFile::encodeName(path).constData(), readOnly ? ZIP_RDONLY : 0, &code);
-        if (!archive) {
-            if (code == ZIP_ER_NOZIP || code == ZIP_ER_INCONS) {
+        ZipOpening opening = Zip().Open(path, readOnly);
+        if (!opening.Archive) {
+            if (opening.NotZip) {
                 throw ArchiveError(ArchiveNotZipMessage.arg(Shown(path)));
             }
-            throw ArchiveError(ArchiveOpenFailedMessage.arg(Shown(path), OpenErrorText(code)));
+            throw ArchiveError(ArchiveOpenFailedMessage.arg(Shown(path), opening.Problem));
         }
-    }
-    ~OpenArchive()
-    {
-        if (archive) {
-            zip_discard(archive);
-        }
+        archive = std::move(opening.Archive);
     }
     Q_DISABLE_COPY_MOVE(OpenArchive)
 
-    zip_t *Get() const { return archive; }
-
     // The entries' names by index; a deleted entry's name is empty.
-    QStringList Names() const
-    {
-        QStringList names;
-        const zip_int64_t count = zip_get_num_entries(archive, 0);
-        names.reserve(count);
-        for (zip_int64_t index = 0; index < count; ++index) {
-            const char *name = zip_get_name(archive, zip_uint64_t(index), 0);
-            names.append(name ? QString::fromUtf8(name) : QString());
-        }
-        return names;
-    }
+    QStringList Names() const { return archive->Names(); }
+
+    // The index of the entry named `name`, or -1.
+    qint64 Locate(const QString &name) const { return archive->Locate(name); }
 
     // The whole content of entry `index`, which may hold at most `bound` bytes (the deployment
     // setting `setting`). The size the archive claims is checked before anything is read, and
     // the content is read in blocks, so that a lying size costs no more than the bound.
-    QByteArray Read(zip_int64_t index, qint64 bound, const QString &setting) const
+    QByteArray Read(qint64 index, qint64 bound, const QString &setting) const
     {
-        zip_stat_t stat;
-        if (zip_stat_index(archive, zip_uint64_t(index), 0, &stat) != 0
-            || !(stat.valid & ZIP_STAT_SIZE)) {
-            throw ArchiveError(ArchiveOpenFailedMessage.arg(Shown(path), ErrorText()));
-        }
-        const QString name = QString::fromUtf8(stat.valid & ZIP_STAT_NAME ? stat.name : "");
-        if (stat.size > zip_uint64_t(bound)) {
-            throw ArchiveError(ArchiveEntryTooLargeMessage.arg(Shown(path), name)
-                                   .arg(qulonglong(stat.size))
+        ZipEntryRead read = archive->Read(index, bound);
+        switch (read.Result) {
+        case ZipEntryRead::Outcome::Read:
+            break;
+        case ZipEntryRead::Outcome::Unreadable:
+            throw ArchiveError(ArchiveOpenFailedMessage.arg(Shown(path), read.Problem));
+        case ZipEntryRead::Outcome::TooLarge:
+            throw ArchiveError(ArchiveEntryTooLargeMessage.arg(Shown(path), read.Name)
+                                   .arg(qulonglong(read.ClaimedSize))
                                    .arg(bound)
                                    .arg(setting));
+        case ZipEntryRead::Outcome::Damaged:
+            throw ArchiveError(ArchiveDamagedMessage.arg(Shown(path), read.Name, read.Problem));
         }
-        zip_file_t *file = zip_fopen_index(archive, zip_uint64_t(index), 0);
-        if (!file) {
-            throw ArchiveError(ArchiveOpenFailedMessage.arg(Shown(path), ErrorText()));
-        }
-        const auto close = qScopeGuard([file] { zip_fclose(file); });
-        QByteArray content;
-        content.reserve(qsizetype(stat.size));
-        constexpr zip_uint64_t BlockBytes = 64 * 1024;
-        char block[BlockBytes];
-        for (;;) {
-            const zip_int64_t read = zip_fread(file, block, BlockBytes);
-            if (read < 0) {
-                throw ArchiveError(ArchiveDamagedMessage.arg(
-                    Shown(path), name, QString::fromUtf8(zip_file_strerror(file))));
-            }
-            if (read == 0) {
-                break;
-            }
-            if (zip_uint64_t(content.size()) + zip_uint64_t(read) > stat.size) {
-                throw ArchiveError(ArchiveDamagedMessage.arg(
-                    Shown(path), name, QStringLiteral("it holds more than the size it claims")));
-            }
-            content.append(block, qsizetype(read));
-        }
-        if (zip_uint64_t(content.size()) != stat.size) {
-            throw ArchiveError(ArchiveDamagedMessage.arg(
-                Shown(path), name, QStringLiteral("it holds less than the size it claims")));
-        }
-        return content;
+        return read.Content;
     }
 
-    // A source over `content`, which must live until Close.
-    zip_source_t *Source(const QByteArray &content) const
-    {
-        zip_source_t *source =
-            zip_source_buffer(archive, content.constData(), zip_uint64_t(content.size()), 0);
-        if (!source) {
-            throw ArchiveError(ArchiveWriteFailedMessage.arg(Shown(path), ErrorText()));
-        }
-        return source;
-    }
-
+    // `content` must live until Close.
     void Add(const QString &name, const QByteArray &content) const
     {
-        zip_source_t *source = Source(content);
-        if (zip_file_add(archive, name.toUtf8().constData(), source, ZIP_FL_ENC_UTF_8) < 0) {
-            zip_source_free(source);
-            throw ArchiveError(ArchiveWriteFailedMessage.arg(Shown(path), ErrorText()));
+        if (!archive->Add(name, content)) {
+            throw ArchiveError(ArchiveWriteFailedMessage.arg(Shown(path), archive->ErrorText()));
         }
     }
 
-    void Replace(zip_int64_t index, const QByteArray &content) const
+    void Replace(qint64 index, const QByteArray &content) const
     {
-        zip_source_t *source = Source(content);
-        if (zip_file_replace(archive, zip_uint64_t(index), source, 0) < 0) {
-            zip_source_free(source);
-            throw ArchiveError(ArchiveWriteFailedMessage.arg(Shown(path), ErrorText()));
+        if (!archive->Replace(index, content)) {
+            throw ArchiveError(ArchiveWriteFailedMessage.arg(Shown(path), archive->ErrorText()));
         }
     }
+
+    // Whether entry `index` went.
+    bool Delete(qint64 index) const { return archive->Delete(index); }
 
     // Writes the changes. The library writes a new file beside the old one and renames it over
     // the old one only when the whole archive is written.
     void Close()
     {
-        if (zip_close(archive) != 0) {
-            const QString text = ErrorText();
-            throw ArchiveError(ArchiveWriteFailedMessage.arg(Shown(path), text));
+        if (!archive->Close()) {
+            throw ArchiveError(ArchiveWriteFailedMessage.arg(Shown(path), archive->ErrorText()));
         }
-        archive = nullptr;
     }
 
 private:
-    QString ErrorText() const { return QString::fromUtf8(zip_strerror(archive)); }
-
     QString path;
-    zip_t *archive = nullptr;
+    std::unique_ptr<ZipArchive> archive;
 };
 
 // A record entry's name without its tick count; empty for a name that is no record's.
@@ -228,11 +172,11 @@ std::optional<QStringList> TextList(const QByteArray &content)
 }
 
 // The index of the first record whose key passes `test`, or -1.
-template<class Test> zip_int64_t FirstRecord(const QStringList &keys, Test test)
+template<class Test> qint64 FirstRecord(const QStringList &keys, Test test)
 {
     for (qsizetype index = 0; index < keys.size(); ++index) {
         if (!keys[index].isEmpty() && test(keys[index])) {
-            return zip_int64_t(index);
+            return qint64(index);
         }
     }
     return -1;
@@ -398,8 +342,7 @@ bool ArchiveStore::AppendToIndex(const QString &value) const
     const QString filePath = WorkingPath();
     EnsureArchiveAt(filePath);
     OpenArchive archive(filePath, false);
-    const zip_int64_t index =
-        zip_name_locate(archive.Get(), IndexEntryName.toUtf8().constData(), ZIP_FL_ENC_UTF_8);
+    const qint64 index = archive.Locate(IndexEntryName);
     QByteArray content;
     if (index < 0) {
         content = JsonText({ value });
@@ -432,7 +375,7 @@ int ArchiveStore::DeleteEntries(const QString &key) const
     int deleted = 0;
     for (qsizetype index = 0; index < keys.size(); ++index) {
         // A record that cannot be deleted is passed over; the others still go.
-        if (keys[index] == normalised && zip_delete(archive.Get(), zip_uint64_t(index)) == 0) {
+        if (keys[index] == normalised && archive.Delete(index)) {
             ++deleted;
         }
     }
@@ -465,7 +408,7 @@ QStringList ArchiveStore::FindEntries(const QString &search) const
         OpenArchive archive(filePath, true);
         const QStringList keys = RecordKeys(archive);
         const QString normalised = NormalisedKey(search);
-        zip_int64_t found = FirstRecord(
+        qint64 found = FirstRecord(
             keys, [&normalised](const QString &key) { return key.startsWith(normalised); });
         if (found < 0 && search.contains(JoinText)) {
             const QStringList terms = search.split(QRegularExpression(QStringLiteral("\\s")));

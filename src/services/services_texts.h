@@ -200,6 +200,10 @@ inline const QString ArchiveEntryTooLargeMessage = QStringLiteral(
 // %2: the entry's name, %3: what is wrong with it.
 inline const QString ArchiveDamagedMessage = QStringLiteral(
     "The archive %1 is damaged: its entry \"%2\" cannot be read (%3); it was left as it is.");
+// %1: why the client's ZIP support (its backend plugin) could not be loaded.
+inline const QString ArchiveUnavailableMessage =
+    QStringLiteral("The archive cannot be used: the client's ZIP support could not be loaded "
+                   "(%1). Reinstalling the client puts it back.");
 inline const QString ArchiveIndexDamagedMessage =
     QStringLiteral("The index of the archive %1 is not a list of texts; it was kept as it is and "
                    "the text was not added.");
@@ -349,6 +353,10 @@ inline const QString CallAnsweringPromptUnreadableText =
 // %1: the setting, %2: what is wrong with it.
 inline const QString CallAnsweringBadSettingText = QStringLiteral("%1 %2, stopped");
 inline const QString CallAnsweringStoppedText = QStringLiteral("Stopped");
+// %1: why the client's SIP support (its backend plugin) could not be loaded.
+inline const QString CallAnsweringUnavailableText =
+    QStringLiteral("Cannot start: the client's SIP support could not be loaded (%1). "
+                   "Reinstalling the client puts it back.");
 // %1: the caller.
 inline const QString CallAnsweringOnCallText = QStringLiteral("; on a call with %1");
 // %1: calls answered since sign-in; %2: calls that could not be answered.

@@ -13,7 +13,7 @@ class Deployment;
 struct DeploymentKey;
 } // namespace platform
 
-struct sip_msg;
+class SipStackRun;
 
 /// The call answering service's settings, read from the deployment file only (never from code).
 struct SipSettings
@@ -51,6 +51,8 @@ struct SipAnswerStatus
         PromptUnreadable,
         BadSetting,
         Stopped,
+        /// The client's SIP support (its module) could not be loaded; Problem says why.
+        Unavailable,
     };
 
     State Current = State::Off;
@@ -67,7 +69,7 @@ struct SipAnswerStatus
     int Code = 0;
     QString Reason;
     /// address:port (CannotListen), the prompt's path (PromptUnreadable) or the setting
-    /// (BadSetting), and what is wrong with it.
+    /// (BadSetting), and what is wrong with it; Unavailable: why the SIP support is missing.
     QString Subject;
     QString Problem;
     /// The caller of the most recent call in progress; empty when no call is.
@@ -79,8 +81,22 @@ struct SipAnswerStatus
     /// One line for the settings panel; never holds the password.
     QString Text() const;
     /// Whether the service has ended (Refused, NoAnswer, CannotListen, PromptUnreadable,
-    /// BadSetting, Stopped).
-    bool IsFinal() const;
+    /// BadSetting, Stopped, Unavailable).
+    bool IsFinal() const
+    {
+        switch (Current) {
+        case State::Refused:
+        case State::NoAnswer:
+        case State::CannotListen:
+        case State::PromptUnreadable:
+        case State::BadSetting:
+        case State::Stopped:
+        case State::Unavailable:
+            return true;
+        default:
+            return false;
+        }
+    }
 };
 
 Q_DECLARE_METATYPE(SipAnswerStatus)
@@ -89,8 +105,10 @@ Q_DECLARE_METATYPE(SipAnswerStatus)
 /// routes here by playing the prompt as PCMU over RTP, until the caller hangs up.
 ///
 /// The SIP stack (libre and librem) runs on a thread of its own with its own loop; every libre
-/// object is created, used and released there. The object itself lives on the thread that made
-/// it, where StatusChanged arrives by queued call.
+/// object is created, used and released there. It lives in a backend plugin (sip_backend.h)
+/// that Start loads, so that the client maps the SIP and audio libraries only once call
+/// answering starts; without it the status is Unavailable and says why. The object itself lives
+/// on the thread that made it, where StatusChanged arrives by queued call.
 ///
 /// Registration: expiry 3,600 s asked, the time the registrar grants (its Contact's expires, else
 /// its Expires) renewed at 90 %, an attempt times out after 60 s, a failed one is retried after
@@ -147,15 +165,12 @@ Q_SIGNALS:
     void Stopped();
 
 private:
-    friend struct SipStack;
-    /// Answers or refuses one incoming INVITE; runs on the stack's thread.
-    void OnIncomingCall(const sip_msg *request);
     void Publish(const SipAnswerStatus &next, quint16 port);
     void OnThreadEnded();
 
     SipSettings settings;
     SipAnswerStatus status;
     quint16 localPort = 0;
-    std::unique_ptr<struct SipStack> stack;
+    std::unique_ptr<SipStackRun> stack;
     bool started = false;
 };

@@ -13,7 +13,7 @@ set(SERVICES_SOURCES
   service_error.h
   service_http.cpp service_http.h
   services_texts.h
+  sip_backend.h
   sip_call_answerer.cpp sip_call_answerer.h
-  speaker_audio_sink.cpp speaker_audio_sink.h
-  wav_file_audio_source.cpp wav_file_audio_source.h
+  zip_backend.h
 )

@@ -2,6 +2,7 @@
 
 #include "wav_file_audio_source.h"
 
+#include <QIODevice>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -10,7 +11,6 @@
 #include <vector>
 
 class QAudioSink;
-class QIODevice;
 
 /// Plays received call audio on the default audio output: 8 kHz, 16-bit, mono, with a buffer of
 /// 5 seconds; samples that do not fit into it are dropped. Nothing creates one yet.

@@ -1,13 +1,14 @@
 #include "cipher_helper.h"
 
+#include "cipher_backend.h"
+
+#include "platform/backend_plugin.h"
+
 #include <QMutex>
 #include <QMutexLocker>
 
 #include <algorithm>
 #include <array>
-#include <memory>
-#include <openssl/crypto.h>
-#include <openssl/evp.h>
 #include <optional>
 
 namespace {
@@ -30,58 +31,16 @@ Iv CurrentIv()
     return *initializationVector;
 }
 
-constexpr int Sha1Size = 20;
-using Sha1 = std::array<unsigned char, Sha1Size>;
-
-Sha1 Sha1Of(const unsigned char *data, size_t size)
+// The crypto library, loaded the first time a password is checked or stored.
+const CipherBackend &Crypto()
 {
-    Sha1 digest {};
-    unsigned int length = 0;
-    if (EVP_Digest(data, size, digest.data(), &length, EVP_sha1(), nullptr) != 1
-        || length != Sha1Size) {
-        throw CipherError("SHA-1 is not available from the crypto library.");
-    }
-    return digest;
+    static const platform::BackendPlugin plugin(QStringLiteral(BACKDESK_CIPHER_PLUGIN_FILE),
+                                                QStringLiteral("BACKDESK_CIPHER_PLUGIN"),
+                                                QStringLiteral("cipher support"));
+    return plugin.Require<CipherBackend, CipherUnavailableError>(
+        QStringLiteral("No password can be checked or stored: the client's cipher support could "
+                       "not be loaded (%1). Reinstalling the client puts it back."));
 }
-
-// Holds derived key bytes and wipes them when it goes, so no copy of the key outlives a call.
-struct KeyBytes
-{
-    Key bytes {};
-    ~KeyBytes() { OPENSSL_cleanse(bytes.data(), bytes.size()); }
-};
-
-// The platform's password-derived-bytes scheme that the stored values were made with: PBKDF1
-// with SHA-1, no salt, 100 iterations, stretched past SHA-1's 20 bytes by hashing a counter
-// digit in front of the base value.
-void DeriveKey(const QString &passPhrase, KeyBytes &key)
-{
-    QByteArray phrase = passPhrase.toUtf8();
-    Sha1 base = Sha1Of(reinterpret_cast<const unsigned char *>(phrase.constData()),
-                       static_cast<size_t>(phrase.size()));
-    OPENSSL_cleanse(phrase.data(), static_cast<size_t>(phrase.size()));
-    for (int round = 1; round < 99; ++round) {
-        base = Sha1Of(base.data(), base.size());
-    }
-
-    const Sha1 first = Sha1Of(base.data(), base.size());
-    std::array<unsigned char, 1 + Sha1Size> counted {};
-    counted[0] = '1';
-    std::copy(base.begin(), base.end(), counted.begin() + 1);
-    const Sha1 second = Sha1Of(counted.data(), counted.size());
-
-    std::copy(first.begin(), first.end(), key.bytes.begin());
-    std::copy(second.begin(), second.begin() + (CipherHelper::KeySize - Sha1Size),
-              key.bytes.begin() + Sha1Size);
-    OPENSSL_cleanse(base.data(), base.size());
-    OPENSSL_cleanse(counted.data(), counted.size());
-}
-
-struct CipherContextFree
-{
-    void operator()(EVP_CIPHER_CTX *context) const { EVP_CIPHER_CTX_free(context); }
-};
-using CipherContext = std::unique_ptr<EVP_CIPHER_CTX, CipherContextFree>;
 
 enum class Direction { Encipher, Decipher };
 
@@ -91,36 +50,17 @@ std::optional<QByteArray> RunCipher(Direction direction, const QByteArray &input
                                     const QString &passPhrase)
 {
     const Iv iv = CurrentIv();
-    KeyBytes key;
-    DeriveKey(passPhrase, key);
-
-    const CipherContext context(EVP_CIPHER_CTX_new());
-    const int encipher = direction == Direction::Encipher ? 1 : 0;
-    if (!context
-        || EVP_CipherInit_ex(context.get(), EVP_aes_256_cbc(), nullptr, key.bytes.data(), iv.data(),
-                             encipher)
-            != 1) {
-        throw CipherError("AES-256-CBC is not available from the crypto library.");
+    CipherRun run = Crypto().Run(direction == Direction::Encipher, input, passPhrase,
+                                 QByteArray(reinterpret_cast<const char *>(iv.data()), iv.size()));
+    switch (run.Result) {
+    case CipherRun::Outcome::Done:
+        break;
+    case CipherRun::Outcome::BadPadding:
+        return std::nullopt;
+    case CipherRun::Outcome::Failed:
+        throw CipherError(run.Failure.toStdString());
     }
-
-    QByteArray output(input.size() + CipherHelper::BlockSize, Qt::Uninitialized);
-    auto *out = reinterpret_cast<unsigned char *>(output.data());
-    int written = 0;
-    if (EVP_CipherUpdate(context.get(), out, &written,
-                         reinterpret_cast<const unsigned char *>(input.constData()),
-                         static_cast<int>(input.size()))
-        != 1) {
-        throw CipherError("The password cipher could not process its input.");
-    }
-    int finalWritten = 0;
-    if (EVP_CipherFinal_ex(context.get(), out + written, &finalWritten) != 1) {
-        if (direction == Direction::Decipher) {
-            return std::nullopt;
-        }
-        throw CipherError("The password cipher could not finish its output.");
-    }
-    output.truncate(written + finalWritten);
-    return output;
+    return run.Output;
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/error.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -14,13 +16,25 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+/// Raised when the client's cipher support (the backend plugin that holds the crypto library)
+/// cannot be loaded, so that no password can be checked or stored. It is no CipherError: no
+/// caller may take it for a wrong password or a damaged value. The message names the plugin's
+/// file and what went wrong.
+class CipherUnavailableError : public platform::Error
+{
+public:
+    using platform::Error::Error;
+};
+
 /// The symmetric cipher of the stored passwords: AES-256-CBC with PKCS#7 padding under a key
 /// derived from the pass phrase (PBKDF1 with SHA-1 extended to 32 bytes, no salt, 100
 /// iterations), the enciphered bytes carried as standard Base64. It must reproduce the texts the
 /// back office already holds, so every parameter is fixed; the pass phrase and the
 /// initialisation vector are deployment settings and never compiled in.
 ///
-/// All members are static and may be called from any thread.
+/// The crypto library (OpenSSL) is loaded the first time a text is enciphered or deciphered;
+/// Encrypt and Decrypt throw CipherUnavailableError when it cannot be. All members are static
+/// and may be called from any thread.
 class CipherHelper
 {
 public:

@@ -743,6 +743,27 @@ TEST_P(LoginPageLocalTest, NoCipherSettings_SignInSaysWhatTheDeploymentLacks)
     EXPECT_EQ(application->MainPage(), page);
 }
 
+// Without the client's cipher support (its module is missing) signing in says so, naming the
+// module's file, instead of calling the password wrong, and the page stays.
+TEST_P(LoginPageLocalTest, CipherSupportMissing_SignInSaysSoAndNotThatThePasswordIsWrong)
+{
+    QTemporaryDir folder;
+    const QString missing = folder.filePath(QStringLiteral("no_cipher.so"));
+    const EnvironmentGuard module("BACKDESK_CIPHER_PLUGIN", missing);
+    LoginPage *page = ShowPage();
+    Fill(page, QStringLiteral("demo"), QStringLiteral("Demo.2026"), QStringLiteral("HQ"));
+    Click(page->SignInButton);
+    const Answered alert = AnswerAlert();
+    ASSERT_TRUE(alert.Shown);
+    EXPECT_NE(alert.Message, L::PasswordMismatchMessage);
+    EXPECT_TRUE(alert.Message.contains(QStringLiteral("cipher support could not be loaded")))
+        << alert.Message.toStdString();
+    EXPECT_TRUE(alert.Message.contains(QDir::toNativeSeparators(missing)))
+        << alert.Message.toStdString();
+    EXPECT_EQ(application->MainPage(), page);
+    EXPECT_TRUE(UserContext::Instance().UserTable.IsEmpty());
+}
+
 // An entry left empty: the button and the return key do nothing, the sign-in itself moves the
 // focus to the first empty entry.
 struct EmptyCase

@@ -9,6 +9,7 @@
 #include "support/files.h"
 #include "support/platform_dialogs.h"
 #include "support/ports.h"
+#include "support/scoped_globals.h"
 #include "support/wait.h"
 #include "widgets/blink.h"
 
@@ -291,6 +292,39 @@ TEST_F(RemoteFilesFtpTest, ServerDown_SaysItCannotBeReached)
     } catch (const RemoteFolder::Failure &failure) {
         EXPECT_TRUE(failure.Message().contains(u"cannot be reached"_s));
     }
+}
+
+// Without the client's FTP support (its module is missing) a search and a download say so,
+// naming the module's file, and the local file stays as it was.
+TEST_F(RemoteFilesFtpTest, FtpSupportMissing_SearchAndDownloadSaySo)
+{
+    QTemporaryDir local;
+    const QString missing = local.filePath(u"no_ftp.so"_s);
+    const QString path = local.filePath(u"kept.pdf"_s);
+    ASSERT_TRUE(WriteFile(path, "kept"));
+    const EnvironmentGuard module("BACKDESK_FTP_PLUGIN", missing);
+    const auto says = [&missing](const RemoteFolder::Failure &failure) {
+        EXPECT_TRUE(failure.Message().contains(u"FTP support could not be loaded"_s))
+            << failure.what();
+        EXPECT_TRUE(failure.Message().contains(QDir::toNativeSeparators(missing)))
+            << failure.what();
+    };
+    try {
+        RemoteFilesCalendarView::ListRemoteTree(account, { u"20261226"_s, u"C12"_s });
+        ADD_FAILURE() << "a search without the FTP support listed";
+    } catch (const RemoteFolder::Failure &failure) {
+        says(failure);
+    }
+    try {
+        RemoteFolder::Download(RemoteFolder::Child(peer.Address(), u"scan20261226.pdf"_s, false),
+                               account, path);
+        ADD_FAILURE() << "a download without the FTP support succeeded";
+    } catch (const RemoteFolder::Failure &failure) {
+        says(failure);
+    }
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), "kept");
 }
 
 TEST_F(RemoteFilesFtpTest, RootThatIsAFile_SaysItCannotBeListed)

@@ -3,6 +3,7 @@
 #include "services/archive_store.h"
 #include "services/services_texts.h"
 #include "support/files.h"
+#include "support/scoped_globals.h"
 
 #include <QDir>
 #include <QFile>
@@ -282,6 +283,27 @@ TEST_F(ArchiveStoreTest, KeyTooLongForAnEntryName_IsRefusedAndTheFileKept)
     EXPECT_THROW(store.WriteRecord(QString(40000, u'é'), u"v"_s, Kind::Kind1), ArchiveError);
     EXPECT_EQ(Bytes(path), before);
     EXPECT_TRUE(store.WriteRecord(longest, u"v"_s, Kind::Kind1));
+}
+
+// Without the client's ZIP support (its module is missing) every change says so, naming the
+// module's file, and the archive is left as it is.
+TEST_F(ArchiveStoreTest, ZipSupportMissing_ChangesSaySoAndTheArchiveIsKept)
+{
+    ASSERT_TRUE(store.WriteRecord(u"k"_s, u"v"_s, Kind::Kind1));
+    const QByteArray before = Bytes(path);
+    const QString missing = folder.filePath(u"no_zip.so"_s);
+    const EnvironmentGuard module("BACKDESK_ZIP_PLUGIN", missing);
+    try {
+        store.WriteRecord(u"other"_s, u"v"_s, Kind::Kind1);
+        ADD_FAILURE() << "a write without the ZIP support succeeded";
+    } catch (const ArchiveError &error) {
+        EXPECT_TRUE(error.Message().contains(u"ZIP support could not be loaded"_s)) << error.what();
+        EXPECT_TRUE(error.Message().contains(QDir::toNativeSeparators(missing))) << error.what();
+    }
+    EXPECT_THROW(store.AppendToIndex(u"v"_s), ArchiveError);
+    EXPECT_THROW(store.DeleteEntries(u"k"_s), ArchiveError);
+    EXPECT_TRUE(store.FindEntries(u"k"_s).isEmpty());
+    EXPECT_EQ(Bytes(path), before);
 }
 
 TEST(ArchiveStoreTicks, LocalTicks_CountFromYearOneInTheLocalTime)

@@ -7,6 +7,7 @@
 #include "services/speaker_audio_sink.h"
 #include "services/wav_file_audio_source.h"
 #include "support/hostile.h"
+#include "support/scoped_globals.h"
 #include "support/wait.h"
 
 #include <QDir>
@@ -25,6 +26,7 @@
 #include <map>
 #include <rem.h>
 
+using testing_support::EnvironmentGuard;
 using testing_support::kWaitBoundMs;
 using testing_support::StaysFalse;
 using testing_support::WaitUntil;
@@ -471,6 +473,22 @@ TEST_F(SipCallAnswererTest, NoServer_IsOff)
     EXPECT_EQ(answerer->Status().Current, State::Off);
     EXPECT_FALSE(answerer->IsRunning());
     EXPECT_EQ(answerer->Status().Text(), QStringLiteral("Off (no SIP server is set)"));
+}
+
+// Without the client's SIP support (its module is missing) the service says so, naming the
+// module's file, and nothing runs.
+TEST_F(SipCallAnswererTest, SipSupportMissing_SaysSoAndStops)
+{
+    const QString missing = folder.filePath(QStringLiteral("no_sip.so"));
+    const EnvironmentGuard module("BACKDESK_SIP_PLUGIN", missing);
+    StartAnswerer(Settings(WritePrompt(QStringLiteral("prompt.wav"), WavFile(TonePcm(800)))));
+    EXPECT_EQ(answerer->Status().Current, State::Unavailable);
+    EXPECT_TRUE(answerer->Status().IsFinal());
+    EXPECT_FALSE(answerer->IsRunning());
+    EXPECT_EQ(answerer->Status().Text(),
+              QStringLiteral("Cannot start: the client's SIP support could not be loaded (the "
+                             "file %1 is missing). Reinstalling the client puts it back.")
+                  .arg(QDir::toNativeSeparators(missing)));
 }
 
 // The prompt

@@ -1,10 +1,14 @@
 #include "session/cipher_helper.h"
+#include "support/scoped_globals.h"
 
+#include <QDir>
 #include <QString>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 #include <stdexcept>
 #include <thread>
+#include <type_traits>
 #include <vector>
 
 namespace {
@@ -159,6 +163,24 @@ INSTANTIATE_TEST_SUITE_P(
                       // Valid Base64 of a whole block whose padding does not check out.
                       BadInput { "DamagedValue", QStringLiteral("DPWwRFsP4B4iiOLNJ3Jh1A==") }),
     [](const auto &info) { return std::string(info.param.name); });
+
+// Without the client's cipher support (its module is missing) both directions say so, naming
+// the module's file, with an error that no caller takes for a wrong password.
+TEST_F(CipherHelperTest, CipherSupportMissing_SaysSoAndIsNoCipherError)
+{
+    static_assert(!std::is_base_of_v<CipherError, CipherUnavailableError>);
+    QTemporaryDir folder;
+    const QString missing = folder.filePath(QStringLiteral("no_cipher.so"));
+    const testing_support::EnvironmentGuard module("BACKDESK_CIPHER_PLUGIN", missing);
+    EXPECT_THROW(CipherHelper::Encrypt(QStringLiteral("Demo.2026"), TestPassPhrase),
+                 CipherUnavailableError);
+    try {
+        CipherHelper::Decrypt(QStringLiteral("DPWwRFsP4B4iiOLNJ3Jh1Q=="), TestPassPhrase);
+        ADD_FAILURE() << "deciphered without the cipher support";
+    } catch (const CipherUnavailableError &error) {
+        EXPECT_TRUE(error.Message().contains(QDir::toNativeSeparators(missing))) << error.what();
+    }
+}
 
 TEST(CipherHelperSetupTest, InitializationVectorOfWrongSize_Throws)
 {

@@ -60,4 +60,36 @@ private:
     QString styleSheet = qApp->styleSheet();
 };
 
+/// One environment variable, set (or, with a null value, unset) while the guard lives.
+class EnvironmentGuard
+{
+public:
+    EnvironmentGuard(const char *name, const QString &value)
+        : name(name)
+        , wasSet(qEnvironmentVariableIsSet(name))
+        , previous(qgetenv(name))
+    {
+        if (value.isNull()) {
+            qunsetenv(name);
+        } else {
+            qputenv(name, value.toLocal8Bit());
+        }
+    }
+    ~EnvironmentGuard()
+    {
+        if (wasSet) {
+            qputenv(name, previous);
+        } else {
+            qunsetenv(name);
+        }
+    }
+    EnvironmentGuard(const EnvironmentGuard &) = delete;
+    EnvironmentGuard &operator=(const EnvironmentGuard &) = delete;
+
+private:
+    const char *name;
+    bool wasSet;
+    QByteArray previous;
+};
+
 } // namespace testing_support
