@@ -56,6 +56,13 @@ CREATE TABLE IF NOT EXISTS bo_board (
     address TEXT NOT NULL
 );
 
+-- The items of live data site A that the office knows by a reference of its own (the customer's
+-- reference its import writes into the record); an empty reference holds the item back.
+CREATE TABLE IF NOT EXISTS bo_live_item (
+    item_key TEXT PRIMARY KEY,
+    reference TEXT NOT NULL DEFAULT ''
+);
+
 -- The tiles of the home view: code (the record form it opens), name, picture (Base64, may be
 -- empty), colour (a colour name, #RRGGBB, or 0xAARRGGBB) and place.
 CREATE TABLE IF NOT EXISTS bo_summary_tile (

@@ -1,5 +1,6 @@
 #include "app_screens.h"
 
+#include "boards/boards_screens.h"
 #include "documents/documents_screens.h"
 #include "home/home_screens.h"
 #include "lookups/lookups_screens.h"
@@ -12,5 +13,6 @@ void RegisterAllScreens()
     RegisterRecordFormScreens();
     RegisterLookupsScreens();
     RegisterReportsScreens();
+    RegisterBoardsScreens();
     RegisterDocumentsScreens();
 }

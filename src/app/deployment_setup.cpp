@@ -2,6 +2,7 @@
 
 #include "back_office_setup.h"
 
+#include "boards/live_data_settings.h"
 #include "documents/documents_screens.h"
 #include "home/home_page.h"
 #include "home/home_texts.h"
@@ -67,6 +68,8 @@ QList<platform::DeploymentKey> DeploymentSetup::KnownKeys()
     keys += RemoteFolder::Account::DeploymentKeys();
     keys += DocumentsDeploymentKeys();
     keys += RecordFormSettings::DeploymentKeys();
+    // The scripts the live data page runs in a site a record form drives.
+    keys += LiveDataSettings::DeploymentKeys();
     keys += soap_clients::SoapServicesSettings::DeploymentKeys();
     return keys;
 }

@@ -58,6 +58,9 @@ inline const QString FormTitleArgument = QStringLiteral("FormTitle");
 inline const QString RecordNumberArgument = QStringLiteral("RecordNumber");
 inline const QString OpenedFromBoardArgument = QStringLiteral("OpenedFromBoard");
 inline const QString AddressArgument = QStringLiteral("Address");
+// The live data page that a record form opens: the form (FormArgument, a QObject pointer), its
+// FormCode and the title the page's window takes (the form's settings text).
+inline const QString SettingTextArgument = QStringLiteral("SettingText");
 
 /// A screen that the registry knows from the start.
 struct KnownScreen

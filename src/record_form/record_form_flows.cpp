@@ -12,6 +12,9 @@
 
 #include "brenlow/back_office_call.h"
 #include "brenlow/back_office_error.h"
+#include "home/live_data_link.h"
+#include "home/screen_names.h"
+#include "platform/application.h"
 #include "platform/clock.h"
 #include "platform/delay.h"
 #include "platform/editor.h"
@@ -446,5 +449,44 @@ void RecordFormPage::OpenSec16LiveData() { }
 
 QCoro::Task<> RecordFormPage::OpenLiveDataPage()
 {
-    co_return;
+    QPointer self(this);
+    // A record number in the form: its page refreshes that record now.
+    if (!SearchEntry->text().isEmpty()) {
+        if (auto *link = dynamic_cast<home::LiveDataLink *>(LivePage.data())) {
+            link->StartRefresh();
+        }
+        co_return;
+    }
+    // One page drives a form at a time: while it is open, Live data shows it.
+    if (LivePage) {
+        if (QWidget *window = LivePage->window()) {
+            window->showNormal();
+            window->raise();
+            window->activateWindow();
+        }
+        co_return;
+    }
+    const QUrl address = RecordFormSettings::Current().LiveDataAddress(FormCode, OpenedFromBoard);
+    if (address.isEmpty()) {
+        co_await DisplayAlert(NoticeAlertTitle, LiveDataMissingMessage, SessionTexts::AlertOkText);
+        co_return;
+    }
+    const QString settingText = SettingsRow.RowCount() > 0 && SettingsRow.ColumnNames().size() > 1
+        ? SettingsRow.Text(0, 1)
+        : QString();
+    platform::Page *page =
+        CreateRegisteredPage(ScreenNames::LiveData,
+                             { { ScreenNames::AddressArgument, address },
+                               { ScreenNames::SettingTextArgument, settingText },
+                               { ScreenNames::FormArgument, QVariant::fromValue<QObject *>(this) },
+                               { ScreenNames::FormCodeArgument, FormCode } });
+    if (!page) {
+        co_return;
+    }
+    LivePage = page;
+    if (platform::Application *application = platform::Application::Current()) {
+        application->OpenWindow(page);
+    } else {
+        delete page;
+    }
 }

@@ -79,6 +79,9 @@ public:
     QString ExtraTextB;
     /// Whether a live data board opened the page.
     bool OpenedFromBoard = false;
+    /// The live data page this form's Live data opened and drives; null once its window closed.
+    /// A platform::Page that implements home::LiveDataLink (the page sits above the form).
+    QPointer<platform::Page> LivePage;
     /// The form settings result (its row 0 is the form's settings); empty until loaded.
     brenlow::ResultTable SettingsRow;
 

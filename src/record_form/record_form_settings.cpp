@@ -1,5 +1,8 @@
 #include "record_form_settings.h"
 
+#include "record_form_texts.h"
+
+#include "home/home_texts.h"
 #include "platform/deployment.h"
 
 #include <QDir>
@@ -17,6 +20,14 @@ const QString PreviewPrefixSetting = QStringLiteral("RecordForm/LocationPreviewP
 const QString PreviewSuffixSetting = QStringLiteral("RecordForm/LocationPreviewSuffix");
 const QString MapLinkPrefixSetting = QStringLiteral("RecordForm/MapLinkPrefix");
 const QString MapLinkSuffixSetting = QStringLiteral("RecordForm/MapLinkSuffix");
+const QString LiveDataAddressASetting = QStringLiteral("LiveData/AddressA");
+const QString LiveDataAddressBSetting = QStringLiteral("LiveData/AddressB");
+const QString LiveDataAddressCSetting = QStringLiteral("LiveData/AddressC");
+const QString LiveDataBoardAddressSetting = QStringLiteral("LiveData/BoardAddress");
+const QString LocationDefaultAddressSetting = QStringLiteral("LiveData/LocationDefaultAddress");
+const QString LocationSearchPrefixSetting = QStringLiteral("LiveData/LocationSearchPrefix");
+const QString LocationScriptSetting = QStringLiteral("LiveData/LocationScript");
+const QStringList WebSchemes { QStringLiteral("http"), QStringLiteral("https") };
 
 [[noreturn]] void Refuse(const platform::Deployment &deployment, const QString &key,
                          const QString &why)
@@ -113,6 +124,15 @@ RecordFormSettings RecordFormSettings::Load(const platform::Deployment &deployme
     settings.MapLinkSuffix = deployment.Text(MapLinkSuffixSetting).trimmed();
     CheckAddress(deployment, PreviewPrefixSetting, settings.PreviewPrefix, settings.PreviewSuffix);
     CheckAddress(deployment, MapLinkPrefixSetting, settings.MapLinkPrefix, settings.MapLinkSuffix);
+    settings.LiveDataAddressA = deployment.Url(LiveDataAddressASetting, {}, WebSchemes);
+    settings.LiveDataAddressB = deployment.Url(LiveDataAddressBSetting, {}, WebSchemes);
+    settings.LiveDataAddressC = deployment.Url(LiveDataAddressCSetting, {}, WebSchemes);
+    settings.LiveDataBoardAddress = deployment.Url(LiveDataBoardAddressSetting, {}, WebSchemes);
+    settings.ToolWebAddress = deployment.Url(HomeTexts::ToolWebAddressSetting, {}, WebSchemes);
+    settings.LocationDefaultAddress = deployment.Url(LocationDefaultAddressSetting, {}, WebSchemes);
+    settings.LocationSearchPrefix = deployment.Text(LocationSearchPrefixSetting).trimmed();
+    CheckAddress(deployment, LocationSearchPrefixSetting, settings.LocationSearchPrefix, {});
+    settings.LocationScript = deployment.Text(LocationScriptSetting).trimmed();
     return settings;
 }
 
@@ -123,7 +143,40 @@ RecordFormSettings RecordFormSettings::Current()
 
 QList<platform::DeploymentKey> RecordFormSettings::DeploymentKeys()
 {
-    return { { LatMinSetting },        { LatMaxSetting },        { LonMinSetting },
-             { LonMaxSetting },        { PreviewPrefixSetting }, { PreviewSuffixSetting },
-             { MapLinkPrefixSetting }, { MapLinkSuffixSetting } };
+    return { { LatMinSetting },
+             { LatMaxSetting },
+             { LonMinSetting },
+             { LonMaxSetting },
+             { PreviewPrefixSetting },
+             { PreviewSuffixSetting },
+             { MapLinkPrefixSetting },
+             { MapLinkSuffixSetting },
+             { LiveDataAddressASetting },
+             { LiveDataAddressBSetting },
+             { LiveDataAddressCSetting },
+             { LiveDataBoardAddressSetting },
+             { LocationDefaultAddressSetting },
+             { LocationSearchPrefixSetting },
+             { LocationScriptSetting } };
+}
+
+QUrl RecordFormSettings::LiveDataAddress(const QString &formCode, bool openedFromBoard) const
+{
+    using namespace RecordFormTexts;
+    if (openedFromBoard) {
+        return LiveDataBoardAddress;
+    }
+    if (formCode == FormCodeA1 || formCode == FormCodeA3) {
+        return LiveDataAddressA;
+    }
+    if (formCode == FormCodeC1 || formCode == FormCodeC2) {
+        return ToolWebAddress;
+    }
+    if (formCode == FormCodeA2) {
+        return LiveDataAddressB;
+    }
+    if (formCode == FormCodeA4) {
+        return LiveDataAddressC;
+    }
+    return {};
 }

@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QString>
+#include <QUrl>
 
 #include <optional>
 
@@ -24,6 +25,24 @@ struct RecordFormSettings
     QString PreviewSuffix;
     QString MapLinkPrefix;
     QString MapLinkSuffix;
+
+    /// The live data sites the form's Live data opens, by form code (empty: none): site A of the
+    /// orders, the payments' site, the trade payments' site (LiveData/AddressA, B, C), the page a
+    /// form opened from a board shows whatever its code (LiveData/BoardAddress), and the tool
+    /// buttons' page (Tools/WebAddress), which the deliveries' forms open.
+    QUrl LiveDataAddressA;
+    QUrl LiveDataAddressB;
+    QUrl LiveDataAddressC;
+    QUrl LiveDataBoardAddress;
+    QUrl ToolWebAddress;
+    /// The location windows: the page without a place, the search address a place is appended
+    /// to, and the script that reads the place the user chose (LiveData/Location...).
+    QUrl LocationDefaultAddress;
+    QString LocationSearchPrefix;
+    QString LocationScript;
+
+    /// The site that Live data opens for a form of `formCode`; empty when none is set for it.
+    QUrl LiveDataAddress(const QString &formCode, bool openedFromBoard) const;
 
     /// Reads and checks the settings: the four bounds are all set or none, each a finite number
     /// with `.` as the decimal mark, each minimum below its maximum, both latitudes above 0 and

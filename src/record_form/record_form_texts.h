@@ -431,6 +431,9 @@ inline const QString EntryFormBlockText = QStringLiteral("#");
 inline const QString EntryFormRefusedMessage =
     QStringLiteral("Load a record that may change first.");
 inline const QString LookupOpenFailedMessage = QStringLiteral("The page \"%1\" cannot open.");
+// Live data: a form whose code has no site in the deployment settings.
+inline const QString LiveDataMissingMessage =
+    QStringLiteral("No live data site is set for this form ([LiveData] of the deployment file).");
 
 // --- Settings picture, font size and the settings popup -----------------------------------------
 // Two taps on the settings picture within this window open the font-size prompt.

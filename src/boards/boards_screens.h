@@ -1,0 +1,5 @@
+#pragma once
+
+/// Registers the live data page with the screen registry: the home page's board entries open it
+/// on an address alone, the record form with itself, its FormCode and its settings text.
+void RegisterBoardsScreens();
