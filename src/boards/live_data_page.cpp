@@ -595,10 +595,16 @@ QCoro::Task<> LiveDataPage::StartNewRecord(QPointer<LiveDataPage> page)
     // nobody answers would stay open behind the loader, so the loader clears without it.
     QPointer<RecordFormPage> owner(&form);
     const bool alerts = form.ShowSaveAlerts;
+    // The form refuses a record without a subject and no site value goes there: the subject the
+    // user chose for the imports stays across the reset.
+    const QString subject = form.Dropdown1Entry->text();
     form.ShowSaveAlerts = false;
     co_await form.NewRecordAsync();
     if (owner) {
         owner->ShowSaveAlerts = alerts;
+        if (owner->Dropdown1Entry->text().isEmpty()) {
+            owner->Dropdown1Entry->setText(subject);
+        }
     }
     if (!page || !page->OwnerForm) {
         throw RunEnded {};

@@ -129,6 +129,10 @@ public:
     /// A site's list answer as item numbers: without the list filler, parsed as a JSON array
     /// (numbers and texts as text), at most MaxListItems. Throws when it is no JSON array.
     static QStringList ParseItemList(const QString &answer);
+    /// Site B's number search: the part of `source` that starts at the last word of `words`
+    /// whose number (without the joining character) lies between 15 and 35; empty with none.
+    /// Throws RunEnded when `source` does not hold that word.
+    static QString NumberSearch(const QString &words, const QString &source);
     /// `text` as a JavaScript string literal (JSON-encoded), the only way outside text enters a
     /// script.
     static QString ScriptLiteral(const QString &text);
@@ -197,9 +201,7 @@ private:
     void WriteSiteAValues(const QStringList &values);
     QCoro::Task<> ImportSiteB(QPointer<LiveDataPage> self);
     void TreatSiteBValues(const QStringList &values);
-    // The part of `source` that starts at the last word of `words` whose number lies between 15
-    // and 35; empty with none, RunEnded when `source` does not hold that word.
-    static QString NumberSearch(const QString &words, const QString &source);
+
     QCoro::Task<> ReadSiteBValues(QPointer<LiveDataPage> self, const QString &item, int waitMs,
                                   QStringList &values);
 

@@ -61,6 +61,7 @@
 #include <QStyleOptionComboBox>
 #include <QTableView>
 #include <QTest>
+#include <QUrl>
 
 #include <functional>
 #include <gtest/gtest.h>
@@ -443,6 +444,13 @@ const std::map<std::string, Opener> &Openers()
         { "CalculationFormPage",
           [](ScreensLookTest &test) -> QWidget * {
               return test.OpenFromHome(ScreenNames::CalculationForm);
+          } },
+        { "LiveDataPage",
+          [](ScreensLookTest &test) -> QWidget * {
+              // As a board opens it: a site and nothing else.
+              return test.OpenFromHome(
+                  ScreenNames::LiveData,
+                  { { ScreenNames::AddressArgument, QUrl(QStringLiteral("about:blank")) } });
           } },
         { "CheckoutFormPage",
           [](ScreensLookTest &test) -> QWidget * {

@@ -10,6 +10,7 @@
 
 #include "demo_service_replies.h"
 #include "http_peer.h"
+#include "live_data_sites.h"
 #include "local_certificate.h"
 #include "soap_peer.h"
 #include "soap_services_peer.h"
@@ -161,6 +162,38 @@ int main(int argc, char *argv[])
             }
             peer->Serve(prefix.path(), *page, 200, "text/html; charset=utf-8");
             err << "page peer on 127.0.0.1:" << peer->Port() << prefix.path() << "\n";
+        }
+        // The live data sites the record form opens, the three boards of the home page's menu
+        // (the demo's bo_board rows name them on the board address's port) and the location page.
+        const auto serve = [&](const QUrl &url, const QString &path, const QByteArray &page) {
+            if (!url.isValid() || !IsLoopback(url) || url.port() <= 0) {
+                return;
+            }
+            std::unique_ptr<testing_peers::HttpPeer> &peer = pages[url.port()];
+            if (!peer) {
+                peer = std::make_unique<testing_peers::HttpPeer>(nullptr, quint16(url.port()));
+            }
+            peer->Serve(path, page, 200, "text/html; charset=utf-8");
+            err << "page peer on 127.0.0.1:" << peer->Port() << path << "\n";
+        };
+        const auto site = [&](const QString &key, const QByteArray &page) {
+            const QUrl url(deployment.Text(key));
+            serve(url, url.path(), page);
+        };
+        namespace sites = live_data_sites;
+        site(QStringLiteral("Tools/WebAddress"),
+             sites::SitePage("Site A: deliveries", sites::SiteAScript));
+        site(QStringLiteral("LiveData/AddressC"),
+             sites::SitePage("Site B: trade payments", sites::SiteBScript));
+        site(QStringLiteral("LiveData/AddressA"), sites::PlainPage("Orders site"));
+        site(QStringLiteral("LiveData/AddressB"), sites::PlainPage("Payments site"));
+        site(QStringLiteral("LiveData/LocationDefaultAddress"), sites::LocationPage);
+        site(QStringLiteral("LiveData/LocationSearchPrefix"), sites::LocationPage);
+        const QUrl boards(deployment.Text(QStringLiteral("LiveData/BoardAddress")));
+        for (const auto &[path, title] : { std::pair { "/boards/orders", "Orders board" },
+                                           { "/boards/stock", "Stock board" },
+                                           { "/boards/queue", "Queue board" } }) {
+            serve(boards, QString::fromLatin1(path), sites::PlainPage(title));
         }
         services = StartSoapServices(deployment, err);
     } catch (const std::exception &error) {

@@ -1,0 +1,377 @@
+#include "boards/boards_texts.h"
+#include "boards/live_data_page.h"
+#include "boards/site_a_scripts.h"
+#include "boards/site_b_scripts.h"
+#include "brenlow/back_office_call.h"
+#include "platform/clock.h"
+#include "platform/entry.h"
+#include "platform/picker.h"
+#include "platform/switch.h"
+#include "record_form/record_form_page.h"
+#include "record_form/record_form_texts.h"
+#include "support/platform_tasks.h"
+#include "support/record_form_fixture.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QLineEdit>
+#include <QRegularExpression>
+
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+using namespace testing_support;
+using namespace Qt::StringLiterals;
+namespace T = RecordFormTexts;
+
+// A site that answers the page's scripts from a table: its state, its list and the values of
+// each item, the item the detail script opened last.
+struct SampleSite
+{
+    QString State = BoardsTexts::ReadyCode;
+    QString List = QStringLiteral("[]");
+    QHash<QString, QStringList> Values;
+    QString Extra;
+    QString Opened;
+    QStringList Scripts;
+
+    QString Answer(const QString &script)
+    {
+        Scripts.append(script);
+        static const QRegularExpression value(QStringLiteral("^site[AB]\\.value\\((\\d+)\\)$"));
+        if (script == SiteAScripts::State || script == SiteBScripts::State) {
+            return State;
+        }
+        if (script == SiteAScripts::ListA || script == SiteAScripts::ListA2
+            || script == SiteBScripts::List) {
+            return List;
+        }
+        if (script.startsWith(SiteAScripts::DetailPrefix)
+            || script.startsWith(SiteBScripts::DetailPrefix)) {
+            const QString literal = script.mid(SiteAScripts::DetailPrefix.size()).chopped(1);
+            Opened = QJsonDocument::fromJson("[" + literal.toUtf8() + "]").array().at(0).toString();
+            return {};
+        }
+        if (script == SiteAScripts::Extra) {
+            return Extra;
+        }
+        if (const QRegularExpressionMatch match = value.match(script); match.hasMatch()) {
+            return Values.value(Opened).value(match.captured(1).toInt() - 1);
+        }
+        return {};
+    }
+};
+
+class SampleSiteHost : public LiveDataScriptHost
+{
+public:
+    explicit SampleSiteHost(std::shared_ptr<SampleSite> site)
+        : site(std::move(site))
+    {
+    }
+    QCoro::Task<QString> Evaluate(QString script) override { co_return site->Answer(script); }
+
+private:
+    std::shared_ptr<SampleSite> site;
+};
+
+// Site A's nineteen values of an item that fits the demo's catalogues.
+QStringList SiteAItem(const QString &note)
+{
+    QStringList values(19);
+    values[0] = QStringLiteral("Gate 2");
+    values[1] = QStringLiteral("North");
+    values[2] = QStringLiteral("ALDERTON CENTRE");
+    values[3] = QString::number(platform::Clock::Today().year());
+    values[4] = QStringLiteral("March");
+    values[5] = note;
+    values[7] = QStringLiteral("WAREHOUSE");
+    values[12] = QStringLiteral("RETAIL STORE");
+    values[17] = QStringLiteral("12");
+    return values;
+}
+
+class LiveDataPageTest : public RecordFormTest
+{
+protected:
+    // The form of `formCode` with the import switch on and a subject chosen, and its page on
+    // the sample site.
+    LiveDataPage *OpenPage(const QString &formCode)
+    {
+        form = Open(formCode);
+        form->ImportSwitch()->setToggled(true);
+        form->Dropdown1Entry->setText(QStringLiteral("NEXT DAY DELIVERY"));
+        page = new LiveDataPage;
+        page->OwnerForm = form;
+        page->FormCode = formCode;
+        page->SetScriptHost(std::make_unique<SampleSiteHost>(site));
+        return page;
+    }
+
+    void TearDown() override
+    {
+        delete page.data();
+        RecordFormTest::TearDown();
+    }
+
+    static bool Recorded(const QString &item)
+    {
+        return LiveDataPage::QueryItemState(item).Text(0, BoardsTexts::ItemStateColumn) != u"0";
+    }
+
+    QString Text(const QString &name) const { return form->findChild<QLineEdit *>(name)->text(); }
+
+    std::shared_ptr<SampleSite> site = std::make_shared<SampleSite>();
+    QPointer<RecordFormPage> form;
+    QPointer<LiveDataPage> page;
+};
+
+// --- Site A -----------------------------------------------------------------------------------
+
+TEST_P(LiveDataPageTest, ImportSiteA_RecordsTheNewItemsInOrderAndPassesTheKnownOne)
+{
+    OpenPage(T::FormCodeC2);
+    // 300101 is a demo record's key.
+    site->List = QStringLiteral(R"(["300201*", "300101", 300202])");
+    site->Values.insert(QStringLiteral("300201"), SiteAItem(QStringLiteral("first")));
+    site->Values.insert(QStringLiteral("300202"), SiteAItem(QStringLiteral("second")));
+
+    auto run = Start(page->ImportSiteAAsync());
+    ASSERT_TRUE(WaitUntil([&] { return run.Done(); }, 60000));
+    EXPECT_TRUE(page->AutomationIdle);
+    EXPECT_TRUE(Recorded(QStringLiteral("300201")));
+    EXPECT_TRUE(Recorded(QStringLiteral("300202")));
+    // The known item was looked up and asked for, nothing more: no detail script opened it.
+    EXPECT_FALSE(site->Scripts.contains(SiteAScripts::DetailPrefix + u"\"300101\")"_s));
+    EXPECT_EQ(site->Scripts.count(SiteAScripts::Closing), 2);
+    // The form stands on a new record, its alerts on again.
+    EXPECT_EQ(form->LoadedRecordNumber(), -1);
+    EXPECT_TRUE(form->ShowSaveAlerts);
+}
+
+TEST_P(LiveDataPageTest, ImportSiteA_AnEmptyOrUnreadableListChangesNothing)
+{
+    for (const char *list : { "[]", "not json", "null", "{\"a\": 1}", "" }) {
+        SCOPED_TRACE(list);
+        if (!page) {
+            OpenPage(T::FormCodeC2);
+        }
+        site->List = QString::fromUtf8(list);
+        site->Scripts.clear();
+        form->SearchEntry->setText(QString());
+        auto run = Start(page->ImportSiteAAsync());
+        ASSERT_TRUE(WaitUntil([&] { return run.Done(); }));
+        EXPECT_TRUE(page->AutomationIdle);
+        EXPECT_TRUE(form->SearchEntry->text().isEmpty());
+        EXPECT_FALSE(site->Scripts.join(u'\n').contains(SiteAScripts::DetailPrefix));
+    }
+}
+
+TEST_P(LiveDataPageTest, ImportSiteA_TheMissingValueMarkerInValue2Or8PreventsTheSave)
+{
+    for (int missing : { 2, 8 }) {
+        SCOPED_TRACE(missing);
+        if (!page) {
+            OpenPage(T::FormCodeC2);
+        }
+        const QString item = QStringLiteral("30030%1").arg(missing);
+        QStringList values = SiteAItem(QStringLiteral("marked"));
+        values[missing - 1] = BoardsTexts::MissingValueMarker;
+        site->List = QStringLiteral("[\"%1\"]").arg(item);
+        site->Values.insert(item, values);
+        auto run = Start(page->ImportSiteAAsync());
+        ASSERT_TRUE(WaitUntil([&] { return run.Done(); }, 30000));
+        EXPECT_FALSE(Recorded(item));
+        // The skipped save leaves the user's next save with its outcome alert.
+        EXPECT_TRUE(form->ShowSaveAlerts);
+        EXPECT_EQ(form->LoadedRecordNumber(), -1);
+    }
+}
+
+TEST_P(LiveDataPageTest, ImportSiteA2_Value20SetsThePendingExtrasUnlessItIsTheMarker)
+{
+    OpenPage(T::FormCodeC1);
+    form->SetPendingExtraA(QStringLiteral("kept A"));
+    form->SetPendingExtraB(QStringLiteral("kept B"));
+    QStringList values = SiteAItem(QStringLiteral("extra"));
+    values[1] = BoardsTexts::MissingValueMarker; // no save, so the extras stay in the form
+    site->List = QStringLiteral("[\"300201\"]");
+    site->Values.insert(QStringLiteral("300201"), values);
+    site->Extra = u"  "_s + BoardsTexts::MissingValueMarker + u" "_s;
+    auto run = Start(page->ImportSiteA2Async());
+    ASSERT_TRUE(WaitUntil([&] { return run.Done(); }, 30000));
+    EXPECT_EQ(form->PendingExtraA(), u"kept A");
+    EXPECT_EQ(form->PendingExtraB(), u"kept B");
+    // F1 is the mode 4 import's only.
+    EXPECT_TRUE(form->ImportSwitch()->isToggled());
+}
+
+TEST_P(LiveDataPageTest, RefreshSiteA_FillsTheFormWithoutSavingAndNothingWithTheSwitchOff)
+{
+    OpenPage(T::FormCodeC2);
+    QStringList values = SiteAItem(QStringLiteral("refreshed"));
+    values[2] = QString(80, u'P'); // longer than the place takes
+    site->Values.insert(QStringLiteral("300999"), values);
+    form->SearchEntry->setText(QStringLiteral("300999"));
+
+    form->RefreshSwitch()->setToggled(false);
+    auto off = Start(page->RefreshSiteAAsync());
+    ASSERT_TRUE(WaitUntil([&] { return off.Done(); }));
+    EXPECT_TRUE(site->Scripts.isEmpty());
+
+    form->RefreshSwitch()->setToggled(true);
+    auto on = Start(page->RefreshSiteAAsync());
+    ASSERT_TRUE(WaitUntil([&] { return on.Done(); }, 30000));
+    EXPECT_TRUE(page->DetailRefreshIdle);
+    const QStringList &fields = RecordFormPage::LiveDataFields();
+    EXPECT_EQ(Text(fields.at(3)), u"Gate 2");
+    EXPECT_EQ(Text(fields.at(2)), BoardsTexts::EntryTextA);
+    EXPECT_EQ(Text(fields.at(8)), u"refreshed");
+    EXPECT_EQ(Text(fields.at(5)).size(), T::DropdownTextMaxLength);
+    EXPECT_EQ(form->findChild<platform::Picker *>(fields.at(4))->currentText(), u"North");
+    EXPECT_FALSE(Recorded(QStringLiteral("300999")));
+}
+
+TEST_P(LiveDataPageTest, ClosingTheFormEndsTheRun)
+{
+    OpenPage(T::FormCodeC2);
+    site->List = QStringLiteral("[\"300201\"]");
+    site->Values.insert(QStringLiteral("300201"), SiteAItem(QStringLiteral("gone")));
+    auto run = Start(page->ImportSiteAAsync());
+    ASSERT_TRUE(WaitUntil([&] { return site->Scripts.size() >= 2; }));
+    delete form->GetWindow();
+    ASSERT_TRUE(WaitUntil([&] { return run.Done(); }));
+    EXPECT_TRUE(page->AutomationIdle);
+    EXPECT_FALSE(Recorded(QStringLiteral("300201")));
+}
+
+// --- Site B -----------------------------------------------------------------------------------
+
+QStringList SiteBItem()
+{
+    QStringList values(18);
+    values[2] = QStringLiteral("12 21 40");
+    values[3] = QStringLiteral("Dock 18 east");
+    values[5] = QStringLiteral("18");
+    values[6] = QStringLiteral("no digit");
+    values[7] = QStringLiteral("7");
+    values[8] = QStringLiteral("Nowhere");
+    values[15] = QStringLiteral("South");
+    values[12] = QStringLiteral("contact");
+    values[13] = QStringLiteral("12 High Street");
+    values[14] = QStringLiteral("Mill Lane,Door 4");
+    return values;
+}
+
+TEST_P(LiveDataPageTest, RefreshSiteB_TreatsTheValues)
+{
+    OpenPage(T::FormCodeA4);
+    site->Values.insert(QStringLiteral("200999"), SiteBItem());
+    form->SearchEntry->setText(QStringLiteral("200999"));
+    form->RefreshSwitch()->setToggled(true);
+    auto run = Start(page->RefreshSiteBAsync());
+    ASSERT_TRUE(WaitUntil([&] { return run.Done(); }, 30000));
+    EXPECT_TRUE(page->AutomationIdle);
+    const auto field = [this](int number) {
+        return Text(RecordFormPage::LiveDataFields().at(number - 1));
+    };
+    // The part of value 3 from the word between 15 and 35, and value 4 from value 6's word.
+    EXPECT_EQ(field(15), u"21 40");
+    EXPECT_EQ(field(20), u"18 east");
+    EXPECT_EQ(field(23),
+              SiteBScripts::CompositeA + u"12 High Street"_s + SiteBScripts::CompositeB
+                  + u"Mill Lane,Door 4"_s + SiteBScripts::CompositeC);
+    // No comma: F12 and F13 both take value 14; the number pattern leaves the street's name,
+    // which moves to F14 (over the default number that value 7 without a digit gave).
+    EXPECT_EQ(field(12), u"12 High Street");
+    EXPECT_EQ(field(14), u" High Street");
+    EXPECT_EQ(field(13), u"12");
+    EXPECT_EQ(field(17), u"Door 4");
+    // The whole of F18 is what the pattern leaves: it moves to F19 and F18 keeps nothing.
+    EXPECT_EQ(field(18), u"");
+    EXPECT_EQ(field(19), u"Mill Lane");
+    // Value 9 matches no region: value 16 chooses it.
+    EXPECT_EQ(
+        form->findChild<platform::Picker *>(RecordFormPage::LiveDataFields().at(4))->currentText(),
+        u"South");
+    EXPECT_EQ(field(4), SiteBScripts::EntryTextB);
+}
+
+TEST(LiveDataNumberSearch, FindsTheLastWordBetween15And35)
+{
+    struct Case
+    {
+        QString words, source, expected;
+    };
+    const Case cases[] = {
+        { u"12 21 40"_s, u"12 21 40"_s, u"21 40"_s },
+        { u"12 40 7"_s, u"12 40 7"_s, QString() },
+        { u"16 34 35"_s, u"a 16 b 34 c 35"_s, u"34 c 35"_s },
+        { u"x1.7 2.0"_s, u"x1.7 2.0"_s, u"2.0"_s },
+    };
+    for (const Case &c : cases) {
+        EXPECT_EQ(LiveDataPage::NumberSearch(c.words, c.source), c.expected)
+            << c.words.toStdString();
+    }
+}
+
+// --- What the loaders share -------------------------------------------------------------------
+
+TEST(LiveDataShared, ItemListsAreBoundedAndOutsideTextEntersScriptsAsALiteral)
+{
+    EXPECT_EQ(LiveDataPage::ParseItemList(u"[\"1*\", 2, \"x\"]"_s),
+              (QStringList { u"1"_s, u"2"_s, u"x"_s }));
+    QString huge = QStringLiteral("[");
+    for (int i = 0; i < BoardsTexts::MaxListItems + 5; ++i) {
+        huge += QString::number(i) + u',';
+    }
+    huge += u"0]";
+    EXPECT_EQ(LiveDataPage::ParseItemList(huge).size(), BoardsTexts::MaxListItems);
+    EXPECT_ANY_THROW(LiveDataPage::ParseItemList(u"alert(1)"_s));
+    EXPECT_EQ(LiveDataPage::ScriptLiteral(u"1\"); evil(); (\""_s), u"\"1\\\"); evil(); (\\\"\""_s);
+}
+
+TEST(LiveDataShared, PageScriptsAreDueByTheSecondsComponent)
+{
+    constexpr qint64 second = 10000000;
+    EXPECT_TRUE(LiveDataPage::PageScriptsDue((2 * 60 + 30) * second));
+    EXPECT_FALSE(LiveDataPage::PageScriptsDue((5 * 60 + 10) * second));
+    EXPECT_TRUE(LiveDataPage::PageScriptsDue(27 * second));
+    EXPECT_FALSE(LiveDataPage::PageScriptsDue(26 * second + second - 1));
+    EXPECT_FALSE(LiveDataPage::PageScriptsDue(60 * second));
+}
+
+TEST(LiveDataShared, DamagedWordsHoldTheReplacementCharacter)
+{
+    for (const auto predicate :
+         { &LiveDataPage::IsDamagedImportWordA, &LiveDataPage::IsDamagedImportWordB,
+           &LiveDataPage::IsDamagedRefreshWordA, &LiveDataPage::IsDamagedRefreshWordB }) {
+        EXPECT_TRUE(predicate(QStringLiteral("ab\uFFFDc")));
+        EXPECT_FALSE(predicate(QStringLiteral("abc")));
+    }
+}
+
+// --- The operations -----------------------------------------------------------------------------
+
+TEST_P(LiveDataPageTest, Operations_StateLookUpAndBoardAddress)
+{
+    EXPECT_EQ(LiveDataPage::QueryItemState(u"300201"_s).Text(0, BoardsTexts::ItemStateColumn),
+              u"0");
+    EXPECT_NE(LiveDataPage::QueryItemState(u"300101"_s).Text(0, BoardsTexts::ItemStateColumn),
+              u"0");
+    EXPECT_EQ(LiveDataPage::QueryOrEmpty(u"300201"_s).Text(0, BoardsTexts::ItemReferenceColumn),
+              u"ANNA BERG");
+    EXPECT_FALSE(LiveDataPage::QueryOrEmpty(u"300777"_s).Text(0, 0).isEmpty());
+    // Held back: an empty reference gives an empty table, which the import passes over.
+    EXPECT_TRUE(LiveDataPage::QueryOrEmpty(u"300203"_s).IsEmpty());
+    EXPECT_TRUE(LiveDataPage::QueryOrEmpty(QString()).IsEmpty());
+    const brenlow::ResultTable board = brenlow::Run(
+        u"board_address"_s, brenlow::BackOfficeParameters().Add(u"board"_s, u"stock_board"_s));
+    EXPECT_EQ(board.Text(0, u"address"_s), u"http://127.0.0.1:8780/boards/stock");
+}
+
+BACKOFFICE_ENGINE_TEST_SUITE(LiveDataPageTest);
+
+} // namespace
