@@ -1,24 +1,34 @@
+#include "boards/boards_screens.h"
 #include "boards/boards_texts.h"
 #include "boards/live_data_page.h"
 #include "boards/site_a_scripts.h"
 #include "boards/site_b_scripts.h"
 #include "brenlow/back_office_call.h"
+#include "peers/http_peer.h"
+#include "peers/live_data_sites.h"
 #include "platform/clock.h"
+#include "platform/deployment.h"
 #include "platform/entry.h"
 #include "platform/picker.h"
 #include "platform/switch.h"
 #include "record_form/record_form_page.h"
 #include "record_form/record_form_texts.h"
+#include "support/files.h"
+#include "support/platform_dialogs.h"
 #include "support/platform_tasks.h"
 #include "support/record_form_fixture.h"
 
+#include <QApplication>
+#include <QDialog>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRegularExpression>
 
 #include <gtest/gtest.h>
 #include <memory>
+#include <unistd.h>
 
 namespace {
 
@@ -372,6 +382,105 @@ TEST_P(LiveDataPageTest, Operations_StateLookUpAndBoardAddress)
     EXPECT_EQ(board.Text(0, u"address"_s), u"http://127.0.0.1:8780/boards/stock");
 }
 
+// --- The record form's Live data, on the sample site in the web engine -------------------------
+
+class LiveDataSiteTest : public LiveDataPageTest
+{
+protected:
+    void SetUp() override
+    {
+        LiveDataPageTest::SetUp();
+        if (IsSkipped()) {
+            return;
+        }
+        previous = platform::Deployment::Instance();
+        // The engine's sandbox cannot start as root.
+        const QByteArray flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
+        if (::geteuid() == 0 && !flags.contains("--no-sandbox")) {
+            qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags + " --no-sandbox");
+        }
+        RegisterBoardsScreens();
+    }
+
+    void TearDown() override
+    {
+        platform::Deployment::SetInstance(previous);
+        LiveDataPageTest::TearDown();
+    }
+
+    // The deliveries' form with the sample site A as its live data site.
+    void UseSiteA()
+    {
+        peer.Serve(u"/site-a"_s, live_data_sites::SitePage("Site A", live_data_sites::SiteAScript),
+                   200, "text/html; charset=utf-8");
+        UseDeployment(
+            Folder().path(),
+            (u"[Tools]\nWebAddress = "_s + peer.Url(u"/site-a"_s).toString() + u"\n"_s).toUtf8());
+    }
+
+    int OpenLiveDataPages() const
+    {
+        int count = 0;
+        for (QWidget *widget : QApplication::topLevelWidgets()) {
+            count += widget->findChildren<LiveDataPage *>().size();
+        }
+        return count;
+    }
+
+    testing_peers::HttpPeer peer;
+    platform::Deployment previous;
+};
+
+TEST_P(LiveDataSiteTest, SiteA_ImportsTheNewItems_RefreshesTheShownOne_AndGoesWithTheForm)
+{
+    UseSiteA();
+    form = Open(T::FormCodeC2);
+    form->ImportSwitch()->setToggled(true);
+    form->Dropdown1Entry->setText(u"NEXT DAY DELIVERY"_s);
+    form->LiveDataButton->click();
+    ASSERT_TRUE(WaitUntil([&] { return form->LivePage != nullptr; }));
+    QPointer<LiveDataPage> live = qobject_cast<LiveDataPage *>(form->LivePage.data());
+    ASSERT_TRUE(live);
+    EXPECT_EQ(live->OwnerForm, form);
+
+    // The trade items: 300202 and 300204 are new, 300203 the office holds back.
+    ASSERT_TRUE(WaitUntil([&] { return Recorded(u"300202"_s) && Recorded(u"300204"_s); }, 60000));
+    ASSERT_TRUE(WaitUntil([&] { return live->AutomationIdle; }, 30000));
+    EXPECT_FALSE(Recorded(u"300203"_s));
+    // The deliveries' items are the other form's.
+    EXPECT_FALSE(Recorded(u"300201"_s));
+
+    // Live data again while the page is open: the same page, not a second one.
+    form->LiveDataButton->click();
+    EXPECT_EQ(form->LivePage, live);
+    EXPECT_EQ(OpenLiveDataPages(), 1);
+
+    // A record number and the refresh switch: the next run fills the form from the site.
+    form->SearchEntry->setText(u"300204"_s);
+    form->RefreshSwitch()->setToggled(true);
+    form->LiveDataButton->click();
+    ASSERT_TRUE(WaitUntil([&] { return Text(RecordFormPage::LiveDataFields().at(3)) == u"Gate 5"; },
+                          30000));
+    EXPECT_EQ(form->LoadedRecordNumber(), -1);
+
+    // The form's window goes: its page goes with it, and with the page its loop.
+    delete window.data();
+    ASSERT_TRUE(WaitUntil([&] { return !live; }));
+    EXPECT_EQ(OpenLiveDataPages(), 0);
+}
+
+TEST_P(LiveDataSiteTest, LiveData_WithoutASiteForTheForm_SaysSo)
+{
+    UseDeployment(Folder().path(), "[LiveData]\nAddressA =\n");
+    form = Open(T::FormCodeC2);
+    form->LiveDataButton->click();
+    QDialog *alert = WaitForAlert();
+    ASSERT_NE(alert, nullptr);
+    EXPECT_EQ(DialogMessage(alert), T::LiveDataMissingMessage);
+    EXPECT_EQ(form->LivePage, nullptr);
+}
+
 BACKOFFICE_ENGINE_TEST_SUITE(LiveDataPageTest);
+BACKOFFICE_ENGINE_TEST_SUITE(LiveDataSiteTest);
 
 } // namespace
