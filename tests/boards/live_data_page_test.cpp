@@ -13,6 +13,10 @@
 #include "platform/switch.h"
 #include "record_form/record_form_page.h"
 #include "record_form/record_form_texts.h"
+#include "services/realtime_client.h"
+#include "services/realtime_messages.h"
+#include "session/session_texts.h"
+#include "session/user_context.h"
 #include "support/files.h"
 #include "support/platform_dialogs.h"
 #include "support/platform_tasks.h"
@@ -25,6 +29,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QWebSocket>
+#include <QWebSocketServer>
 
 #include <gtest/gtest.h>
 #include <memory>
@@ -478,6 +484,61 @@ TEST_P(LiveDataSiteTest, LiveData_WithoutASiteForTheForm_SaysSo)
     ASSERT_NE(alert, nullptr);
     EXPECT_EQ(DialogMessage(alert), T::LiveDataMissingMessage);
     EXPECT_EQ(form->LivePage, nullptr);
+}
+
+TEST_P(LiveDataSiteTest, StatusMessage_GoesOutOnceEachTimeTheSiteLeavesItsReadyState)
+{
+    QWebSocketServer server(u"chat"_s, QWebSocketServer::NonSecureMode);
+    ASSERT_TRUE(server.listen(QHostAddress::LocalHost));
+    QStringList frames;
+    QObject::connect(&server, &QWebSocketServer::newConnection, &server, [&] {
+        QWebSocket *socket = server.nextPendingConnection();
+        QObject::connect(socket, &QWebSocket::textMessageReceived, &server,
+                         [&frames](const QString &text) { frames.append(text); });
+    });
+    const QString address = u"ws://127.0.0.1:%1"_s.arg(server.serverPort());
+    UseDeployment(
+        Folder().path(),
+        (u"[Realtime]\nFirstHost = "_s + address + u"\nSecondHost = "_s + address + u"\n"_s)
+            .toUtf8());
+    RealtimeClient client;
+    OpenPage(T::FormCodeC2);
+    page->SetRealtimeClient(&client);
+    UserContext::Instance().UserTable =
+        brenlow::ResultTable::FromText({ SessionTexts::UserCodeColumn, SessionTexts::UserNameColumn,
+                                         SessionTexts::UserLevelColumn },
+                                       { { u"U0001"_s, u"demo"_s, u"3"_s } });
+    const auto runWith = [&](const QString &state) {
+        site->State = state;
+        auto run = Start(page->ImportSiteAAsync());
+        ASSERT_TRUE(WaitUntil([&] { return run.Done(); }));
+    };
+
+    // The chat is down: the message waits.
+    runWith(BoardsTexts::ReadyCode);
+    runWith(BoardsTexts::TriggerCode);
+    EXPECT_TRUE(page->StatusPending);
+
+    auto connect = Start(client.ConnectAsync());
+    ASSERT_TRUE(WaitUntil([&] { return connect.Done(); }, 15000));
+    ASSERT_TRUE(client.IsOpen());
+    for (const QString &state : { BoardsTexts::ReadyCode, BoardsTexts::ReadyCode,
+                                  BoardsTexts::TriggerCode, BoardsTexts::TriggerCode }) {
+        runWith(state);
+    }
+    ASSERT_TRUE(WaitUntil([&] { return !frames.isEmpty(); }));
+    // One more round trip, so that a second frame would have come by now.
+    runWith(BoardsTexts::TriggerCode);
+    client.Send(realtime::PresenceMessage(u"marker"_s));
+    ASSERT_TRUE(WaitUntil([&] { return frames.join(u'\n').contains(u"marker"_s); }))
+        << frames.join(u'\n').toStdString();
+    EXPECT_EQ(frames.size(), 2) << frames.join(u'\n').toStdString();
+    const QString settingText = form->SettingsRow.Text(0, 1);
+    EXPECT_TRUE(frames.first().contains(BoardsTexts::StatusPrefix + settingText
+                                        + BoardsTexts::StatusSuffix))
+        << frames.first().toStdString();
+    EXPECT_TRUE(frames.first().contains(u"demo"_s));
+    EXPECT_FALSE(page->StatusPending);
 }
 
 BACKOFFICE_ENGINE_TEST_SUITE(LiveDataPageTest);
