@@ -15,6 +15,7 @@
 #include "home/live_data_link.h"
 #include "home/screen_names.h"
 #include "platform/application.h"
+#include "platform/clipboard.h"
 #include "platform/clock.h"
 #include "platform/delay.h"
 #include "platform/editor.h"
@@ -24,6 +25,7 @@
 #include "platform/picker.h"
 #include "platform/switch.h"
 #include "platform/web_view.h"
+#include "platform/window.h"
 #include "session/session_texts.h"
 
 #include <QLocale>
@@ -443,9 +445,126 @@ void RecordFormPage::OnSec18Switch2Toggled(bool on)
 // --- Location windows (they come with the live data page)
 // -----------------------------------------
 
-void RecordFormPage::OpenSec15LiveData() { }
+void RecordFormPage::OpenSec15LiveData()
+{
+    platform::RunReported(this, [this] {
+        OpenLocationWindow(Sec15Picker, Dropdown6Entry, Dropdown7Entry, Sec15Entry2, Sec15Entry3);
+    });
+}
 
-void RecordFormPage::OpenSec16LiveData() { }
+void RecordFormPage::OpenSec16LiveData()
+{
+    platform::RunReported(this, [this] {
+        OpenLocationWindow(Sec16Picker, Dropdown8Entry, Dropdown9Entry, Sec16Entry2, Sec16Entry3);
+    });
+}
+
+namespace {
+
+// What a location window keeps for its row: the place its page gave last.
+struct LocationState
+{
+    QString kept;
+};
+
+// The place in the location script's answer: what follows its first mark, or all of it.
+QString PlaceOf(const QString &answer)
+{
+    const qsizetype mark = answer.indexOf(LocationMarkText);
+    return mark < 0 ? answer : answer.mid(mark + LocationMarkText.size());
+}
+
+// Reads the place the window's page shows after `delayMs`; nothing once the view is gone.
+QCoro::Task<> ReadPlace(QPointer<platform::WebView> view, QString script,
+                        std::shared_ptr<LocationState> state, int delayMs)
+{
+    co_await platform::Delay(delayMs);
+    if (!view || script.isEmpty()) {
+        co_return;
+    }
+    const QString answer = co_await view->EvaluateJavaScriptAsync(script);
+    if (view && !answer.isNull()) {
+        state->kept = PlaceOf(answer);
+    }
+}
+
+bool IsWebAddress(const QUrl &url)
+{
+    const QString scheme = url.scheme().toLower();
+    return url.isValid() && !url.host().isEmpty() && (scheme == u"http" || scheme == u"https");
+}
+
+} // namespace
+
+void RecordFormPage::OpenLocationWindow(platform::Picker *picker, platform::Entry *siteEntry,
+                                        platform::Entry *unitEntry, platform::Entry *placeEntry,
+                                        platform::Entry *linkEntry)
+{
+    const RecordFormSettings settings = RecordFormSettings::Current();
+    if (picker->SelectedIndex() < 0 && picker->count() > 0) {
+        picker->SetSelectedIndex(0);
+    }
+    // The first rule that applies: the row's map link, its place, its site kind, site and unit,
+    // or the page without a place. Typed texts go into the address percent-encoded, and only a
+    // web address opens.
+    const auto search = [&settings](const QString &text) {
+        return QUrl(settings.LocationSearchPrefix
+                    + QString::fromLatin1(QUrl::toPercentEncoding(text)));
+    };
+    QUrl address;
+    if (!linkEntry->text().isEmpty()) {
+        address = QUrl(linkEntry->text().trimmed());
+    } else if (!placeEntry->text().isEmpty()) {
+        address = search(placeEntry->text());
+    } else if (picker->SelectedIndex() > 0 || !siteEntry->text().isEmpty()
+               || !unitEntry->text().isEmpty()) {
+        const std::optional<FormCatalogItemF> kind = picker->SelectedAs<FormCatalogItemF>();
+        address = search((kind ? kind->Text : QString()) + LocationPartSeparator + siteEntry->text()
+                         + LocationPartSeparator + unitEntry->text());
+    }
+    if (!IsWebAddress(address)) {
+        address = settings.LocationDefaultAddress;
+    }
+    platform::Page *page =
+        CreateRegisteredPage(ScreenNames::LiveData, { { ScreenNames::AddressArgument, address } });
+    platform::Application *application = platform::Application::Current();
+    if (!page || !application) {
+        delete page;
+        return;
+    }
+    QPointer<platform::WebView> view =
+        page->findChild<platform::WebView *>(QStringLiteral("LiveDataWebView"));
+    platform::Window *window = application->OpenWindow(page);
+    auto state = std::make_shared<LocationState>();
+    const QString script = settings.LocationScript;
+    if (view) {
+        // After every navigation of the window's page, and once a while after it opened.
+        connect(view, &platform::WebView::Navigated, view, [view, script, state] {
+            platform::Fire(view, [view, script, state] {
+                return ReadPlace(view, script, state, LocationReadDelayMs);
+            });
+        });
+        platform::Fire(view, [view, script, state] {
+            return ReadPlace(view, script, state, LocationReadDelayMs);
+        });
+    }
+    // When the window goes (also while the client stops), the row takes what it brought back;
+    // nothing happens once the form has gone.
+    QPointer<platform::Entry> place = placeEntry;
+    QPointer<platform::Entry> link = linkEntry;
+    connect(window, &platform::Window::Destroying, this, [this, state, place, link] {
+        platform::Fire(this, [place, link, state]() -> QCoro::Task<> {
+            const QString clipboard = co_await platform::Clipboard::GetTextAsync();
+            if (link && clipboard.contains(MapLinkMarker)) {
+                link->setText(clipboard);
+            }
+            const QStringList pieces = state->kept.split(u',');
+            if (place && pieces.size() >= 2) {
+                place->setText(pieces.at(0) + ListMarkText + pieces.at(1));
+            }
+        });
+    });
+}
 
 QCoro::Task<> RecordFormPage::OpenLiveDataPage()
 {

@@ -475,6 +475,11 @@ private:
     void OnRowEntry2TextChanged(const QString &text);
     void OpenSec15LiveData();
     void OpenSec16LiveData();
+    // The location window of one site row: its picker, its site and unit entries, and the two
+    // entries the window brings a place and a map link back into.
+    void OpenLocationWindow(platform::Picker *picker, platform::Entry *siteEntry,
+                            platform::Entry *unitEntry, platform::Entry *placeEntry,
+                            platform::Entry *linkEntry);
     QCoro::Task<> ShowQueryPopup();
     QCoro::Task<> RunSaveFlowAsync();
     // Keeps the form's note beside the typed key (the save flow runs it when the note switch is

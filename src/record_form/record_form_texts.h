@@ -431,6 +431,13 @@ inline const QString EntryFormBlockText = QStringLiteral("#");
 inline const QString EntryFormRefusedMessage =
     QStringLiteral("Load a record that may change first.");
 inline const QString LookupOpenFailedMessage = QStringLiteral("The page \"%1\" cannot open.");
+// The location windows: the mark after which the location script's answer gives the place
+// (lat,lon), the text a map link on the clipboard holds, and what joins a search's parts.
+inline const QString LocationMarkText = QStringLiteral("|");
+inline const QString MapLinkMarker = QStringLiteral("/map?q=");
+inline const QString LocationPartSeparator = QStringLiteral(",");
+// How long after a navigation (and after the window opens) the window reads the place.
+inline constexpr int LocationReadDelayMs = 3000;
 // Live data: a form whose code has no site in the deployment settings.
 inline const QString LiveDataMissingMessage =
     QStringLiteral("No live data site is set for this form ([LiveData] of the deployment file).");

@@ -6,11 +6,14 @@
 #include "brenlow/back_office_call.h"
 #include "peers/http_peer.h"
 #include "peers/live_data_sites.h"
+#include "platform/clipboard.h"
 #include "platform/clock.h"
+#include "platform/delay.h"
 #include "platform/deployment.h"
 #include "platform/entry.h"
 #include "platform/picker.h"
 #include "platform/switch.h"
+#include "platform/web_view.h"
 #include "record_form/record_form_page.h"
 #include "record_form/record_form_texts.h"
 #include "services/realtime_client.h"
@@ -29,6 +32,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QToolButton>
 #include <QWebSocket>
 #include <QWebSocketServer>
 
@@ -539,6 +543,54 @@ TEST_P(LiveDataSiteTest, StatusMessage_GoesOutOnceEachTimeTheSiteLeavesItsReadyS
         << frames.first().toStdString();
     EXPECT_TRUE(frames.first().contains(u"demo"_s));
     EXPECT_FALSE(page->StatusPending);
+}
+
+TEST_P(LiveDataSiteTest, LocationWindow_BringsThePlaceAndTheMapLinkBackWhenItCloses)
+{
+    peer.Serve(u"/location"_s, live_data_sites::LocationPage, 200, "text/html; charset=utf-8");
+    const QString location = peer.Url(u"/location"_s).toString();
+    UseDeployment(Folder().path(),
+                  (u"[LiveData]\nLocationDefaultAddress = "_s + location
+                   + u"\nLocationSearchPrefix = "_s + location
+                   + u"?q=\nLocationScript = document.title\n"_s)
+                      .toUtf8());
+    form = Open(T::FormCodeC2);
+    form->Sec16Entry2->setText(u"Alderton Centre"_s);
+    form->Sec16LiveDataButton->click();
+    platform::WebView *view = nullptr;
+    ASSERT_TRUE(WaitUntil([&] {
+        for (QWidget *widget : QApplication::topLevelWidgets()) {
+            if (auto *page = widget->findChild<LiveDataPage *>(); page && !page->OwnerForm) {
+                view = page->LiveDataWebView;
+            }
+        }
+        return view != nullptr;
+    }));
+    EXPECT_EQ(view->Source().query(QUrl::FullyDecoded), u"q=Alderton Centre"_s);
+    QPointer<QWidget> locationWindow = view->window();
+    QString title;
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            auto read = Start(view->EvaluateJavaScriptAsync(u"document.title"_s));
+            WaitUntil([&] { return read.Done(); });
+            title = read.Done() && !read.Error() ? read.Value() : QString();
+            return title.contains(T::LocationMarkText);
+        },
+        30000))
+        << title.toStdString();
+    // The window reads the place a while after each navigation.
+    auto readDelay = Start(platform::Delay(3 * T::LocationReadDelayMs));
+    ASSERT_TRUE(WaitUntil([&] { return readDelay.Done(); }));
+    const QString mapLink = u"http://127.0.0.1:8802/map?q=Alderton"_s;
+    auto copied = Start(platform::Clipboard::SetTextAsync(mapLink));
+    ASSERT_TRUE(WaitUntil([&] { return copied.Done(); }));
+
+    delete locationWindow.data();
+    ASSERT_TRUE(WaitUntil([&] { return form->Sec16Entry2->text() == u"54.5210;-1.5560"; }))
+        << form->Sec16Entry2->text().toStdString();
+    EXPECT_EQ(form->Sec16Entry3->text(), mapLink);
+    // The other row is left alone.
+    EXPECT_TRUE(form->Sec15Entry3->text().isEmpty());
 }
 
 BACKOFFICE_ENGINE_TEST_SUITE(LiveDataPageTest);

@@ -128,20 +128,30 @@ inline QByteArray PlainPage(const QByteArray &title)
         + "</h1><p>A sample page of the demo.</p></body></html>";
 }
 
-// The location page: a choice of places; the page's title becomes "place|lat,lon".
+// The location page: a choice of places, each a search of its own (?q=place); the page's title
+// is then "place|lat,lon", which the record form's location script reads.
 inline const QByteArray LocationPage = R"(<!doctype html>
 <html><head><meta charset="utf-8"><title>Choose a place</title></head>
 <body style="font-family: sans-serif"><h1>Choose a place</h1>
-<p><button data-place="Alderton Centre|54.5210,-1.5560">Alderton Centre</button>
-<button data-place="Fairhaven North|50.7189,-1.8808">Fairhaven North</button>
-<button data-place="Langham Retail Park|52.6309,1.2974">Langham Retail Park</button></p>
+<p id="links"></p>
 <p id="chosen">No place chosen.</p>
 <script>
-for (const button of document.querySelectorAll('button')) {
-  button.onclick = () => {
-    document.title = button.dataset.place;
-    document.getElementById('chosen').textContent = 'Chosen: ' + button.dataset.place;
-  };
+'use strict';
+const known = { 'Alderton Centre': '54.5210,-1.5560', 'Fairhaven North': '50.7189,-1.8808',
+                'Langham Retail Park': '52.6309,1.2974' };
+const links = document.getElementById('links');
+for (const name of Object.keys(known)) {
+  const link = document.createElement('a');
+  link.href = '?q=' + encodeURIComponent(name);
+  link.textContent = name;
+  link.style.marginRight = '12px';
+  links.appendChild(link);
+}
+const q = new URLSearchParams(location.search).get('q');
+if (q) {
+  const place = known[q] || '51.5007,-0.1246';
+  document.title = q + '|' + place;
+  document.getElementById('chosen').textContent = 'Chosen: ' + q + ' at ' + place;
 }
 </script></body></html>
 )";
