@@ -42,10 +42,14 @@ public:
         if (script == SiteAScripts::ListA) {
             co_return QStringLiteral("[\"%1\"]").arg(900000 + ++items);
         }
-        static const QStringList values { QStringLiteral("Gate 2"), QStringLiteral("North"),
-                                          QStringLiteral("ALDERTON CENTRE"), QStringLiteral("2026"),
-                                          QStringLiteral("March"), QStringLiteral("note"),
-                                          QString(), QStringLiteral("WAREHOUSE") };
+        static const QStringList values { QStringLiteral("Gate 2"),
+                                          QStringLiteral("North"),
+                                          QStringLiteral("ALDERTON CENTRE"),
+                                          QStringLiteral("2026"),
+                                          QStringLiteral("March"),
+                                          QStringLiteral("note"),
+                                          QString(),
+                                          QStringLiteral("WAREHOUSE") };
         if (script.startsWith(QStringLiteral("siteA.value("))) {
             co_return values.value(script.mid(12).chopped(1).toInt() - 1);
         }
@@ -143,7 +147,8 @@ void ImportOneItem(benchmark::State &state)
             co_await page->ImportSiteAAsync();
             done = true;
         }(fixture.page.get(), done);
-        if (!QTest::qWaitFor([&done] { return done; }, 10000) || fixture.site->items != before + 1) {
+        if (!QTest::qWaitFor([&done] { return done; }, 10000)
+            || fixture.site->items != before + 1) {
             state.SkipWithError("the import did not end");
             break;
         }

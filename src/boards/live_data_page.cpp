@@ -73,8 +73,10 @@ public:
 private:
     static QCoro::Task<QString> Run(QPointer<platform::WebView> view, QString script)
     {
-        if (!view) {
-            co_return QString();
+        // Without the web engine (its plugin missing, the view says so) nothing runs: a null
+        // answer would read as a site that is not ready.
+        if (!view || !view->HasEngine()) {
+            throw LiveDataPage::RunEnded {};
         }
         QString result = co_await view->EvaluateJavaScriptAsync(std::move(script));
         co_return result;
