@@ -21,11 +21,14 @@
 #include "session/user_context.h"
 
 #include <QApplication>
+#include <QEventLoop>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <benchmark/benchmark.h>
+#include <functional>
 #include <memory>
 
 namespace {
@@ -107,6 +110,25 @@ struct Fixture
     bool loaded = false;
 };
 
+// Runs the event loop until `done` holds, at most `timeoutMs`: unlike a polling wait it takes
+// the page's zero-length waits as they come.
+bool RunUntil(const std::function<bool()> &done, int timeoutMs)
+{
+    QEventLoop loop;
+    QTimer check;
+    QObject::connect(&check, &QTimer::timeout, &loop, [&] {
+        if (done()) {
+            loop.quit();
+        }
+    });
+    check.start(1);
+    QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
+    if (!done()) {
+        loop.exec();
+    }
+    return done();
+}
+
 long ResidentKilobytes()
 {
     QFile status(QStringLiteral("/proc/self/status"));
@@ -147,8 +169,7 @@ void ImportOneItem(benchmark::State &state)
             co_await page->ImportSiteAAsync();
             done = true;
         }(fixture.page.get(), done);
-        if (!QTest::qWaitFor([&done] { return done; }, 10000)
-            || fixture.site->items != before + 1) {
+        if (!RunUntil([&done] { return done; }, 10000) || fixture.site->items != before + 1) {
             state.SkipWithError("the import did not end");
             break;
         }
@@ -166,7 +187,7 @@ void LoopGrowth(benchmark::State &state)
         const int runs = fixture.page->LoopRuns();
         // The first finished navigation starts the loop.
         Q_EMIT fixture.page->LiveDataWebView->Navigated(QUrl(), true);
-        if (!QTest::qWaitFor([&] { return fixture.page->LoopRuns() >= runs + 10000; }, 60000)) {
+        if (!RunUntil([&] { return fixture.page->LoopRuns() >= runs + 10000; }, 60000)) {
             state.SkipWithError("the loop did not run 10,000 times");
             break;
         }
