@@ -267,6 +267,79 @@ TEST_P(LiveDataPageTest, ClosingTheFormEndsTheRun)
     EXPECT_FALSE(Recorded(QStringLiteral("300201")));
 }
 
+// --- The loop -----------------------------------------------------------------------------------
+
+TEST_P(LiveDataPageTest, Loop_StartsOnceWithAnOwner_ChoosesNothingWhileBusyOrWithoutItsControls)
+{
+    // Without an owner the page only shows its site.
+    LiveDataPage shown;
+    Q_EMIT shown.LiveDataWebView->Navigated(QUrl(), true);
+    EXPECT_FALSE(shown.IsLoopRunning());
+
+    OpenPage(T::FormCodeC2);
+    QStringList started;
+    QObject::connect(page, &LiveDataPage::LoaderStarted, page,
+                     [&started](const QString &name) { started.append(name); });
+    Q_EMIT page->LiveDataWebView->Navigated(QUrl(), true);
+    Q_EMIT page->LiveDataWebView->Navigated(QUrl(), true);
+    EXPECT_TRUE(page->IsLoopRunning());
+    ASSERT_TRUE(WaitUntil([&] { return !started.isEmpty(); }));
+    EXPECT_EQ(started.first(), u"ImportSiteAAsync");
+    ASSERT_TRUE(WaitUntil([&] { return page->AutomationIdle; }));
+
+    // One loader at a time: a run of the page's own makes the next choice start nothing.
+    form->ImportSwitch()->setToggled(false);
+    started.clear();
+    page->AutomationIdle = false;
+    form->SearchEntry->setText(u"300201"_s);
+    form->RefreshSwitch()->setToggled(true);
+    page->StartRefresh();
+    EXPECT_TRUE(started.isEmpty());
+    page->AutomationIdle = true;
+    page->StartRefresh();
+    EXPECT_EQ(started, QStringList { u"RefreshSiteAAsync"_s });
+    ASSERT_TRUE(WaitUntil([&] { return page->DetailRefreshIdle; }));
+
+    // A form whose entry is not where the page looks: the choice fails quietly, the loop goes on.
+    started.clear();
+    form->SearchEntry->setObjectName(u"Renamed"_s);
+    const int runs = page->LoopRuns();
+    page->StartRefresh();
+    EXPECT_TRUE(started.isEmpty());
+    EXPECT_TRUE(WaitUntil([&] { return page->LoopRuns() > runs + 1; }));
+    EXPECT_TRUE(page->IsLoopRunning());
+    form->SearchEntry->setObjectName(u"SearchEntry"_s);
+}
+
+TEST_P(LiveDataPageTest, FocusMoves_RunTheFormsLeaveHandlers_WhileThePagesWindowIsActive)
+{
+    OpenPage(T::FormCodeC2);
+    platform::Window *pageWindow = application->OpenWindow(page);
+    pageWindow->activateWindow();
+    QApplication::setActiveWindow(pageWindow);
+    const QStringList &fields = RecordFormPage::LiveDataFields();
+    QWidget *place = form->findChild<QWidget *>(fields.at(5));
+    int left = 0;
+    struct Counter : QObject
+    {
+        int *left;
+        bool eventFilter(QObject *, QEvent *event) override
+        {
+            *left += event->type() == QEvent::FocusOut;
+            return false;
+        }
+    } counter;
+    counter.left = &left;
+    place->installEventFilter(&counter);
+    page->MoveFocus(fields.at(5));
+    page->MoveFocus(fields.at(20));
+    EXPECT_EQ(left, 1);
+    EXPECT_EQ(form->window()->focusWidget(), form->findChild<QWidget *>(fields.at(20)));
+    place->removeEventFilter(&counter);
+    page = nullptr; // the window owns it
+    delete pageWindow;
+}
+
 // --- Site B -----------------------------------------------------------------------------------
 
 QStringList SiteBItem()
@@ -317,6 +390,52 @@ TEST_P(LiveDataPageTest, RefreshSiteB_TreatsTheValues)
         form->findChild<platform::Picker *>(RecordFormPage::LiveDataFields().at(4))->currentText(),
         u"South");
     EXPECT_EQ(field(4), SiteBScripts::EntryTextB);
+}
+
+TEST_P(LiveDataPageTest, ImportSiteB_SavesTheNewItems_UnlessValue10_3Or5HoldsTheMarker)
+{
+    OpenPage(T::FormCodeA4);
+    QStringList marked = SiteBItem();
+    marked[4] = u"paid "_s + BoardsTexts::MissingValueMarker;
+    site->List = QStringLiteral(R"(["200101", "200301", "200302"])");
+    site->Values.insert(u"200301"_s, SiteBItem());
+    site->Values.insert(u"200302"_s, marked);
+    auto run = Start(page->ImportSiteBAsync());
+    ASSERT_TRUE(WaitUntil([&] { return run.Done(); }, 60000));
+    EXPECT_TRUE(page->AutomationIdle);
+    EXPECT_TRUE(Recorded(u"200301"_s));
+    EXPECT_FALSE(Recorded(u"200302"_s));
+    // The known item was only asked for.
+    EXPECT_FALSE(site->Scripts.contains(SiteBScripts::DetailPrefix + u"\"200101\")"_s));
+    EXPECT_TRUE(form->ShowSaveAlerts);
+}
+
+TEST_P(LiveDataPageTest, RefreshSiteB_CommaNumbersOverwriteTheSearchResult_AndTheSwitchOffOnlyHides)
+{
+    OpenPage(T::FormCodeA4);
+    QStringList values = SiteBItem();
+    values[2] = u"3,5,Bay 21"_s; // three parts, the first a number
+    values[3] = u"x,5,y"_s; // three parts, the first no number
+    values[5] = QString();
+    values[6] = u"Unit 7"_s;
+    site->Values.insert(u"200999"_s, values);
+    form->SearchEntry->setText(u"200999"_s);
+    form->RefreshSwitch()->setToggled(true);
+    auto run = Start(page->RefreshSiteBAsync());
+    ASSERT_TRUE(WaitUntil([&] { return run.Done(); }, 30000));
+    const auto field = [this](int number) {
+        return Text(RecordFormPage::LiveDataFields().at(number - 1));
+    };
+    EXPECT_EQ(field(15), u"3"_s + SiteBScripts::JoiningCharacter + u"5"_s);
+    EXPECT_EQ(field(20), u""_s);
+    EXPECT_EQ(field(14), u" High Street"_s); // the remainder moves over value 7's "Unit 7"
+
+    site->Scripts.clear();
+    form->RefreshSwitch()->setToggled(false);
+    auto off = Start(page->RefreshSiteBAsync());
+    ASSERT_TRUE(WaitUntil([&] { return off.Done(); }));
+    EXPECT_TRUE(site->Scripts.isEmpty());
+    EXPECT_TRUE(page->AutomationIdle);
 }
 
 TEST(LiveDataNumberSearch, FindsTheLastWordBetween15And35)
