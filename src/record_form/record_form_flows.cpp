@@ -485,6 +485,8 @@ QCoro::Task<> ReadPlace(QPointer<platform::WebView> view, QString script,
     const QString answer = co_await view->EvaluateJavaScriptAsync(script);
     if (view && !answer.isNull()) {
         state->kept = PlaceOf(answer);
+        // Shown on the window too, for whoever wants to know what it will bring back.
+        view->window()->setProperty(KeptLocationProperty, state->kept);
     }
 }
 

@@ -438,6 +438,8 @@ inline const QString MapLinkMarker = QStringLiteral("/map?q=");
 inline const QString LocationPartSeparator = QStringLiteral(",");
 // How long after a navigation (and after the window opens) the window reads the place.
 inline constexpr int LocationReadDelayMs = 3000;
+// The location window's property that holds the place it will bring back.
+inline constexpr char KeptLocationProperty[] = "KeptLocationText";
 // Live data: a form whose code has no site in the deployment settings.
 inline const QString LiveDataMissingMessage =
     QStringLiteral("No live data site is set for this form ([LiveData] of the deployment file).");

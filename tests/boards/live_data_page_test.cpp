@@ -698,8 +698,12 @@ TEST_P(LiveDataSiteTest, LocationWindow_BringsThePlaceAndTheMapLinkBackWhenItClo
         30000))
         << title.toStdString();
     // The window reads the place a while after each navigation.
-    auto readDelay = Start(platform::Delay(3 * T::LocationReadDelayMs));
-    ASSERT_TRUE(WaitUntil([&] { return readDelay.Done(); }));
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            return locationWindow->property(T::KeptLocationProperty).toString()
+                == u"54.5210,-1.5560";
+        },
+        30000));
     const QString mapLink = u"http://127.0.0.1:8802/map?q=Alderton"_s;
     auto copied = Start(platform::Clipboard::SetTextAsync(mapLink));
     ASSERT_TRUE(WaitUntil([&] { return copied.Done(); }));
