@@ -17,6 +17,7 @@
 #include "lookups/lookups_texts.h"
 #include "lookups/selection_form_page.h"
 #include "lookups/workspace_page.h"
+#include "peers/live_data_sites.h"
 #include "platform/application.h"
 #include "platform/entry.h"
 #include "platform/flow_layout.h"
@@ -447,10 +448,15 @@ const std::map<std::string, Opener> &Openers()
           } },
         { "LiveDataPage",
           [](ScreensLookTest &test) -> QWidget * {
-              // As a board opens it: a site and nothing else.
-              return test.OpenFromHome(
+              // As a board opens it, a site and nothing else: the demo's sample site A.
+              QWidget *page = test.OpenFromHome(
                   ScreenNames::LiveData,
                   { { ScreenNames::AddressArgument, QUrl(QStringLiteral("about:blank")) } });
+              if (auto *view = page ? page->findChild<platform::WebView *>() : nullptr) {
+                  view->SetHtml(QString::fromUtf8(live_data_sites::SitePage(
+                      "Site A: deliveries", live_data_sites::SiteAScript)));
+              }
+              return ScreensLookTest::WithPageShown(page);
           } },
         { "CheckoutFormPage",
           [](ScreensLookTest &test) -> QWidget * {
