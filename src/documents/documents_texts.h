@@ -163,6 +163,44 @@ inline const QString PopupCloseText = QStringLiteral("\u00D7");
 inline const QString PopupCloseTip = QStringLiteral("Apply the choice and close (Escape closes "
                                                     "without applying)");
 
+// What stops the building of a document, said before a number is reserved.
+inline const QString NoSelectionMessage =
+    QStringLiteral("Choose the %1 in the dates and choices step: the document needs it.");
+inline const QString NoPartySelectionMessage =
+    QStringLiteral("Choose the %1's tax regime in the first step: the document needs it.");
+inline const QString NotADateMessage =
+    QStringLiteral("The %1 \u201C%2\u201D is not a date and time like 2026-03-09 14:30:00.");
+inline const QString CodeSetMessage =
+    QStringLiteral("The code set \u201C%1\u201D has fewer than %2 parts separated by commas.");
+inline const QString RowCodeSetMessage = QStringLiteral(
+    "Row %1: the code set \u201C%2\u201D has fewer than 3 parts separated by commas.");
+inline const QString RowNotANumberMessage =
+    QStringLiteral("Row %1: the %2 \u201C%3\u201D is not a number (digits with . as the mark).");
+inline const QString RowTooLargeMessage =
+    QStringLiteral("Row %1: the %2 \u201C%3\u201D is too large to be added up.");
+inline const QString RowZeroRateMessage =
+    QStringLiteral("Row %1: the %2 is zero, and the levy's base is its amount divided by it.");
+inline const QString RateMissingMessage = QStringLiteral(
+    "The back office gave no %1 for this session; a document cannot be built without it.");
+inline const QString RateNotANumberMessage =
+    QStringLiteral("The %1 of the back office, \u201C%2\u201D, is not a number.");
+inline const QString RateZeroMessage = QStringLiteral(
+    "The %1 of the back office is zero, and the levy's base is its amount divided by it.");
+inline const QString TotalTooLargeMessage =
+    QStringLiteral("The totals of the document are too large to be added up.");
+inline const QString AddedRateWords = QStringLiteral("added levy rate");
+inline const QString DeductedRateWords = QStringLiteral("deducted levy rate");
+inline const QString AmountWords = QStringLiteral("amount");
+inline const QString QuantityWords = QStringLiteral("quantity");
+inline const QString UnitPriceWords = QStringLiteral("unit price");
+inline const QString AppliedAmountWords = QStringLiteral("applied amount");
+inline const QString AddedTotalWords = QStringLiteral("added levy");
+inline const QString DeductedTotalWords = QStringLiteral("deducted levy");
+inline const QString IssueDateWords = QStringLiteral("date of issue");
+inline const QString DueDateWords = QStringLiteral("due date");
+inline const QString IssuerWords = QStringLiteral("issuer");
+inline const QString CustomerWords = QStringLiteral("customer");
+
 // Settings of the deployment file.
 inline const QString MaxAttachmentBytesSetting = QStringLiteral("Documents/MaxAttachmentBytes");
 inline constexpr int DefaultMaxAttachmentBytes = 20 * 1024 * 1024;
