@@ -10,7 +10,6 @@
 #include "brenlow/decimal.h"
 
 #include <pugixml.hpp>
-
 #include <sstream>
 #include <stdexcept>
 
@@ -155,7 +154,8 @@ void AddRoot(Writer &, pugi::xml_node root, const QString &schemaLocation)
     // The root declares the namespaces of its prefixes; the schema location comes first of the
     // attributes.
     Writer::Set(root, QStringLiteral("xmlns:") + F::MainPrefix, F::MainNamespace);
-    Writer::Set(root, QStringLiteral("xmlns:") + F::SchemaInstancePrefix, F::SchemaInstanceNamespace);
+    Writer::Set(root, QStringLiteral("xmlns:") + F::SchemaInstancePrefix,
+                F::SchemaInstanceNamespace);
     Writer::Set(root, F::SchemaInstancePrefix + u':' + F::SchemaLocationName, schemaLocation);
 }
 
@@ -168,8 +168,7 @@ void AddParties(Writer &out, pugi::xml_node root, const DocumentValues &values)
     pugi::xml_node customer = out.Main(root, F::CustomerElement);
     Writer::Set(customer, F::TaxIdName, values.CustomerTaxId);
     Writer::Set(customer, F::NameName, values.CustomerName);
-    Writer::Set(customer, F::RegimeName,
-                RequirePartyCode(values.CustomerRegime, T::CustomerWords));
+    Writer::Set(customer, F::RegimeName, RequirePartyCode(values.CustomerRegime, T::CustomerWords));
     Writer::Set(customer, F::AddressName, values.CustomerAddress);
     Writer::Set(customer, F::CurrencyName, RequireCode(values.Choice10, T::Choice10Caption));
 }
@@ -228,8 +227,7 @@ BuiltDocument BuildDocumentA(const DocumentValues &values, const QString &number
     Writer::Set(root, F::TotalName, F::K1);
 
     pugi::xml_node references = out.Main(root, F::ReferencesElement);
-    Writer::Set(references, F::ReferenceKindName,
-                RequireCode(values.Choice01, T::Choice01Caption));
+    Writer::Set(references, F::ReferenceKindName, RequireCode(values.Choice01, T::Choice01Caption));
     for (const int position : positions) {
         Writer::Set(out.Main(references, F::ReferenceElement), F::DocumentIdName,
                     documents.at(position).DocumentId);
@@ -279,8 +277,8 @@ BuiltDocument BuildDocumentA(const DocumentValues &values, const QString &number
             Writer::Set(entry, F::Choice04CodeName, F::K11);
             Writer::Set(entry, F::FixedMark2Name, F::K2);
             Writer::Set(entry, F::FixedMark1Name, F::K2);
-            amounts += RowNumber(Read(entry, F::AppliedAmountName), position,
-                                 T::AppliedAmountWords);
+            amounts +=
+                RowNumber(Read(entry, F::AppliedAmountName), position, T::AppliedAmountWords);
 
             if (!row.DeductedTotal.isEmpty() || !row.AddedTotal.isEmpty()) {
                 pugi::xml_node levies = out.Extension(entry, F::EntryLeviesElement);
@@ -291,7 +289,8 @@ BuiltDocument BuildDocumentA(const DocumentValues &values, const QString &number
                     const Decimal total = RowNumber(totalText, position, totalWords);
                     const Decimal rate = RowNumber(rateText, position, rateWords);
                     if (rate.Sign() == 0) {
-                        throw DocumentBuildError(T::RowZeroRateMessage.arg(position).arg(rateWords));
+                        throw DocumentBuildError(
+                            T::RowZeroRateMessage.arg(position).arg(rateWords));
                     }
                     pugi::xml_node levy = out.Extension(out.Extension(levies, group), name);
                     Writer::Set(levy, F::LevyKindName, kind);
@@ -303,17 +302,16 @@ BuiltDocument BuildDocumentA(const DocumentValues &values, const QString &number
                     return levy;
                 };
                 if (!row.DeductedTotal.isEmpty()) {
-                    const pugi::xml_node levy = addLevy(
-                        F::EntryDeductedGroupElement, F::EntryDeductedLevyElement,
-                        row.DeductedKind, row.DeductedRate, row.DeductedTotal,
-                        T::DeductedTotalWords, T::DeductedRateWords);
+                    const pugi::xml_node levy =
+                        addLevy(F::EntryDeductedGroupElement, F::EntryDeductedLevyElement,
+                                row.DeductedKind, row.DeductedRate, row.DeductedTotal,
+                                T::DeductedTotalWords, T::DeductedRateWords);
                     deducted += ReadBack(levy, F::AmountName);
                 }
                 if (!row.AddedTotal.isEmpty()) {
-                    const pugi::xml_node levy =
-                        addLevy(F::EntryAddedGroupElement, F::EntryAddedLevyElement,
-                                row.AddedKind, row.AddedRate, row.AddedTotal, T::AddedTotalWords,
-                                T::AddedRateWords);
+                    const pugi::xml_node levy = addLevy(
+                        F::EntryAddedGroupElement, F::EntryAddedLevyElement, row.AddedKind,
+                        row.AddedRate, row.AddedTotal, T::AddedTotalWords, T::AddedRateWords);
                     added += ReadBack(levy, F::AmountName);
                 }
             }
@@ -331,9 +329,9 @@ BuiltDocument BuildDocumentA(const DocumentValues &values, const QString &number
 
         pugi::xml_node summary = out.Extension(record, F::SummaryElement);
         if (deducted.Sign() > 0) {
-            pugi::xml_node entry = out.Extension(
-                out.Extension(summary, F::SummaryDeductedGroupElement),
-                F::SummaryDeductedEntryElement);
+            pugi::xml_node entry =
+                out.Extension(out.Extension(summary, F::SummaryDeductedGroupElement),
+                              F::SummaryDeductedEntryElement);
             Writer::Set(entry, F::LevyKindName, RequireCode(values.Choice05, T::Choice05Caption));
             Writer::Set(entry, F::AmountName, Amount(deducted));
         }
@@ -446,15 +444,14 @@ BuiltDocument BuildDocumentB(const DocumentValues &values, const QString &number
             Writer::Set(item, F::UnitName, unit);
 
             pugi::xml_node levies = out.Main(item, F::LeviesElement);
-            const pugi::xml_node addedLevy = addLevy(levies, F::AddedGroupElement,
-                                                     F::AddedLevyElement, row.Amount,
-                                                     addedRateText);
+            const pugi::xml_node addedLevy = addLevy(
+                levies, F::AddedGroupElement, F::AddedLevyElement, row.Amount, addedRateText);
             amounts += ReadBack(addedLevy, F::BaseName);
             added += ReadBack(addedLevy, F::AmountName);
             if (Read(item, F::UnitName) == F::K11) {
-                const pugi::xml_node deductedLevy = addLevy(levies, F::DeductedGroupElement,
-                                                            F::DeductedLevyElement, row.Amount,
-                                                            deductedRateText);
+                const pugi::xml_node deductedLevy =
+                    addLevy(levies, F::DeductedGroupElement, F::DeductedLevyElement, row.Amount,
+                            deductedRateText);
                 deducted += ReadBack(deductedLevy, F::AmountName);
             }
         }

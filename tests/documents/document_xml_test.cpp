@@ -2,7 +2,6 @@
 // the totals summed from the written texts, the rounding, the culture, what stops a build, and
 // variant B against a schema of our own (checked by xmllint, a reader that is not ours).
 #include "documents/document_xml.h"
-
 #include "support/files.h"
 
 #include <QDir>
@@ -270,8 +269,7 @@ TEST(DocumentXmlTest, VariantB_WritesItemsLeviesAndTotalsFromTheWrittenTexts)
     const pugi::xml_node root = parsed.root;
     EXPECT_EQ(AttributeValues(root).mid(3),
               QStringList({ F::K3, F::K4, u"1002"_s, u"2026-03-09T14:30:05"_s, u"03A"_s, F::K5,
-                            F::K7, u"01"_s, F::K8, u"N"_s, u"BS1 4DJ"_s, u"17.60"_s,
-                            u"20.52"_s }));
+                            F::K7, u"01"_s, F::K8, u"N"_s, u"BS1 4DJ"_s, u"17.60"_s, u"20.52"_s }));
     EXPECT_EQ(ChildNames(root),
               QStringList({ u"bd:References"_s, u"bd:Issuer"_s, u"bd:Customer"_s, u"bd:Items"_s,
                             u"bd:Levies"_s }));
@@ -280,7 +278,8 @@ TEST(DocumentXmlTest, VariantB_WritesItemsLeviesAndTotalsFromTheWrittenTexts)
     EXPECT_EQ(AttributeValues(first),
               QStringList({ u"G"_s, F::K2, u"1"_s, u"SALE"_s, u"001"_s, F::DefaultItemText,
                             u"10.05"_s, u"10.05"_s, u"H87"_s }));
-    EXPECT_EQ(ChildNames(parsed.Main(first, F::LeviesElement)), QStringList({ u"bd:AddedLevies"_s }));
+    EXPECT_EQ(ChildNames(parsed.Main(first, F::LeviesElement)),
+              QStringList({ u"bd:AddedLevies"_s }));
     const pugi::xml_node second = first.next_sibling();
     EXPECT_EQ(Attribute(second, F::UnitName), F::K11);
     EXPECT_EQ(ChildNames(parsed.Main(second, F::LeviesElement)),
@@ -288,8 +287,8 @@ TEST(DocumentXmlTest, VariantB_WritesItemsLeviesAndTotalsFromTheWrittenTexts)
     // 10.05 x 0.025 = 0.25125 -> 0.25; -2.5 x 0.18 = -0.45.
     const pugi::xml_node summary = parsed.Main(root, F::LeviesElement);
     EXPECT_EQ(AttributeValues(summary), QStringList({ u"0.25"_s, u"3.17"_s }));
-    EXPECT_EQ(AttributeValues(parsed.Main(parsed.Main(summary, F::AddedGroupElement),
-                                          F::AddedLevyElement)),
+    EXPECT_EQ(AttributeValues(
+                  parsed.Main(parsed.Main(summary, F::AddedGroupElement), F::AddedLevyElement)),
               QStringList({ u"17.60"_s, u"S"_s, F::K9, u"0.180000"_s, u"3.17"_s }));
     EXPECT_EQ(AttributeValues(parsed.Main(parsed.Main(summary, F::DeductedGroupElement),
                                           F::DeductedLevyElement)),
@@ -313,11 +312,10 @@ TEST(DocumentXmlTest, Rounding_IsHalfAwayFromZeroOnDecimals)
         QString Levy;
     };
     // 0.5 x 0.01 = 0.005 -> 0.01; a double would see 1.005 x 1 as 1.00499...
-    for (const Case &c : { Case { u"0.5"_s, u"0.01"_s, u"0.01"_s },
-                           Case { u"-0.5"_s, u"0.01"_s, u"-0.01"_s },
-                           Case { u"1.005"_s, u"1"_s, u"1.01"_s },
-                           Case { u"2.675"_s, u"1"_s, u"2.68"_s },
-                           Case { u"99999999.99"_s, u"0.16"_s, u"16000000.00"_s } }) {
+    for (const Case &c :
+         { Case { u"0.5"_s, u"0.01"_s, u"0.01"_s }, Case { u"-0.5"_s, u"0.01"_s, u"-0.01"_s },
+           Case { u"1.005"_s, u"1"_s, u"1.01"_s }, Case { u"2.675"_s, u"1"_s, u"2.68"_s },
+           Case { u"99999999.99"_s, u"0.16"_s, u"16000000.00"_s } }) {
         DocumentValues values = Values();
         values.AddedRate = c.Rate;
         const QList<ImportRow> rows = WithHeader<ImportRow>({ Item(c.Amount) });
@@ -338,8 +336,7 @@ TEST(DocumentXmlTest, ManyRows_AddUpExactly)
     // 500 x 0.10 = 50.00 exactly; each levy 0.018 -> 0.02, so 10.00.
     EXPECT_EQ(built.AmountsTotal, u"50.00"_s);
     Parsed parsed(built.Text);
-    EXPECT_EQ(Attribute(parsed.Main(parsed.root, F::LeviesElement), F::AddedTotalName),
-              u"10.00"_s);
+    EXPECT_EQ(Attribute(parsed.Main(parsed.root, F::LeviesElement), F::AddedTotalName), u"10.00"_s);
 }
 
 // The locale of the process while it lives; the previous one after, even when the test fails.
@@ -415,8 +412,8 @@ TEST_P(DocumentXmlFailureTest, StopsTheBuildSayingWhy)
 INSTANTIATE_TEST_SUITE_P(
     Cases, DocumentXmlFailureTest,
     ::testing::Values(
-        FailureCase { "no_payment_means", 'B',
-                      [](auto &v, auto &, auto &) { v.Choice07.reset(); }, "payment means" },
+        FailureCase { "no_payment_means", 'B', [](auto &v, auto &, auto &) { v.Choice07.reset(); },
+                      "payment means" },
         FailureCase { "no_customer_regime", 'A',
                       [](auto &v, auto &, auto &) { v.CustomerRegime.reset(); }, "customer" },
         FailureCase { "date_not_a_date", 'A',
@@ -452,8 +449,7 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase { "row_added_rate_not_a_number", 'A',
                       [](auto &, auto &, auto &d) { d.AddedRate = u"x"_s; }, "added levy rate" },
         FailureCase { "applied_amount_not_a_number", 'A',
-                      [](auto &, auto &, auto &d) { d.AppliedAmount = u""_s; },
-                      "applied amount" }),
+                      [](auto &, auto &, auto &d) { d.AppliedAmount = u""_s; }, "applied amount" }),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST(DocumentXmlTest, VariantB_MeetsItsSchema)
@@ -468,12 +464,13 @@ TEST(DocumentXmlTest, VariantB_MeetsItsSchema)
     const QList<ImportRow> rows =
         WithHeader<ImportRow>({ Item(u"10.00"_s), Item(u"5.00"_s, u"E48 - Unit"_s) });
     const QString document = folder.filePath(u"document.xml"_s);
-    testing_support::WriteFile(document,
-                               BuildDocumentB(values, u"1"_s, rows, After(rows.size())).Text.toUtf8());
+    testing_support::WriteFile(
+        document, BuildDocumentB(values, u"1"_s, rows, After(rows.size())).Text.toUtf8());
     QProcess check;
-    check.start(xmllint, { u"--noout"_s, u"--schema"_s,
-                           QStringLiteral(BACKDESK_SOURCE_DIR "/tests/documents/document-4.xsd"),
-                           document });
+    check.start(xmllint,
+                { u"--noout"_s, u"--schema"_s,
+                  QStringLiteral(BACKDESK_SOURCE_DIR "/tests/documents/document-4.xsd"),
+                  document });
     ASSERT_TRUE(check.waitForFinished(60000));
     EXPECT_EQ(check.exitCode(), 0) << check.readAllStandardError().toStdString();
 }
