@@ -11,6 +11,7 @@
 #include "home/home_texts.h"
 #include "peers/soap_services_peer.h"
 #include "platform/activity_indicator.h"
+#include "platform/editor.h"
 #include "platform/entry.h"
 #include "platform/page.h"
 #include "platform/picker.h"
@@ -27,6 +28,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
+#include <QProcess>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -115,9 +118,9 @@ protected:
         const QString second = Folder().filePath(u"request2.txt"_s);
         ASSERT_TRUE(WriteFile(first, QByteArray(2128, 'a')));
         ASSERT_TRUE(WriteFile(second, QByteArray(1732, 'b')));
-        peers = std::make_unique<soap_testing::PeerFixture>(
-            "[Documents]\nFileRequestText1File = " + first.toUtf8()
-            + "\nFileRequestText2File = " + second.toUtf8() + '\n');
+        documentsLines = "[Documents]\nFileRequestText1File = " + first.toUtf8()
+            + "\nFileRequestText2File = " + second.toUtf8() + '\n';
+        peers = std::make_unique<soap_testing::PeerFixture>(documentsLines);
         BackOffice().AddOperation(u"test_issued"_s,
                                   u"SELECT number, record_key, series, document_id, reply_xml, "
                                   "reply_file, attached_file, amount, note, form_kind, user_code, "
@@ -183,15 +186,17 @@ protected:
     static QString Press(DocumentIssueView *view, QPushButton *button)
     {
         button->click();
-        EXPECT_TRUE(
-            WaitUntil([&] { return !view->IsBusy() && (VisibleAlert() || view->LastOutcome()); }));
-        if (QDialog *alert = VisibleAlert()) {
-            const QString message = DialogMessage(alert);
-            ClickDialogButton(alert, T::AlertDismiss);
-            EXPECT_TRUE(WaitUntil([] { return !VisibleAlert(); }));
-            return message;
+        EXPECT_TRUE(WaitUntil([&] { return !view->IsBusy(); }));
+        // A run that failed, or a press refused before any run, says why.
+        const bool says = !view->LastOutcome() || view->LastOutcome()->Failure;
+        QDialog *alert = says ? WaitForAlert() : VisibleAlert();
+        if (!alert) {
+            return {};
         }
-        return {};
+        const QString message = DialogMessage(alert);
+        ClickDialogButton(alert, T::AlertDismiss);
+        EXPECT_TRUE(WaitUntil([] { return !VisibleAlert(); }));
+        return message;
     }
 
     QStringList DocumentFiles() const
@@ -208,6 +213,7 @@ protected:
         return addresses;
     }
 
+    QByteArray documentsLines;
     QTemporaryDir home;
     HomeGuard homeGuard { home.path() };
     EndpointSetGuard endpointSetGuard;
@@ -445,6 +451,27 @@ TEST_P(DocumentIssueTest, AReplyNamingAPath_WritesInsideTheFolderOnly)
     EXPECT_TRUE(QDir(home.path()).entryList({ u"x_AUSTIN*"_s }).isEmpty());
 }
 
+TEST_P(DocumentIssueTest, ASlowServiceOrAHugeReply_IsSaidAndTheButtonsComeBack)
+{
+    // The SOAP services' bound on a call, small, and a processing service that never answers.
+    peers->Deploy("TimeoutMs = 400\n" + documentsLines);
+    DocumentIssueView *view = Show('B');
+    testing_peers::SoapServicesPeer::Answer never;
+    never.Never = true;
+    peers->Peer().SetAnswer("ProcessDocument", never);
+    QString message = Press(view, view->issueButton);
+    EXPECT_TRUE(message.contains(u"Having the document processed"_s)) << message.toStdString();
+    EXPECT_TRUE(view->issueButton->isEnabled());
+
+    // A file of 50 MB is more Base64 than a reply may hold.
+    peers->Deploy(documentsLines);
+    peers->Peer().ClearAnswers();
+    peers->Peer().SetContentBytes(50 * 1024 * 1024);
+    message = Press(view, view->issueButton);
+    EXPECT_TRUE(message.contains(u"Sending the document"_s)) << message.toStdString();
+    EXPECT_TRUE(DocumentFiles().isEmpty());
+}
+
 TEST_P(DocumentIssueTest, InvalidBase64_IsSaidAndNotRecorded)
 {
     DocumentIssueView *view = Show('B');
@@ -553,6 +580,43 @@ TEST_P(DocumentIssueTest, FiveHundredRows_AreIssuedInOneDocumentWithARequestEach
     EXPECT_EQ(Press(view, view->issueButton).toStdString(), std::string());
     EXPECT_EQ(brenlow::Run(u"test_issued_rows"_s).RowCount(), 500);
     EXPECT_EQ(brenlow::Run(u"test_issued"_s).Text(0, u"amount"_s), u"625.00"_s);
+}
+
+// With BACKDESK_SCREENSHOT_DIR set, a picture of the actions step (with an alert that shows): the
+// whole display with ImageMagick's `import -window root` on an X display (xvfb-run's), else the
+// window as it draws itself.
+void TakeScreenshot(QWidget *window, const QString &name)
+{
+    const QString folder = qEnvironmentVariable("BACKDESK_SCREENSHOT_DIR");
+    if (folder.isEmpty()) {
+        return;
+    }
+    const QString file = QDir(folder).filePath(name + u".png"_s);
+    window->repaint();
+    QGuiApplication::sync();
+    if (QGuiApplication::platformName() == u"xcb"_s) {
+        QProcess::execute(u"import"_s, { u"-window"_s, u"root"_s, file });
+    } else {
+        window->grab().save(file);
+    }
+}
+
+TEST_P(DocumentIssueTest, Screenshots_TheActionsStepAfterAnIssueAndAfterAFailure)
+{
+    if (qEnvironmentVariableIsEmpty("BACKDESK_SCREENSHOT_DIR")) {
+        GTEST_SKIP() << "BACKDESK_SCREENSHOT_DIR is not set";
+    }
+    DocumentIssueView *view = Show('B');
+    view->noteEditor->setPlainText(u"March delivery"_s);
+    EXPECT_EQ(Press(view, view->issueButton).toStdString(), std::string());
+    TakeScreenshot(view->window(), u"document_issue_done_"_s + QString::fromStdString(GetParam()));
+
+    peers->Peer().SetFault("SendProcessedDocument", u"The document service is closed today."_s);
+    view->issueButton->click();
+    ASSERT_TRUE(WaitUntil([] { return VisibleAlert() != nullptr; }));
+    TakeScreenshot(view->window(),
+                   u"document_issue_failed_"_s + QString::fromStdString(GetParam()));
+    ClickDialogButton(VisibleAlert(), T::AlertDismiss);
 }
 
 BACKOFFICE_ENGINE_TEST_SUITE(DocumentIssueTest);
