@@ -82,7 +82,8 @@ void BM_BuildFiveHundredRowsB(benchmark::State &state)
     const QList<ImportRow> rows = Rows();
     const QList<int> positions = Positions(rows.size());
     for (auto _ : state) {
-        const auto built = DocumentXml::BuildDocumentB(values, QStringLiteral("1001"), rows, positions);
+        const auto built =
+            DocumentXml::BuildDocumentB(values, QStringLiteral("1001"), rows, positions);
         benchmark::DoNotOptimize(built.Text);
     }
 }
@@ -122,8 +123,8 @@ public:
         const QString path = folder.filePath(QStringLiteral("deployment.ini"));
         QFile deployment(path);
         deployment.open(QIODevice::WriteOnly);
-        deployment.write(peer->DeploymentLines() + "CaFile = " + certificate.CertificatePath.toUtf8()
-                         + '\n');
+        deployment.write(peer->DeploymentLines()
+                         + "CaFile = " + certificate.CertificatePath.toUtf8() + '\n');
         deployment.close();
         platform::Deployment::SetInstance(platform::Deployment::Load(path));
     }

@@ -11,25 +11,25 @@ namespace DocumentFormat {
 /// number that asks the back office to reserve a new one), K2 for a count of one.
 inline const QString K1 = QStringLiteral("0");
 inline const QString K2 = QStringLiteral("1");
-inline const QString K3 = QStringLiteral("4.0");
+inline const QString FormatVersion = QStringLiteral("4.0");
 /// The series of every document; the back office keeps it joined with the document's number.
-inline const QString K4 = QStringLiteral("BDA");
-inline const QString K5 = QStringLiteral("Issued with Backdesk");
-inline const QString K6 = QStringLiteral("TAX");
-inline const QString K7 = QStringLiteral("PUE");
-inline const QString K8 = QStringLiteral("01");
-inline const QString K9 = QStringLiteral("Rate");
-inline const QString K10 = QStringLiteral("Levy");
+inline const QString Series = QStringLiteral("BDA");
+inline const QString ExportNote = QStringLiteral("Issued with Backdesk");
+inline const QString TaxKind = QStringLiteral("TAX");
+inline const QString PaymentMethod = QStringLiteral("PUE");
+inline const QString CurrencyMode = QStringLiteral("01");
+inline const QString LevyFactor = QStringLiteral("Rate");
+inline const QString LevyText = QStringLiteral("Levy");
 /// The unit of the items that carry the deducted levy too.
-inline const QString K11 = QStringLiteral("E48");
-inline const QString K12 = QStringLiteral("2.0");
-inline const QString K13 = QStringLiteral("Settlement");
+inline const QString DeductedUnit = QStringLiteral("E48");
+inline const QString ExtensionVersion = QStringLiteral("2.0");
+inline const QString SettlementPurpose = QStringLiteral("Settlement");
 /// Taken out of the payment means' code: "01-A.B" is written "01AB".
-inline const QString R1 = QStringLiteral("-");
-inline const QString R2 = QStringLiteral(".");
+inline const QString PaymentMeansDash = QStringLiteral("-");
+inline const QString PaymentMeansDot = QStringLiteral(".");
 /// What the reserving request sends as the kind of a variant A document, and as the outcome's
 /// of a variant A single form.
-inline const QString F = QStringLiteral("A");
+inline const QString TaxKindMark = QStringLiteral("A");
 /// The placeholder of the reservation's third and fourth values.
 inline const QString ReservedText = QStringLiteral("NEW");
 
@@ -87,8 +87,8 @@ inline const QString DeductedLevyElement = QStringLiteral("DeductedLevy");
 // Elements of the extension namespace (variant A).
 inline const QString BodyElement = QStringLiteral("Body");
 inline const QString TotalsElement = QStringLiteral("Totals");
-/// The record element is named with K10.
-inline const QString RecordElement = K10;
+/// The record element is named with the levy text.
+inline const QString RecordElement = LevyText;
 inline const QString EntryElement = QStringLiteral("Payment");
 inline const QString EntryLeviesElement = QStringLiteral("EntryLevies");
 inline const QString EntryDeductedGroupElement = QStringLiteral("Withheld");

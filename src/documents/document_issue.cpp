@@ -205,7 +205,7 @@ brenlow::BackOfficeParameters IssueParameters(const IssueJob &job, const QString
 QString Reserve(const IssueJob &job)
 {
     return Step(T::ReservationStep, [&] {
-        const QString kind = job.DocumentVariant == Variant::A ? F::F : F::K2;
+        const QString kind = job.DocumentVariant == Variant::A ? F::TaxKindMark : F::K2;
         const brenlow::ResultTable reserved =
             brenlow::Run(T::IssueOperation,
                          IssueParameters(job, F::K1, F::ReservedText, F::ReservedText, QByteArray(),
@@ -225,9 +225,9 @@ void Record(const IssueJob &job, const QString &number, const QList<int> &positi
 {
     Step(T::RecordingStep, [&] {
         const bool a = job.DocumentVariant == Variant::A;
-        const QString kind = a && job.SingleForm ? F::F : F::K2;
+        const QString kind = a && job.SingleForm ? F::TaxKindMark : F::K2;
         brenlow::Run(T::IssueOperation,
-                     IssueParameters(job, number, F::K4 + number, read.DocumentId,
+                     IssueParameters(job, number, F::Series + number, read.DocumentId,
                                      reply.ReplyXml.toUtf8(), read.Content,
                                      a ? job.PickedFileContent : QByteArray(), built.AmountsTotal,
                                      kind));

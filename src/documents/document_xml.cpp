@@ -135,8 +135,8 @@ QString Rate(const Decimal &value)
 QString PaymentMeans(const QString &code)
 {
     QString means = code;
-    means.remove(F::R1);
-    means.remove(F::R2);
+    means.remove(F::PaymentMeansDash);
+    means.remove(F::PaymentMeansDot);
     return means;
 }
 
@@ -214,14 +214,14 @@ BuiltDocument BuildDocumentA(const DocumentValues &values, const QString &number
     AddRoot(out, root, F::SchemaLocationA);
     // The extension's prefix is declared on the root too; the text's patch moves it to the body.
     Writer::Set(root, QStringLiteral("xmlns:") + F::ExtensionPrefix, F::ExtensionNamespace);
-    Writer::Set(root, F::VersionName, F::K3);
-    Writer::Set(root, F::SeriesName, F::K4);
+    Writer::Set(root, F::VersionName, F::FormatVersion);
+    Writer::Set(root, F::SeriesName, F::Series);
     Writer::Set(root, F::NumberName, number);
     Writer::Set(root, F::DateName, DocumentDate(values.IssueDate, T::IssueDateWords));
-    Writer::Set(root, F::ExportNoteName, F::K5);
-    Writer::Set(root, F::KindName, F::K6);
+    Writer::Set(root, F::ExportNoteName, F::ExportNote);
+    Writer::Set(root, F::KindName, F::TaxKind);
     Writer::Set(root, F::DocumentTypeName, RequireCode(values.Choice06, T::Choice06Caption));
-    Writer::Set(root, F::CurrencyModeName, F::K8);
+    Writer::Set(root, F::CurrencyModeName, F::CurrencyMode);
     Writer::Set(root, F::PlaceName, values.IssuerPlace);
     Writer::Set(root, F::SubtotalName, F::K1);
     Writer::Set(root, F::TotalName, F::K1);
@@ -240,21 +240,21 @@ BuiltDocument BuildDocumentA(const DocumentValues &values, const QString &number
     Writer::Set(item, F::ItemKindName, parts.at(0));
     Writer::Set(item, F::QuantityName, F::K2);
     Writer::Set(item, F::GroupName, parts.at(1));
-    Writer::Set(item, F::ItemTextName, F::K10);
+    Writer::Set(item, F::ItemTextName, F::LevyText);
     Writer::Set(item, F::UnitPriceName, F::K1);
     Writer::Set(item, F::AmountName, F::K1);
     Writer::Set(item, F::UnitName, RequireCode(values.Choice04, T::Choice04Caption));
 
     pugi::xml_node body = out.Extension(out.Main(root, F::ExtensionElement), F::BodyElement);
-    Writer::Set(body, F::VersionName, F::K12);
+    Writer::Set(body, F::VersionName, F::ExtensionVersion);
     pugi::xml_node totals = out.Extension(body, F::TotalsElement);
     pugi::xml_node record = out.Extension(body, F::RecordElement);
     Writer::Set(record, F::DueDateName, DocumentDate(values.DueDate, T::DueDateWords));
     Writer::Set(record, F::PaymentMeansName,
                 PaymentMeans(RequireCode(values.Choice07, T::Choice07Caption)));
-    Writer::Set(record, F::MethodName, F::K7);
+    Writer::Set(record, F::MethodName, F::PaymentMethod);
     Writer::Set(record, F::CountName, F::K2);
-    Writer::Set(record, F::PurposeName, F::K13);
+    Writer::Set(record, F::PurposeName, F::SettlementPurpose);
     Writer::Set(record, F::MailName, values.CustomerMail);
 
     // The amounts total starts from the amount format's zero.
@@ -274,7 +274,7 @@ BuiltDocument BuildDocumentA(const DocumentValues &values, const QString &number
             Writer::Set(entry, F::AppliedAmountName, row.AppliedAmount);
             Writer::Set(entry, F::SourceTotalName, row.SourceTotal);
             Writer::Set(entry, F::ZeroAmountName, row.ZeroAmount);
-            Writer::Set(entry, F::Choice04CodeName, F::K11);
+            Writer::Set(entry, F::Choice04CodeName, F::DeductedUnit);
             Writer::Set(entry, F::FixedMark2Name, F::K2);
             Writer::Set(entry, F::FixedMark1Name, F::K2);
             amounts +=
@@ -296,7 +296,7 @@ BuiltDocument BuildDocumentA(const DocumentValues &values, const QString &number
                     Writer::Set(levy, F::LevyKindName, kind);
                     Writer::Set(levy, F::RateName, rateText);
                     Writer::Set(levy, F::AmountName, totalText);
-                    Writer::Set(levy, F::FactorName, F::K9);
+                    Writer::Set(levy, F::FactorName, F::LevyFactor);
                     const Decimal hundred(u"100");
                     Writer::Set(levy, F::BaseName, Amount((total * hundred) / (hundred * rate)));
                     return levy;
@@ -344,7 +344,7 @@ BuiltDocument BuildDocumentA(const DocumentValues &values, const QString &number
                 out.Extension(summary, F::SummaryAddedGroupElement), F::SummaryAddedEntryElement);
             Writer::Set(entry, F::LevyKindName, RequireCode(values.Choice05, T::Choice05Caption));
             Writer::Set(entry, F::AmountName, Amount(added));
-            Writer::Set(entry, F::FactorName, F::K9);
+            Writer::Set(entry, F::FactorName, F::LevyFactor);
             Writer::Set(entry, F::RateName, Rate(rate));
             Writer::Set(entry, F::BaseName,
                         Amount(ReadBack(entry, F::AmountName) / ReadBack(entry, F::RateName)));
@@ -375,16 +375,16 @@ BuiltDocument BuildDocumentB(const DocumentValues &values, const QString &number
     Writer out(document);
     pugi::xml_node root = out.Main(document, F::RootElement);
     AddRoot(out, root, F::SchemaLocationB);
-    Writer::Set(root, F::VersionName, F::K3);
-    Writer::Set(root, F::SeriesName, F::K4);
+    Writer::Set(root, F::VersionName, F::FormatVersion);
+    Writer::Set(root, F::SeriesName, F::Series);
     Writer::Set(root, F::NumberName, number);
     Writer::Set(root, F::DateName, DocumentDate(values.IssueDate, T::IssueDateWords));
     Writer::Set(root, F::PaymentMeansName,
                 PaymentMeans(RequireCode(values.Choice07, T::Choice07Caption)));
-    Writer::Set(root, F::ExportNoteName, F::K5);
-    Writer::Set(root, F::KindName, F::K7);
+    Writer::Set(root, F::ExportNoteName, F::ExportNote);
+    Writer::Set(root, F::KindName, F::PaymentMethod);
     Writer::Set(root, F::DocumentTypeName, RequireCode(values.Choice06, T::Choice06Caption));
-    Writer::Set(root, F::CurrencyModeName, F::K8);
+    Writer::Set(root, F::CurrencyModeName, F::CurrencyMode);
     Writer::Set(root, F::IssueModeName, RequireCode(values.Choice02, T::Choice02Caption));
     Writer::Set(root, F::PlaceName, values.IssuerPlace);
 
@@ -411,7 +411,7 @@ BuiltDocument BuildDocumentB(const DocumentValues &values, const QString &number
         pugi::xml_node levy = out.Main(out.Main(levies, group), name);
         Writer::Set(levy, F::BaseName, base);
         Writer::Set(levy, F::LevyKindName, kind);
-        Writer::Set(levy, F::FactorName, F::K9);
+        Writer::Set(levy, F::FactorName, F::LevyFactor);
         Writer::Set(levy, F::RateName, rate);
         Writer::Set(levy, F::AmountName,
                     Amount(ReadBack(levy, F::BaseName) * ReadBack(levy, F::RateName)));
@@ -448,7 +448,7 @@ BuiltDocument BuildDocumentB(const DocumentValues &values, const QString &number
                 levies, F::AddedGroupElement, F::AddedLevyElement, row.Amount, addedRateText);
             amounts += ReadBack(addedLevy, F::BaseName);
             added += ReadBack(addedLevy, F::AmountName);
-            if (Read(item, F::UnitName) == F::K11) {
+            if (Read(item, F::UnitName) == F::DeductedUnit) {
                 const pugi::xml_node deductedLevy =
                     addLevy(levies, F::DeductedGroupElement, F::DeductedLevyElement, row.Amount,
                             deductedRateText);
@@ -465,7 +465,7 @@ BuiltDocument BuildDocumentB(const DocumentValues &values, const QString &number
             out.Main(out.Main(summary, F::AddedGroupElement), F::AddedLevyElement);
         Writer::Set(addedTotal, F::BaseName, Amount(amounts));
         Writer::Set(addedTotal, F::LevyKindName, kind);
-        Writer::Set(addedTotal, F::FactorName, F::K9);
+        Writer::Set(addedTotal, F::FactorName, F::LevyFactor);
         Writer::Set(addedTotal, F::RateName, addedRateText);
         Writer::Set(addedTotal, F::AmountName, Amount(added));
         pugi::xml_node deductedTotal =

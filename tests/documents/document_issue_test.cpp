@@ -237,7 +237,7 @@ TEST_P(DocumentIssueTest, VariantBSingle_IssuesRecordsAndWritesBothFiles)
     const brenlow::ResultTable issued = brenlow::Run(u"test_issued"_s);
     ASSERT_EQ(issued.RowCount(), 1);
     const QString number = issued.Text(0, u"number"_s);
-    EXPECT_EQ(issued.Text(0, u"series"_s), F::K4 + number);
+    EXPECT_EQ(issued.Text(0, u"series"_s), F::Series + number);
     EXPECT_TRUE(issued.Text(0, u"document_id"_s).startsWith(u"DOC-2-"_s));
     EXPECT_EQ(issued.Text(0, u"form_kind"_s), F::K2);
     EXPECT_EQ(issued.Text(0, u"user_code"_s), u"U0001"_s);
@@ -317,7 +317,7 @@ TEST_P(DocumentIssueTest, VariantASingle_RecordsTheAttachedFileAndKindF)
     EXPECT_EQ(Press(view, view->issueButton).toStdString(), std::string());
     const brenlow::ResultTable issued = brenlow::Run(u"test_issued"_s);
     ASSERT_EQ(issued.RowCount(), 1);
-    EXPECT_EQ(issued.Text(0, u"form_kind"_s), F::F);
+    EXPECT_EQ(issued.Text(0, u"form_kind"_s), F::TaxKindMark);
     EXPECT_EQ(issued.Bytes(0, u"attached_file"_s), QByteArray("%PDF signed"));
     EXPECT_EQ(issued.Text(0, u"amount"_s), u"200.00"_s);
     EXPECT_EQ(brenlow::Run(u"test_issued_rows"_s).RowCount(), 2);

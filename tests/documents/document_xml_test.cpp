@@ -166,8 +166,9 @@ TEST(DocumentXmlTest, VariantA_WritesTheRootThePartiesAndTheExtensionInOrder)
                             F::KindName, F::DocumentTypeName, F::CurrencyModeName, F::PlaceName,
                             F::SubtotalName, F::TotalName }));
     EXPECT_EQ(AttributeValues(root).mid(3),
-              QStringList({ F::K3, F::K4, u"1001"_s, u"2026-03-09T14:30:05"_s, F::K5, F::K6,
-                            u"01"_s, F::K8, u"BS1 4DJ"_s, F::K1, F::K1 }));
+              QStringList({ F::FormatVersion, F::Series, u"1001"_s, u"2026-03-09T14:30:05"_s,
+                            F::ExportNote, F::TaxKind, u"01"_s, F::CurrencyMode, u"BS1 4DJ"_s,
+                            F::K1, F::K1 }));
     EXPECT_EQ(ChildNames(root),
               QStringList({ u"bd:References"_s, u"bd:Issuer"_s, u"bd:Customer"_s, u"bd:Items"_s,
                             u"bd:Extension"_s }));
@@ -178,7 +179,7 @@ TEST(DocumentXmlTest, VariantA_WritesTheRootThePartiesAndTheExtensionInOrder)
               QStringList({ u"GB-771 2093 48"_s, u"AUSTIN MOTORS LIMITED"_s, u"R02"_s,
                             u"Unit 4, Dock Road"_s, u"GBP"_s }));
     EXPECT_EQ(AttributeValues(parsed.Main(parsed.Main(root, F::ItemsElement), F::ItemElement)),
-              QStringList({ u"G"_s, F::K2, u"SALE"_s, F::K10, F::K1, F::K1, u"H87"_s }));
+              QStringList({ u"G"_s, F::K2, u"SALE"_s, F::LevyText, F::K1, F::K1, u"H87"_s }));
 
     // The extension's namespace is declared on its body, once.
     const pugi::xml_node body =
@@ -191,8 +192,9 @@ TEST(DocumentXmlTest, VariantA_WritesTheRootThePartiesAndTheExtensionInOrder)
               QStringList({ u"10.00"_s, u"16.00"_s, u"150.25"_s, u"156.25"_s }));
     const pugi::xml_node record = parsed.Extension(body, F::RecordElement);
     EXPECT_EQ(AttributeValues(record),
-              QStringList({ u"2026-03-31T00:00:00"_s, u"03A"_s, F::K7, F::K2, F::K13,
-                            u"accounts@austin-motors.example"_s, u"156.25"_s, u"S7,S8"_s }));
+              QStringList({ u"2026-03-31T00:00:00"_s, u"03A"_s, F::PaymentMethod, F::K2,
+                            F::SettlementPurpose, u"accounts@austin-motors.example"_s, u"156.25"_s,
+                            u"S7,S8"_s }));
     const pugi::xml_node entry = parsed.Extension(record, F::EntryElement);
     EXPECT_EQ(AttributeNames(entry),
               QStringList({ F::DocumentIdName, u"Series"_s, u"Number"_s, u"DocumentCode"_s,
@@ -203,13 +205,13 @@ TEST(DocumentXmlTest, VariantA_WritesTheRootThePartiesAndTheExtensionInOrder)
     // The base is the amount divided by the rate.
     EXPECT_EQ(AttributeValues(parsed.Extension(parsed.Extension(levies, u"Charged"_s),
                                                F::EntryAddedLevyElement)),
-              QStringList({ u"002"_s, u"0.160000"_s, u"16.00"_s, F::K9, u"100.00"_s }));
+              QStringList({ u"002"_s, u"0.160000"_s, u"16.00"_s, F::LevyFactor, u"100.00"_s }));
     EXPECT_TRUE(entry.next_sibling().first_child().empty()) << "the second has no levies";
     const pugi::xml_node summary = parsed.Extension(record, F::SummaryElement);
     EXPECT_EQ(ChildNames(summary), QStringList({ u"bs:WithheldTotals"_s, u"bs:ChargedTotals"_s }));
     EXPECT_EQ(AttributeValues(parsed.Extension(parsed.Extension(summary, u"ChargedTotals"_s),
                                                F::SummaryAddedEntryElement)),
-              QStringList({ u"S"_s, u"16.00"_s, F::K9, u"0.180000"_s, u"88.89"_s }));
+              QStringList({ u"S"_s, u"16.00"_s, F::LevyFactor, u"0.180000"_s, u"88.89"_s }));
     EXPECT_EQ(built.AmountsTotal, u"150.25"_s);
     EXPECT_EQ(built.CustomerName, u"AUSTIN MOTORS LIMITED"_s);
     EXPECT_EQ(built.IssueDate, u"2026-03-09T14:30:05"_s);
@@ -268,8 +270,9 @@ TEST(DocumentXmlTest, VariantB_WritesItemsLeviesAndTotalsFromTheWrittenTexts)
     Parsed parsed(built.Text);
     const pugi::xml_node root = parsed.root;
     EXPECT_EQ(AttributeValues(root).mid(3),
-              QStringList({ F::K3, F::K4, u"1002"_s, u"2026-03-09T14:30:05"_s, u"03A"_s, F::K5,
-                            F::K7, u"01"_s, F::K8, u"N"_s, u"BS1 4DJ"_s, u"17.60"_s, u"20.52"_s }));
+              QStringList({ F::FormatVersion, F::Series, u"1002"_s, u"2026-03-09T14:30:05"_s,
+                            u"03A"_s, F::ExportNote, F::PaymentMethod, u"01"_s, F::CurrencyMode,
+                            u"N"_s, u"BS1 4DJ"_s, u"17.60"_s, u"20.52"_s }));
     EXPECT_EQ(ChildNames(root),
               QStringList({ u"bd:References"_s, u"bd:Issuer"_s, u"bd:Customer"_s, u"bd:Items"_s,
                             u"bd:Levies"_s }));
@@ -281,7 +284,7 @@ TEST(DocumentXmlTest, VariantB_WritesItemsLeviesAndTotalsFromTheWrittenTexts)
     EXPECT_EQ(ChildNames(parsed.Main(first, F::LeviesElement)),
               QStringList({ u"bd:AddedLevies"_s }));
     const pugi::xml_node second = first.next_sibling();
-    EXPECT_EQ(Attribute(second, F::UnitName), F::K11);
+    EXPECT_EQ(Attribute(second, F::UnitName), F::DeductedUnit);
     EXPECT_EQ(ChildNames(parsed.Main(second, F::LeviesElement)),
               QStringList({ u"bd:AddedLevies"_s, u"bd:DeductedLevies"_s }));
     // 10.05 x 0.025 = 0.25125 -> 0.25; -2.5 x 0.18 = -0.45.
@@ -289,7 +292,7 @@ TEST(DocumentXmlTest, VariantB_WritesItemsLeviesAndTotalsFromTheWrittenTexts)
     EXPECT_EQ(AttributeValues(summary), QStringList({ u"0.25"_s, u"3.17"_s }));
     EXPECT_EQ(AttributeValues(
                   parsed.Main(parsed.Main(summary, F::AddedGroupElement), F::AddedLevyElement)),
-              QStringList({ u"17.60"_s, u"S"_s, F::K9, u"0.180000"_s, u"3.17"_s }));
+              QStringList({ u"17.60"_s, u"S"_s, F::LevyFactor, u"0.180000"_s, u"3.17"_s }));
     EXPECT_EQ(AttributeValues(parsed.Main(parsed.Main(summary, F::DeductedGroupElement),
                                           F::DeductedLevyElement)),
               QStringList({ u"S"_s, u"0.25"_s }));
