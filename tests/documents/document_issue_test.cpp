@@ -111,7 +111,6 @@ protected:
             return;
         }
         SignIn(u"demo"_s, u"Demo.2026"_s);
-        host = std::make_unique<HomePage>();
         // What the home page loads at its first show, and the builders read the rates of.
         UserContext::Instance().HomeTable = brenlow::Run(HomeTexts::HomeTableOperation);
         const QString first = Folder().filePath(u"request1.txt"_s);
@@ -138,7 +137,7 @@ protected:
     {
         CloseStrayDialogs();
         application.reset();
-        host.reset();
+        hosts.clear();
         peers.reset();
         SessionTest::TearDown();
     }
@@ -150,7 +149,9 @@ protected:
         auto *view = new DocumentIssueView(page);
         auto *layout = new QVBoxLayout(page);
         layout->addWidget(view);
-        view->SetHost(host.get());
+        // A host of its own: a view closed by a case leaves no tab behind in the next one's.
+        hosts.push_back(std::make_unique<HomePage>());
+        view->SetHost(hosts.back().get());
         application->OpenWindow(page)->resize(1280, 860);
         EXPECT_TRUE(WaitUntil([&] { return view->recordPicker->count() > 1; }));
         view->recordPicker->SetSelectedIndex(1);
@@ -217,7 +218,7 @@ protected:
     QTemporaryDir home;
     HomeGuard homeGuard { home.path() };
     EndpointSetGuard endpointSetGuard;
-    std::unique_ptr<HomePage> host;
+    std::vector<std::unique_ptr<HomePage>> hosts;
     std::unique_ptr<soap_testing::PeerFixture> peers;
 };
 
