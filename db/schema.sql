@@ -36,7 +36,7 @@ CREATE TABLE IF NOT EXISTS bo_user (
 CREATE INDEX IF NOT EXISTS bo_user_login ON bo_user (login_name, scope);
 
 -- Values that the home page loads once per sign-in for the screens of the session; one row.
--- The rates are decimals in percent.
+-- The rates are fractions (0.18 for 18 per cent): the documents multiply amounts by them.
 CREATE TABLE IF NOT EXISTS bo_home_value (
     row_id INTEGER PRIMARY KEY,
     added_levy_rate NUMERIC NOT NULL,
@@ -641,6 +641,46 @@ CREATE TABLE IF NOT EXISTS bo_document_record (
     issue_mode TEXT NOT NULL DEFAULT '',
     currency TEXT NOT NULL DEFAULT '',
     customer_regime TEXT NOT NULL DEFAULT ''
+);
+
+-- The electronic documents issued from the document issue view, by their reserved number (from
+-- the counter 'issued_document'). A number is reserved before its document is built and sent,
+-- with empty texts and files; the service's reply, its file, the attached file and the total
+-- arrive with the outcome (issued_at set). file_requested_at: when its file was last requested.
+CREATE TABLE IF NOT EXISTS bo_issued_document (
+    number INTEGER PRIMARY KEY,
+    record_key TEXT NOT NULL,
+    series TEXT NOT NULL DEFAULT '',
+    document_id TEXT NOT NULL DEFAULT '',
+    reply_xml BYTEA,
+    reply_file BYTEA,
+    attached_file BYTEA,
+    amount TEXT NOT NULL DEFAULT '',
+    note TEXT NOT NULL DEFAULT '',
+    form_kind TEXT NOT NULL DEFAULT '',
+    user_code TEXT NOT NULL,
+    reserved_at TIMESTAMP NOT NULL,
+    issued_at TIMESTAMP,
+    file_requested_at TIMESTAMP
+);
+
+-- What an issued document holds, one row per imported row: the number of a referred document
+-- (variant A) or the matched code and unit price of an item (variant B).
+CREATE TABLE IF NOT EXISTS bo_issued_document_row (
+    entry_id INTEGER PRIMARY KEY,
+    number INTEGER NOT NULL,
+    ref_number TEXT NOT NULL DEFAULT '',
+    row_code TEXT NOT NULL DEFAULT '',
+    unit_price TEXT NOT NULL DEFAULT '',
+    user_code TEXT NOT NULL DEFAULT ''
+);
+CREATE INDEX IF NOT EXISTS bo_issued_document_row_number ON bo_issued_document_row (number);
+
+-- The requests for the file of an issued document, by the number of the imported document.
+CREATE TABLE IF NOT EXISTS bo_document_file_request (
+    entry_id INTEGER PRIMARY KEY,
+    ref_number TEXT NOT NULL,
+    requested_at TIMESTAMP NOT NULL
 );
 
 -- The demo organisation's day. Its rows are written as on that day (the demo files date them as

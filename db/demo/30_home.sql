@@ -3,7 +3,7 @@
 -- src/home/images/demo/. Demo files may run again on an installed back office, so they leave rows
 -- that are already there alone.
 INSERT INTO bo_home_value (row_id, added_levy_rate, deducted_levy_rate)
-VALUES (1, 18, 2.5)
+VALUES (1, 0.18, 0.025)
 ON CONFLICT (row_id) DO NOTHING;
 
 INSERT INTO bo_user_avatar (avatar_user, image)

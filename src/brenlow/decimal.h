@@ -41,6 +41,28 @@ public:
     /// The nearest double; exact only for values a double can hold.
     double ToDouble() const;
 
+    /// The value rounded to `places` (0 to 28) digits after the mark, half away from zero:
+    /// "2.345" to 2 places is "2.35", "-2.345" is "-2.35"; "2.5" to 2 places is "2.50".
+    Decimal Rounded(int places) const;
+
+    /// -1, 0 or 1 as the value is below, at or above zero.
+    int Sign() const;
+    /// -1, 0 or 1 as `a` is below, equal to or above `b` by value ("1.50" equals "1.5").
+    static int Compare(const Decimal &a, const Decimal &b);
+
+    /// Exact sums, differences and products, and quotients, each kept to 28 significant digits
+    /// (rounded half away from zero beyond them). A sum keeps the larger number of places of
+    /// its two terms, a product the sum of theirs. Throws std::overflow_error when the whole
+    /// part of a result needs more than 28 digits, and std::domain_error for a division by zero.
+    friend Decimal operator+(const Decimal &a, const Decimal &b);
+    friend Decimal operator-(const Decimal &a, const Decimal &b);
+    friend Decimal operator*(const Decimal &a, const Decimal &b);
+    friend Decimal operator/(const Decimal &a, const Decimal &b);
+    Decimal &operator+=(const Decimal &other) { return *this = *this + other; }
+
+    /// The number of significant digits that arithmetic keeps.
+    static constexpr int SignificantDigits = 28;
+
     friend bool operator==(const Decimal &, const Decimal &) = default;
 
 private:

@@ -67,6 +67,12 @@ DocumentIssueView::DocumentIssueView(QWidget *parent)
     connect(pickFileButton, &QPushButton::clicked, this,
             [this] { platform::Fire(this, &DocumentIssueView::OnPickFileClicked); });
     connect(singleFormSwitch, &platform::Switch::Toggled, this, [this] { UpdateFormModeLabel(); });
+    connect(issueButton, &QPushButton::clicked, this,
+            [this] { platform::Fire(this, &DocumentIssueView::IssueSelected); });
+    connect(issueAgainButton, &QPushButton::clicked, this,
+            [this] { platform::Fire(this, &DocumentIssueView::IssueSelectedAgain); });
+    connect(requestFileButton, &QPushButton::clicked, this,
+            [this] { platform::Fire(this, &DocumentIssueView::OnRequestFileClicked); });
     connect(rowsView, &QAbstractItemView::clicked, this, [this](const QModelIndex &index) {
         platform::Fire(this, &DocumentIssueView::OnRowCellTapped, index);
     });

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "document_issue.h"
 #include "document_rows.h"
 #include "import_rows_model.h"
 
@@ -38,8 +39,8 @@ class Switch;
 /// attached file, single or list form) and the actions (issue, issue again, request the issued
 /// file). Each step's button hides its step and shows the next one.
 ///
-/// The rows come from an import and the documents go out through the document services; until
-/// those are there, Import, Issue, Issue again and Request file are shown disabled.
+/// The rows come from an import (until it is there, Import is shown disabled); the documents go
+/// out through the document services, and their files come back from the file request service.
 class DocumentIssueView : public platform::HostedView
 {
     Q_OBJECT
@@ -74,6 +75,29 @@ public:
     QCoro::Task<> AttachFile(QString path);
     /// The largest file that can be attached, from the deployment settings.
     static qint64 MaxAttachmentBytes();
+
+    /// The first issue button: every document of the run goes through endpoint set 2.
+    QCoro::Task<> IssueSelected();
+    /// The second issue button: through the endpoint set that the sign-in and home pages chose.
+    QCoro::Task<> IssueSelectedAgain();
+    /// The builders of variant A or B, single or list form, each through `endpointSet`: every
+    /// input is captured at once, then the run of DocumentIssue::Issue is awaited; a failure is
+    /// said in an alert, a success says nothing.
+    QCoro::Task<> IssueDocumentA1Async(int endpointSet);
+    QCoro::Task<> IssueDocumentA2Async(int endpointSet);
+    QCoro::Task<> IssueDocumentB1Async(int endpointSet);
+    QCoro::Task<> IssueDocumentB2Async(int endpointSet);
+    /// The two sending chains: sign in, process, send.
+    static QCoro::Task<DocumentIssue::DocumentReply> SendThroughEndpointSet1(QString document);
+    static QCoro::Task<DocumentIssue::DocumentReply> SendThroughEndpointSet2(QString document);
+    /// Asks whether to request the file, then requests it.
+    QCoro::Task<> OnRequestFileClicked();
+    /// The file request of the imported documents, through endpoint set 1.
+    QCoro::Task<> RequestDocumentFile();
+    /// Whether an issue or a file request runs; its buttons are disabled meanwhile.
+    bool IsBusy() const { return busy; }
+    /// What the last issue run of this view did.
+    const std::optional<DocumentIssue::IssueOutcome> &LastOutcome() const { return lastOutcome; }
 
     /// The record table of the last load (no rows when the record was not found).
     const brenlow::ResultTable &RecordTable() const { return recordTable; }
@@ -206,7 +230,19 @@ private:
     QCoro::Task<> OpenCataloguePopup(int row, int column);
     void SizeRowColumns();
 
+    // Issuing and the file request.
+    QCoro::Task<> RunIssue(DocumentIssue::Variant variant, bool singleForm, int endpointSet);
+    std::optional<DocumentIssue::IssueJob> CaptureIssue(DocumentIssue::Variant variant,
+                                                        bool singleForm, int endpointSet,
+                                                        QString &refusal) const;
+    DocumentXml::DocumentValues CaptureValues() const;
+    QCoro::Task<> DispatchIssue(int endpointSet);
+    void SetBusy(bool on);
+    QCoro::Task<> Tell(QString title, QString message);
+
     brenlow::ResultTable recordTable;
+    bool busy = false;
+    std::optional<DocumentIssue::IssueOutcome> lastOutcome;
     ImportRowsModel *rowsModel = nullptr;
     platform::RoundedBorder *border = nullptr;
     QWidget *headerBar = nullptr;

@@ -329,10 +329,8 @@ QWidget *DocumentIssueView::BuildActionsStep()
     auto *flow = new platform::FlowLayout(actionsGrid, 10, 10);
     flow->setContentsMargins(20, 20, 20, 20);
     BACKDESK_NAMED(issueButton) = NewButton(this, IssueText, QStyle::SP_DialogApplyButton);
-    Later(issueButton, IssueLaterTip);
     flow->addWidget(issueButton);
     BACKDESK_NAMED(issueAgainButton) = NewButton(this, IssueAgainText, QStyle::SP_BrowserReload);
-    Later(issueAgainButton, IssueLaterTip);
     flow->addWidget(issueAgainButton);
 
     auto *note = new QWidget;
@@ -351,7 +349,6 @@ QWidget *DocumentIssueView::BuildActionsStep()
     BACKDESK_NAMED(requestFileButton) = NewButton(this, RequestFileText, QStyle::SP_ArrowDown);
     requestFileButton->setStyleSheet(
         QStringLiteral("QPushButton:enabled { background: rgb(255, 69, 0); color: white; }"));
-    Later(requestFileButton, RequestFileLaterTip);
     flow->addWidget(requestFileButton);
     actionsGrid->hide();
     return actionsGrid;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "document_format.h"
+
 #include "session/document_choice_lists.h"
 
 #include <QColor>
@@ -16,19 +18,10 @@
 // the contract between the import, the table and the builders.
 namespace DocumentFormat {
 
-/// The one-character texts of the document format: K1 stands in for a missing amount or code,
-/// K2 for a count of one.
-inline const QString K1 = QStringLiteral("0");
-inline const QString K2 = QStringLiteral("1");
-
 /// The defaults of an imported row that the import leaves alone.
 inline const QString DefaultItemText = QStringLiteral("Item as imported");
 /// The unit of a row until the user chooses one: the first line of the units' catalogue.
 inline const QString DefaultUnitKey = QStringLiteral("H87 - Piece");
-
-/// The name of the document-id attribute of the document format, which is also the title of the
-/// first column of the imported documents.
-inline const QString DocumentIdName = QStringLiteral("documentId");
 
 } // namespace DocumentFormat
 

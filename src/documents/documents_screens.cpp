@@ -17,7 +17,9 @@ void RegisterDocumentsScreens()
 
 QList<platform::DeploymentKey> DocumentsDeploymentKeys()
 {
-    return { { DocumentsTexts::MaxAttachmentBytesSetting } };
+    return { { DocumentsTexts::MaxAttachmentBytesSetting },
+             { DocumentsTexts::FirstRequestTextSetting },
+             { DocumentsTexts::SecondRequestTextSetting } };
 }
 
 void CheckDocumentsDeployment(const platform::Deployment &deployment)

@@ -120,10 +120,6 @@ inline const QString IssueText = QStringLiteral("Issue document");
 inline const QString IssueAgainText = QStringLiteral("Issue again");
 inline const QString NoteCaption = QStringLiteral("Note for the document");
 inline const QString RequestFileText = QStringLiteral("Request file");
-inline const QString IssueLaterTip =
-    QStringLiteral("Issuing documents through the document services comes in a later version.");
-inline const QString RequestFileLaterTip =
-    QStringLiteral("Requesting the issued file comes in a later version.");
 
 // Alerts.
 inline const QString AlertTitle = QStringLiteral("Document issue");
@@ -162,6 +158,137 @@ inline const QString RowNumberPrefix = QStringLiteral("Line number: ");
 inline const QString PopupCloseText = QStringLiteral("\u00D7");
 inline const QString PopupCloseTip = QStringLiteral("Apply the choice and close (Escape closes "
                                                     "without applying)");
+
+// What stops the building of a document, said before a number is reserved.
+inline const QString NoSelectionMessage =
+    QStringLiteral("Choose the %1 in the dates and choices step: the document needs it.");
+inline const QString NoPartySelectionMessage =
+    QStringLiteral("Choose the %1's tax regime in the first step: the document needs it.");
+inline const QString NotADateMessage =
+    QStringLiteral("The %1 \u201C%2\u201D is not a date and time like 2026-03-09 14:30:00.");
+inline const QString CodeSetMessage =
+    QStringLiteral("The code set \u201C%1\u201D has fewer than %2 parts separated by commas.");
+inline const QString RowCodeSetMessage = QStringLiteral(
+    "Row %1: the code set \u201C%2\u201D has fewer than 3 parts separated by commas.");
+inline const QString RowNotANumberMessage =
+    QStringLiteral("Row %1: the %2 \u201C%3\u201D is not a number (digits with . as the mark).");
+inline const QString RowTooLargeMessage =
+    QStringLiteral("Row %1: the %2 \u201C%3\u201D is too large to be added up.");
+inline const QString RowZeroRateMessage =
+    QStringLiteral("Row %1: the %2 is zero, and the levy's base is its amount divided by it.");
+inline const QString RateMissingMessage = QStringLiteral(
+    "The back office gave no %1 for this session; a document cannot be built without it.");
+inline const QString RateNotANumberMessage =
+    QStringLiteral("The %1 of the back office, \u201C%2\u201D, is not a number.");
+inline const QString RateZeroMessage = QStringLiteral(
+    "The %1 of the back office is zero, and the levy's base is its amount divided by it.");
+inline const QString TotalTooLargeMessage =
+    QStringLiteral("The totals of the document are too large to be added up.");
+inline const QString AddedRateWords = QStringLiteral("added levy rate");
+inline const QString DeductedRateWords = QStringLiteral("deducted levy rate");
+inline const QString AmountWords = QStringLiteral("amount");
+inline const QString QuantityWords = QStringLiteral("quantity");
+inline const QString UnitPriceWords = QStringLiteral("unit price");
+inline const QString AppliedAmountWords = QStringLiteral("applied amount");
+inline const QString AddedTotalWords = QStringLiteral("added levy");
+inline const QString DeductedTotalWords = QStringLiteral("deducted levy");
+inline const QString IssueDateWords = QStringLiteral("date of issue");
+inline const QString DueDateWords = QStringLiteral("due date");
+inline const QString IssuerWords = QStringLiteral("issuer");
+inline const QString CustomerWords = QStringLiteral("customer");
+
+// The back office's side of an issue: one operation reserves a number (when `number` is the
+// reserve marker, DocumentFormat::K1) and records an issued document's outcome; one keeps each
+// referred document (variant A), one each item (variant B); one notes a file request.
+inline const QString IssueOperation = QStringLiteral("document_issue");
+inline const QString IssueNumberParam = QStringLiteral("number");
+inline const QString IssueRecordParam = QStringLiteral("record_key");
+inline const QString IssueSeriesParam = QStringLiteral("series");
+inline const QString IssueDocumentIdParam = QStringLiteral("document_id");
+inline const QString IssueReplyParam = QStringLiteral("reply_xml");
+inline const QString IssueReplyFileParam = QStringLiteral("reply_file");
+inline const QString IssueAttachedFileParam = QStringLiteral("attached_file");
+inline const QString IssueAmountParam = QStringLiteral("amount");
+inline const QString IssueNoteParam = QStringLiteral("note");
+inline const QString IssueKindParam = QStringLiteral("form_kind");
+inline const QString IssueUserParam = QStringLiteral("user_code");
+inline const QString IssueNumberColumn = QStringLiteral("number");
+inline const QString UserCodeColumn = QStringLiteral("user_code");
+inline const QString ReferenceRowOperation = QStringLiteral("document_ref_save");
+inline const QString ReferenceNumberParam = QStringLiteral("ref_num");
+inline const QString ItemRowOperation = QStringLiteral("document_row");
+inline const QString ItemCodeParam = QStringLiteral("row_code");
+inline const QString FileRequestOperation = QStringLiteral("document_file");
+inline const QString FileRequestNumberParam = QStringLiteral("num");
+// The home table's two rates, fractions.
+inline const QString AddedRateColumn = QStringLiteral("added_levy_rate");
+inline const QString DeductedRateColumn = QStringLiteral("deducted_levy_rate");
+
+// The files: the folder in the user's home, the parts of a name and the extensions.
+inline const QString DocumentsFolderName = QStringLiteral("Documents");
+inline const QString NameSeparator = QStringLiteral("_");
+inline const QString ReplyExtension = QStringLiteral(".xml");
+inline const QString ContentExtension = QStringLiteral(".pdf");
+inline const QString RequestedFilePrefix = QStringLiteral("Request");
+inline const QString RequestedFileStampFormat = QStringLiteral("yyyy-MM-dd_HH-mm-ss");
+inline const QString RequestKind = QStringLiteral("XMLFILE1");
+inline const QString FallbackFileName = QStringLiteral("document");
+
+// The steps of an issue, as a failure names them.
+inline const QString ReservationStep = QStringLiteral("Reserving the document number");
+inline const QString BuildStep = QStringLiteral("Building the document");
+inline const QString SignInStep =
+    QStringLiteral("Signing in to the session service of endpoint set %1");
+inline const QString ProcessingStep =
+    QStringLiteral("Having the document processed (endpoint set %1)");
+inline const QString SendingStep =
+    QStringLiteral("Sending the document to the document service (endpoint set %1)");
+inline const QString ReplyStep = QStringLiteral("Reading the document service's reply");
+inline const QString RecordingStep = QStringLiteral("Recording the issued document");
+inline const QString FilesStep = QStringLiteral("Writing the document's files");
+inline const QString FileRequestStep = QStringLiteral("Requesting the file");
+inline const QString StepFailedText = QStringLiteral("%1 failed: %2");
+inline const QString NoNumberText =
+    QStringLiteral("the back office gave no number for the document.");
+inline const QString NoDocumentIdText =
+    QStringLiteral("it holds no document id where the document service writes it.");
+inline const QString NotXmlText = QStringLiteral("it is not an XML document (%1).");
+inline const QString BadContentText = QStringLiteral("the file it carries is not valid Base64.");
+inline const QString FolderText =
+    QStringLiteral("the folder %1 cannot be made or is not a folder.");
+inline const QString FileWriteText = QStringLiteral("%1 could not be written: %2");
+inline const QString OutsideFolderText = QStringLiteral("the name %1 would leave the folder %2.");
+
+// What the view says after an issue that stopped.
+inline const QString IssueFailedTitle = QStringLiteral("Document not issued");
+inline const QString SingleFailedMessage = QStringLiteral("The document was not issued. %1");
+inline const QString SingleRecordedMessage =
+    QStringLiteral("Document %1 is issued and recorded in the back office. %2");
+inline const QString ListFailedMessage = QStringLiteral("The documents stopped at row %1: %2 %3");
+inline const QString IssuedBeforeText = QStringLiteral("Issued before it: %1.");
+inline const QString NoneIssuedText = QStringLiteral("No document was issued.");
+inline const QString ThatOneRecordedText =
+    QStringLiteral("Document %1 of that row is issued and recorded.");
+inline const QString NoRecordMessage =
+    QStringLiteral("Choose a record in the first step and load it before you issue.");
+inline const QString NoRowsMessage =
+    QStringLiteral("There are no imported rows: import the rows of the documents first.");
+
+// The file request.
+inline const QString RequestFileTitle = QStringLiteral("Request the file");
+inline const QString RequestFileQuestion = QStringLiteral("Request the file now?");
+inline const QString Yes = QStringLiteral("Yes");
+inline const QString No = QStringLiteral("No");
+inline const QString NoFileKindMessage =
+    QStringLiteral("Choose the file kind in the dates and choices step, then request the file.");
+inline const QString NoDocumentsMessage =
+    QStringLiteral("There are no imported documents to request a file for: import them first.");
+inline const QString RequestFailedTitle = QStringLiteral("File not requested");
+inline const QString RequestWrittenMessage = QStringLiteral("The file is written to %1.");
+inline const QString FirstRequestTextSetting = QStringLiteral("Documents/FileRequestText1File");
+inline const QString SecondRequestTextSetting = QStringLiteral("Documents/FileRequestText2File");
+inline const QString RequestTextMissingText =
+    QStringLiteral("the deployment file names no file for %1.");
 
 // Settings of the deployment file.
 inline const QString MaxAttachmentBytesSetting = QStringLiteral("Documents/MaxAttachmentBytes");

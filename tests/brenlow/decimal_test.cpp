@@ -84,3 +84,90 @@ TEST(DecimalTest, PlacesAndDouble)
 }
 
 } // namespace
+
+namespace {
+
+struct ArithmeticCase
+{
+    const char *name;
+    const char *left;
+    char operation; // + - * / or r (round the left to `right` places)
+    const char *right;
+    const char *result;
+};
+
+class DecimalArithmeticTest : public ::testing::TestWithParam<ArithmeticCase>
+{
+};
+
+TEST_P(DecimalArithmeticTest, GivesTheExactText)
+{
+    const ArithmeticCase &c = GetParam();
+    const Decimal a(QString::fromUtf8(c.left));
+    const QString right = QString::fromUtf8(c.right);
+    Decimal result;
+    switch (c.operation) {
+    case '+':
+        result = a + Decimal(right);
+        break;
+    case '-':
+        result = a - Decimal(right);
+        break;
+    case '*':
+        result = a * Decimal(right);
+        break;
+    case '/':
+        result = a / Decimal(right);
+        break;
+    default:
+        result = a.Rounded(right.toInt());
+    }
+    EXPECT_EQ(result.Text(), QString::fromUtf8(c.result));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DecimalArithmeticTest,
+    ::testing::Values(ArithmeticCase { "sum_keeps_the_larger_places", "1.50", '+', "1.5", "3.00" },
+                      ArithmeticCase { "sum_of_opposite_signs", "-12.5", '+', "2.25", "-10.25" },
+                      ArithmeticCase { "sum_to_zero_has_no_sign", "-1.10", '+', "1.1", "0.00" },
+                      ArithmeticCase { "sum_carries", "999.99", '+', "0.01", "1000.00" },
+                      ArithmeticCase { "difference_below_zero", "0.18", '-', "1", "-0.82" },
+                      ArithmeticCase { "product_adds_places", "12.50", '*', "0.18", "2.2500" },
+                      ArithmeticCase { "product_of_negatives", "-0.5", '*', "-0.5", "0.25" },
+                      ArithmeticCase { "quotient_exact", "225", '/', "0.18", "1250" },
+                      ArithmeticCase { "quotient_of_thirds_keeps_28_digits", "1", '/', "3",
+                                       "0.3333333333333333333333333333" },
+                      ArithmeticCase { "quotient_rounds_the_28th_digit", "2", '/', "3",
+                                       "0.6666666666666666666666666667" },
+                      ArithmeticCase { "quotient_negative", "-10", '/', "4", "-2.5" },
+                      ArithmeticCase { "round_half_up", "2.345", 'r', "2", "2.35" },
+                      ArithmeticCase { "round_half_away_below_zero", "-2.345", 'r', "2", "-2.35" },
+                      ArithmeticCase { "round_just_below_half", "2.3449999", 'r', "2", "2.34" },
+                      ArithmeticCase { "round_pads", "2.5", 'r', "6", "2.500000" },
+                      ArithmeticCase { "round_to_zero_has_no_sign", "-0.004", 'r', "2", "0.00" },
+                      ArithmeticCase { "round_carries_into_the_whole", "9.995", 'r', "2", "10.00" },
+                      ArithmeticCase { "round_to_whole", "0.5", 'r', "0", "1" }),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST(DecimalTest, Arithmetic_BeyondTwentyEightDigitsOrByZero_Throws)
+{
+    const Decimal big(u"9999999999999999999999999999");
+    EXPECT_THROW(big + Decimal(u"1"), std::overflow_error);
+    EXPECT_THROW(big * Decimal(u"10"), std::overflow_error);
+    EXPECT_THROW(Decimal(u"1") / Decimal(u"0.000"), std::domain_error);
+    // The 28 digits themselves are fine, and a long fraction is cut to them.
+    EXPECT_EQ((big - Decimal(u"1")).Text(), u"9999999999999999999999999998");
+    EXPECT_EQ((Decimal(u"1.00000000000000000000000000005") + Decimal()).Text(),
+              u"1.000000000000000000000000000");
+}
+
+TEST(DecimalTest, CompareAndSign_GoByValue)
+{
+    EXPECT_EQ(Decimal::Compare(Decimal(u"1.50"), Decimal(u"1.5")), 0);
+    EXPECT_EQ(Decimal::Compare(Decimal(u"-2"), Decimal(u"1")), -1);
+    EXPECT_EQ(Decimal(u"0.00").Sign(), 0);
+    EXPECT_EQ(Decimal(u"-0.01").Sign(), -1);
+    EXPECT_EQ(Decimal(u"0.01").Sign(), 1);
+}
+
+} // namespace

@@ -367,11 +367,12 @@ TEST_P(DocumentIssueViewTest, Steps_GoForwardAndTheGateAsksForTheFileOfATaxDocum
     QTest::mouseClick(view->actionsStepButton, Qt::LeftButton);
     EXPECT_TRUE(WaitUntil([&] { return view->actionsGrid->isVisible(); }));
     EXPECT_FALSE(view->rowsGrid->isVisible());
-    // What comes later is there, disabled, and says so.
-    for (QPushButton *later : { view->issueButton, view->issueAgainButton, view->requestFileButton,
-                                view->importButton }) {
-        EXPECT_FALSE(later->isEnabled()) << later->objectName().toStdString();
-        EXPECT_TRUE(later->toolTip().contains(u"later version"_s));
+    // The import comes later: it is there, disabled, and says so; the actions are there to use.
+    EXPECT_FALSE(view->importButton->isEnabled());
+    EXPECT_TRUE(view->importButton->toolTip().contains(u"later version"_s));
+    for (QPushButton *action :
+         { view->issueButton, view->issueAgainButton, view->requestFileButton }) {
+        EXPECT_TRUE(action->isEnabled()) << action->objectName().toStdString();
     }
 }
 

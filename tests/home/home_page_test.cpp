@@ -219,8 +219,8 @@ TEST_P(HomePageTest, Load_FillsTitleInfoLineAvatarAndHomeTable)
 
     const brenlow::ResultTable &values = UserContext::Instance().HomeTable;
     ASSERT_EQ(values.RowCount(), 1);
-    EXPECT_DOUBLE_EQ(values.Text(0, H::AddedLevyRateColumn).toDouble(), 18.0);
-    EXPECT_DOUBLE_EQ(values.Text(0, H::DeductedLevyRateColumn).toDouble(), 2.5);
+    EXPECT_DOUBLE_EQ(values.Text(0, H::AddedLevyRateColumn).toDouble(), 0.18);
+    EXPECT_DOUBLE_EQ(values.Text(0, H::DeductedLevyRateColumn).toDouble(), 0.025);
 
     // The demo user may switch endpoint sets; the switch follows the shared configuration.
     EXPECT_TRUE(home->EndpointSetRow->isVisibleTo(home->SettingsPanel));
