@@ -125,6 +125,20 @@ bool IsNumber(const QString &text)
     return brenlow::Decimal::TryParse(text).has_value();
 }
 
+// Why a write of the lookup lists did not write, or nothing when it did. A table without the
+// status column is an older back office's, which gave nothing back for a write.
+std::optional<QString> Refusal(const brenlow::ResultTable &answer)
+{
+    if (!answer.HasColumn(T::WriteStatusColumn)) {
+        return std::nullopt;
+    }
+    const QString status = answer.RowCount() > 0 ? answer.Text(0, T::WriteStatusColumn) : QString();
+    if (status == T::WriteDoneStatus) {
+        return std::nullopt;
+    }
+    return status.isEmpty() ? QStringLiteral("The back office gave no answer.") : status;
+}
+
 platform::Entry *WhiteEntry(QWidget *parent, int width)
 {
     auto *entry = new platform::Entry(parent);
@@ -526,6 +540,11 @@ QCoro::Task<> LookupListPage::AddEntry()
     if (!added) {
         co_return;
     }
+    // A refused entry keeps what the user typed, so that it can be added once the record is free.
+    if (const std::optional<QString> refused = Refusal(*added)) {
+        co_await DisplayAlert(T::AlertTitle, T::AddFailedMessage.arg(*refused), T::AlertDismiss);
+        co_return;
+    }
     if (QuantityEntry) {
         QuantityEntry->clear();
     }
@@ -601,7 +620,7 @@ QCoro::Task<LookupListPage::ActionEnd> LookupListPage::DeleteCheckedRows(brenlow
             .Add(T::DeletedByParam, UserId());
         std::optional<QString> failure;
         try {
-            co_await brenlow::ExecuteAsync(request);
+            failure = Refusal(co_await brenlow::ExecuteAsync(request));
         } catch (const std::exception &error) {
             failure = QString::fromUtf8(error.what());
         }
@@ -648,16 +667,18 @@ QCoro::Task<LookupListPage::ActionEnd> LookupListPage::ApplyCheckedRows(brenlow:
 
     ActionEnd end;
     end.reload = true;
+    int applied = 0;
+    std::optional<QString> failure;
     for (const int row : checked) {
+        // The entry is found by its number and its record: the back office refuses an entry of
+        // another record, and a record that another user holds.
         brenlow::BackOfficeRequest request;
         request.OperationName = kind.secondOperation;
-        request.Parameters.Add(T::ChoiceCodeParam, rows.Text(row, 0));
-        if (toA) {
-            request.Parameters.Add(T::UserParam, UserId());
-        }
-        std::optional<QString> failure;
+        request.Parameters.Add(T::ChoiceCodeParam, rows.Text(row, 0))
+            .Add(T::UserParam, UserId())
+            .Add(T::RecordIdParam, RecordIdNumber(RecordId));
         try {
-            co_await brenlow::ExecuteAsync(request);
+            failure = Refusal(co_await brenlow::ExecuteAsync(request));
         } catch (const std::exception &error) {
             failure = QString::fromUtf8(error.what());
         }
@@ -665,9 +686,9 @@ QCoro::Task<LookupListPage::ActionEnd> LookupListPage::ApplyCheckedRows(brenlow:
             co_return end;
         }
         if (failure) {
-            end.failureMessage = T::ApplyFailedMessage.arg(*failure);
             break;
         }
+        ++applied;
         if (toA) {
             QuantityEntry->setText(rows.Text(row, 1));
             AmountEntry->setText(rows.Text(row, 2));
@@ -686,12 +707,22 @@ QCoro::Task<LookupListPage::ActionEnd> LookupListPage::ApplyCheckedRows(brenlow:
     // form is searched again only once the save went through, so a refused save keeps the
     // subtracted amounts in sight.
     end.searchForm = false;
-    if (Form) {
+    if (Form && applied > 0) {
         const RecordFormPage::SaveOutcome outcome = co_await Form->SaveRecordAsync();
         if (!self) {
             co_return end;
         }
         end.searchForm = outcome == RecordFormPage::SaveOutcome::Saved;
+    }
+    // The alert says what happened to the record, not what was hoped for.
+    if (failure) {
+        if (applied == 0) {
+            end.failureMessage = T::ApplyNoneMessage.arg(*failure);
+        } else if (end.searchForm) {
+            end.failureMessage = T::ApplyFailedMessage.arg(*failure);
+        } else {
+            end.failureMessage = T::ApplyNotSavedMessage.arg(*failure);
+        }
     }
     co_return end;
 }

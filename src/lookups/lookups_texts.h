@@ -128,6 +128,17 @@ inline const QString DeleteFailedMessage =
 inline const QString ApplyFailedMessage =
     QStringLiteral("Not every checked entry could be applied; the record is saved with the "
                    "entries applied so far. %1");
+inline const QString ApplyNoneMessage =
+    QStringLiteral("No checked entry was applied; the record is as it was. %1");
+inline const QString ApplyNotSavedMessage =
+    QStringLiteral("Not every checked entry could be applied, and the record is not saved: the "
+                   "form holds the entries applied so far until it is saved. %1");
+// What the writes of the lookup lists and the entry form answer: one row whose status is "OK"
+// when they wrote, else the reason they did not (another user holds the record, a right that
+// the user lacks).
+inline const QString WriteStatusColumn = QStringLiteral("status");
+inline const QString WriteDoneStatus = QStringLiteral("OK");
+inline const QString EntryMessageColumn = QStringLiteral("message");
 inline const QString ListFailedMessage =
     QStringLiteral("The back office could not give the list; it shows what it showed. %1");
 inline const QString AddFailedMessage = QStringLiteral("The entry was not added. %1");
@@ -162,6 +173,9 @@ inline const QString OpenRecordFormText = QStringLiteral("Open in record form");
 // selection, and the periodic one that keeps the page's clock and count current.
 inline const QString SelectionScript =
     QStringLiteral("window.backdeskSelectedKey ? window.backdeskSelectedKey() : 'none'");
+// The selected record's form, where the page tells it (empty: the first record of the key).
+inline const QString SelectedFormScript = QStringLiteral(
+    "typeof window.backdeskSelectedForm === 'function' ? window.backdeskSelectedForm() : ''");
 inline const QString ClearSelectionScript =
     QStringLiteral("window.backdeskClearSelection ? window.backdeskClearSelection() : ''");
 inline const QString PageTickScript =
