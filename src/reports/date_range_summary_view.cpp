@@ -2,6 +2,7 @@
 
 #include "reports_texts.h"
 
+#include "brenlow/back_office_call.h"
 #include "brenlow/back_office_request.h"
 #include "home/key_activation.h"
 #include "home/screen_names.h"
@@ -33,6 +34,9 @@
 using namespace ReportsTexts;
 
 namespace {
+
+// Counts the pointer's moves onto and off a tile's border, so that a late colour answer is known.
+constexpr const char *PointerMovesProperty = "pointerMoves";
 
 constexpr int OpenPauseMs = 100;
 const QColor HoverColour(255, 255, 0, 178); // yellow at opacity 0.7
@@ -311,7 +315,8 @@ bool DateRangeSummaryView::eventFilter(QObject *watched, QEvent *event)
         if (event->type() == QEvent::Enter) {
             OnTilePointerEntered(border->Content());
         } else if (event->type() == QEvent::Leave) {
-            platform::RunReported(this, [this, border] { OnTilePointerExited(border->Content()); });
+            platform::Fire(this, &DateRangeSummaryView::OnTilePointerExited,
+                           QPointer<QWidget>(border->Content()));
         }
     }
     return platform::HostedView::eventFilter(watched, event);
@@ -323,20 +328,31 @@ void DateRangeSummaryView::OnTilePointerEntered(QWidget *tile)
         return;
     }
     if (platform::RoundedBorder *border = BorderOf(tile)) {
+        // A colour lookup of an earlier exit that answers now must not paint over the hover.
+        border->setProperty(PointerMovesProperty,
+                            border->property(PointerMovesProperty).toInt() + 1);
         border->SetBackgroundColor(HoverColour);
     }
 }
 
-void DateRangeSummaryView::OnTilePointerExited(QWidget *tile)
+QCoro::Task<> DateRangeSummaryView::OnTilePointerExited(QPointer<QWidget> tile)
 {
-    platform::RoundedBorder *border = BorderOf(tile);
+    QPointer self(this);
+    QPointer<platform::RoundedBorder> border = tile ? BorderOf(tile) : nullptr;
     if (ModeSwitchOn() || !border) {
-        return;
+        co_return;
     }
+    const int moves = border->property(PointerMovesProperty).toInt() + 1;
+    border->setProperty(PointerMovesProperty, moves);
     brenlow::BackOfficeRequest request;
     request.OperationName = ColourLookupOperation;
     request.Parameters.Add(ColourCodeParam, CodeOf(tile));
-    const brenlow::ResultTable found = request.Execute();
+    // The window goes on while the back office looks the colour up.
+    const brenlow::ResultTable found = co_await brenlow::ExecuteAsync(request);
+    // Only the answer to the pointer's last move paints the tile.
+    if (!self || !border || border->property(PointerMovesProperty).toInt() != moves) {
+        co_return;
+    }
     // A code the back office no longer knows keeps the tile's own colour.
     border->SetBackgroundColor(found.RowCount() > 0
                                    ? ParseTileColour(found.Text(0, LookupColourColumn))

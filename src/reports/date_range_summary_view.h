@@ -49,7 +49,7 @@ protected:
 private:
     QCoro::Task<> OnLoaded();
     void OnTilePointerEntered(QWidget *tile);
-    void OnTilePointerExited(QWidget *tile);
+    QCoro::Task<> OnTilePointerExited(QPointer<QWidget> tile);
     QCoro::Task<> OnTileTapped(QPointer<QWidget> tile);
     // The host's mode switch; off without a host.
     bool ModeSwitchOn() const;
