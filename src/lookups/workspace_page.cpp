@@ -275,6 +275,11 @@ void WorkspacePage::OnClockTick()
         return;
     }
     ++clockTicks;
+    // The tick that brings the count to the reload tick is the one that reloads, so a reload
+    // comes every ReloadTick ticks, not one later.
+    if (clockCounter < ReloadTick) {
+        ++clockCounter;
+    }
     if (clockCounter >= ReloadTick) {
         // Due: the reload runs apart, so the clock goes on; a tick during it starts nothing.
         ClockLabel->setStyleSheet(QStringLiteral("color: %1;").arg(ClockRed.name()));
@@ -282,10 +287,9 @@ void WorkspacePage::OnClockTick()
             platform::Fire(this, &WorkspacePage::ReloadAsync);
         }
     } else {
-        const bool red = clockCounter >= 13 && clockCounter <= 15;
+        const bool red = clockCounter >= 13;
         ClockLabel->setStyleSheet(
             QStringLiteral("color: %1;").arg(red ? ClockRed.name() : QStringLiteral("black")));
-        ++clockCounter;
     }
     ClockLabel->setText(platform::Clock::TimeOfDay().toString(SharedFormats::ClockFormat));
 }

@@ -236,24 +236,24 @@ TEST_P(WorkspacePageTest, SideTimeThatIsNoTime_KeepsItsText_AndEmptyRecords_Give
     EXPECT_EQ(side->data(side->index(0, 1), Qt::DisplayRole).toString(), u"09:30");
 }
 
-TEST_P(WorkspacePageTest, Clock_ReloadsAtSixteen_AndRefreshReloadsOnTheSecondTick)
+TEST_P(WorkspacePageTest, Clock_ReloadsOnTheSixteenthTick_AndRefreshOnTheNext)
 {
     const std::function<int()> mainCalls = BackOffice().CountCalls(T::UserRecordListOperation);
     Open();
-    // The clock counts to 16 and reloads there.
+    // The clock counts to 16 and reloads there: on the 16th tick, not the 17th.
     ASSERT_TRUE(WaitUntil([this] { return page->LoadsFinished() >= 2; }, 20000));
-    EXPECT_GE(page->LastReloadTick(), WorkspacePage::ReloadTick);
+    EXPECT_EQ(page->LastReloadTick(), WorkspacePage::ReloadTick);
     EXPECT_GE(mainCalls(), 2);
     ASSERT_TRUE(WaitUntil([this] {
         return !page->IsLoading() && page->ClockCounter() >= 1 && page->ClockCounter() <= 8;
     }));
-    // Refresh: 15 now, 16 at the next tick, the reload at the one after.
+    // Refresh: 15 now, 16 and the reload at the next tick.
     const int ticks = page->ClockTicks();
     page->RefreshButton->click();
     EXPECT_EQ(page->ClockCounter(), 15);
     const int loads = page->LoadsFinished();
     ASSERT_TRUE(WaitUntil([&] { return page->LoadsFinished() > loads; }, 20000));
-    EXPECT_EQ(page->LastReloadTick(), ticks + 2);
+    EXPECT_EQ(page->LastReloadTick(), ticks + 1);
 }
 
 TEST_P(WorkspacePageTest, SlowBackOffice_OneReloadAtATime_WhileTheClockGoesOn)
