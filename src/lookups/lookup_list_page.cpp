@@ -25,6 +25,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLocale>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QTableView>
@@ -111,11 +112,33 @@ void SetWidth(QWidget *control, int width)
         QStringLiteral("background: white; min-width: %1px; max-width: %1px;").arg(width));
 }
 
-// A typed amount without its grouping marks and blanks.
+// A typed amount without its blanks (and the x that the quantity row shows).
 QString StrippedAmount(QString text)
 {
-    for (const QString &separator : { T::SeparatorA, T::SeparatorB, T::SeparatorC }) {
+    for (const QString &separator : { T::SeparatorA, T::SeparatorC }) {
         text.remove(separator);
+    }
+    return text;
+}
+
+// A typed number read as the user writes numbers (the locale's decimal mark, and its grouping
+// marks where they belong), in the back office's form: digits with a point. Nothing when it does
+// not read as a number: a mark in the wrong place is refused, never dropped, so "12,5" is never
+// taken for 125.
+std::optional<QString> BackOfficeNumber(QString text)
+{
+    const QLocale locale;
+    bool ok = false;
+    locale.toDouble(text, &ok);
+    if (!ok) {
+        return std::nullopt;
+    }
+    text.remove(locale.groupSeparator());
+    text.replace(locale.decimalPoint(), QStringLiteral("."));
+    text.replace(locale.negativeSign(), QStringLiteral("-"));
+    text.replace(locale.positiveSign(), QString());
+    if (!brenlow::Decimal::TryParse(text)) {
+        return std::nullopt;
     }
     return text;
 }
@@ -499,15 +522,19 @@ QCoro::Task<> LookupListPage::AddEntry()
     }
     // A typed amount or quantity that is not a number would be stored as it stands.
     const QString amountWhat = QStringLiteral("amount");
-    if (!IsNumber(amount) || (kind.hasQuantity && !IsNumber(quantity))) {
-        const bool badAmount = !IsNumber(amount);
-        co_await DisplayAlert(
-            T::ValidationTitle,
-            T::NotANumberMessage.arg(badAmount ? amountWhat : QStringLiteral("quantity"),
-                                     badAmount ? amount : quantity),
-            T::AlertDismiss);
+    const std::optional<QString> amountSent = BackOfficeNumber(amount);
+    const std::optional<QString> quantitySent =
+        kind.hasQuantity ? BackOfficeNumber(quantity) : std::optional<QString>(quantity);
+    if (!amountSent || !quantitySent) {
+        const bool badAmount = !amountSent;
+        const QString message =
+            T::TypedNotANumberMessage.arg(badAmount ? amountWhat : QStringLiteral("quantity"),
+                                          badAmount ? amount : quantity, QLocale().decimalPoint());
+        co_await DisplayAlert(T::ValidationTitle, message, T::AlertDismiss);
         co_return;
     }
+    amount = *amountSent;
+    quantity = *quantitySent;
 
     brenlow::BackOfficeRequest request;
     request.OperationName = kind.addOperation;

@@ -87,10 +87,10 @@ inline const QString RecordTextFailedMessage =
 // The default these pages send for an empty amount or entry, and the check state that lets an
 // entry be submitted.
 inline const QString ZeroDefaultText = QStringLiteral("0");
-// The three characters taken out of a typed amount (grouping marks and blanks); the first also
-// stands between the quantity and the amount of the C page and captions D's amount.
+// Characters taken out of a typed amount (the x and blanks; the comma is a grouping mark or a
+// decimal mark by the user's language, read as such); the first also stands between the
+// quantity and the amount of the C page and captions D's amount.
 inline const QString SeparatorA = QStringLiteral("x");
-inline const QString SeparatorB = QStringLiteral(",");
 inline const QString SeparatorC = QStringLiteral(" ");
 inline const QString RemarkSeparator = QStringLiteral(": ");
 inline const QString AlertTitle = QStringLiteral("Attention");
@@ -119,6 +119,9 @@ inline const QString MarkedParam = QStringLiteral("marked");
 inline const QString DeletedByParam = QStringLiteral("deleted_by");
 inline const QString NotANumberMessage =
     QStringLiteral("The %1 \"%2\" is not a number. Type digits, with a point for decimals.");
+// A number the user typed, which is read as the user's language writes numbers.
+inline const QString TypedNotANumberMessage =
+    QStringLiteral("The %1 \"%2\" is not a number. Type digits, with \"%3\" for decimals.");
 inline const QString RowNotANumberMessage =
     QStringLiteral("The amount \"%1\" of entry %2 is not a number, so nothing was applied.");
 inline const QString NoChoiceMessage = QStringLiteral("Choose an entry type before adding it.");

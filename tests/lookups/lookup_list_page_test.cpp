@@ -23,6 +23,7 @@
 #include "support/backoffice_fixture.h"
 #include "support/platform_dialogs.h"
 #include "support/platform_tasks.h"
+#include "support/scoped_globals.h"
 #include "support/wait.h"
 #include "widgets/result_table_model.h"
 
@@ -302,6 +303,48 @@ TEST_P(LookupListPageTest, AddOnB_StripsSeparators_DefaultsAnEmptyAmount_AndRefu
     ASSERT_TRUE(WaitUntil([page] { return page->RowsModel()->rowCount() == 5; }));
     EXPECT_EQ(Query(u"SELECT amount, flag FROM bo_sub_entry WHERE entry_id = 10"_s).Text(0, 0),
               L::ZeroDefaultText);
+}
+
+// A typed amount is read as the user's language writes numbers and reaches the back office with
+// a point; a mark in the wrong place is refused, never dropped.
+TEST_P(LookupListPageTest, AddOnB_ReadsTheAmountInTheUsersLocale)
+{
+    RecordFormPage *form = OpenForm();
+    LookupListPage *page = OpenFrom(form, form->LookupBEntry);
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(WaitUntil([page] { return page->ChoicePicker->count() == 5; }));
+    struct Case
+    {
+        QLocale locale;
+        QString typed;
+        QString stored; // empty: refused
+    };
+    const QLocale german(QLocale::German, QLocale::Germany);
+    const QLocale american(QLocale::English, QLocale::UnitedStates);
+    const Case cases[] = { { german, u"12,5"_s, u"12.5"_s },
+                           { german, u"1.234,50"_s, u"1234.50"_s },
+                           { german, u"1.5"_s, {} },
+                           { american, u"12,5"_s, {} },
+                           { american, u"1,234.50"_s, u"1234.50"_s } };
+    int added = 0;
+    for (const Case &c : cases) {
+        const DefaultLocaleGuard locale(c.locale);
+        Choose(page->ChoicePicker, 1);
+        page->AmountEntry->setText(c.typed);
+        Click(page->AddButton);
+        if (c.stored.isEmpty()) {
+            const QString message = AnswerAlert();
+            EXPECT_TRUE(message.contains(c.typed)) << message.toStdString();
+            continue;
+        }
+        ++added;
+        ASSERT_TRUE(WaitUntil([&] { return page->RowsModel()->rowCount() == 3 + added; }))
+            << c.typed.toStdString();
+        EXPECT_EQ(
+            Query(u"SELECT amount FROM bo_sub_entry ORDER BY entry_id DESC LIMIT 1"_s).Text(0, 0),
+            c.stored)
+            << c.typed.toStdString();
+    }
 }
 
 TEST_P(LookupListPageTest, AddOnC_SendsQuantity_ChoiceTextInTheRemark_AndTheUnsetChoiceCode)
