@@ -290,6 +290,8 @@ inline const QString WorkspaceReadyStatus = QStringLiteral("Ready");
 // The side list: the user's appointments, one of whose columns is a date and time shown as its
 // time.
 inline const QString WorkspaceSideListOperation = QStringLiteral("workspace_side_list");
+// The day whose appointments the side list shows (yyyy-MM-dd).
+inline const QString WorkspaceSideDayParam = QStringLiteral("day");
 inline const QString WorkspaceSideTimeColumn = QStringLiteral("due_at");
 inline const QString WorkspaceReloadFailedMessage =
     QStringLiteral("The lists could not be reloaded; they show the last ones. %1");

@@ -351,8 +351,11 @@ QCoro::Task<QString> WorkspacePage::LoadListsAsync()
         if (!self) {
             co_return QString();
         }
-        const brenlow::ResultTable sideTable =
-            co_await brenlow::ExecuteAsync(UserRequest(T::WorkspaceSideListOperation, userCode));
+        brenlow::BackOfficeRequest sideRequest =
+            UserRequest(T::WorkspaceSideListOperation, userCode);
+        sideRequest.Parameters.Add(T::WorkspaceSideDayParam,
+                                   platform::Clock::Today().toString(SharedFormats::DayFormat));
+        const brenlow::ResultTable sideTable = co_await brenlow::ExecuteAsync(sideRequest);
         if (!self) {
             co_return QString();
         }

@@ -223,9 +223,13 @@ TEST_P(WorkspacePageTest, Lists_ShowTheUsersRecordsAndAppointments)
 
 TEST_P(WorkspacePageTest, SideTimeThatIsNoTime_KeepsItsText_AndEmptyRecords_GiveNoHeaderRow)
 {
+    // An appointment of the day before and one of the day after the demo's do not show: the
+    // side list shows times of today.
     BackOffice().RunSql(
         u"INSERT INTO bo_workspace_side (entry_id, user_code, desk, due_at, subject) "
-        "VALUES (99, 'U0001', 'D9', 'after lunch', 'Later')"_s);
+        "VALUES (99, 'U0001', 'D9', 'after lunch', 'Later'), "
+        "(97, 'U0001', 'D9', '%1', 'Yesterday'), (98, 'U0001', 'D9', '%2', 'Tomorrow')"_s.arg(
+            DemoStamp(u"2026-03-08 08:00:00"_s), DemoStamp(u"2026-03-10 08:00:00"_s)));
     BackOffice().RunSql(u"DELETE FROM bo_record_history WHERE user_code = 'U0001'"_s);
     Open();
     Hold();
