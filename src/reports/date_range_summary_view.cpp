@@ -112,6 +112,20 @@ DateRangeSummaryView::DateRangeSummaryView(QWidget *parent)
 
 QCoro::Task<> DateRangeSummaryView::OnLoaded()
 {
+    // A Loaded that comes while a load still waits for the back office adds nothing.
+    if (loading) {
+        co_return;
+    }
+    loading = true;
+    QPointer self(this);
+    // The home tab comes first, whatever the requests do, so the page can always be reached and
+    // its tab stays the first while the back office answers.
+    if (firstLoad && !tabAdded) {
+        tabAdded = true;
+        if (platform::ViewHost *host = Host()) {
+            host->AddNavigationBar(this, SummaryTitle);
+        }
+    }
     std::exception_ptr failure;
     try {
         // The tile size; a stored size that is no number keeps the default.
@@ -127,25 +141,29 @@ QCoro::Task<> DateRangeSummaryView::OnLoaded()
         if (allowed) {
             brenlow::BackOfficeRequest request;
             request.OperationName = SummaryTilesOperation;
-            const brenlow::ResultTable tiles = request.Execute();
+            // The window goes on while the back office answers.
+            const brenlow::ResultTable tiles = co_await brenlow::ExecuteAsync(request);
+            if (!self) {
+                co_return;
+            }
             if (firstLoad) {
                 BuildTiles(tiles);
             }
             if (!ModeSwitchOn()) {
-                RefreshTotals();
+                co_await RefreshTotals();
+                if (!self) {
+                    co_return;
+                }
             }
         }
     } catch (...) {
         failure = std::current_exception();
     }
-
-    // The home tab comes whatever the requests did, so the page can always be reached.
-    if (firstLoad) {
-        firstLoad = false;
-        if (platform::ViewHost *host = Host()) {
-            host->AddNavigationBar(this, SummaryTitle);
-        }
+    if (!self) {
+        co_return;
     }
+    loading = false;
+    firstLoad = false;
     if (failure) {
         std::rethrow_exception(failure);
     }
@@ -268,17 +286,18 @@ void DateRangeSummaryView::BuildTiles(const brenlow::ResultTable &tiles)
     }
 }
 
-void DateRangeSummaryView::RefreshTotals()
+QCoro::Task<> DateRangeSummaryView::RefreshTotals()
 {
+    QPointer self(this);
     const QDateTime now = platform::Clock::Now();
     brenlow::BackOfficeRequest request;
     request.OperationName = RangeTotalsOperation;
     request.Parameters.Add(RangeStartParam, now.toString(RangeStartFormat))
         .Add(RangeEndParam, now.toString(RangeEndFormat))
         .Add(RangeModeParam, qint32(0));
-    const brenlow::ResultTable totals = request.Execute();
-    if (totals.RowCount() == 0) {
-        return;
+    const brenlow::ResultTable totals = co_await brenlow::ExecuteAsync(request);
+    if (!self || totals.RowCount() == 0) {
+        co_return;
     }
     const int nameColumn = totals.ColumnIndex(NameColumn);
     const int valueColumn = totals.ColumnIndex(TotalValueColumn);

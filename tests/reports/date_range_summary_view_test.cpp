@@ -66,7 +66,7 @@ protected:
         auto *view = new DateRangeSummaryView(page);
         view->SetHost(host.get());
         application->OpenWindow(page)->resize(900, 700);
-        EXPECT_TRUE(WaitUntil([&] { return TabCount(host.get()) == 1; }));
+        EXPECT_TRUE(WaitUntil([&] { return TabCount(host.get()) == 1 && view->FirstLoadDone(); }));
         return view;
     }
 
