@@ -188,6 +188,14 @@ inline const QString NoSelectionMessage = QStringLiteral("Select a record first.
 // The user's records, the operation the workspace page sends too.
 inline const QString UserRecordListOperation = QStringLiteral("user_record_list");
 inline const QString UserRecordListUserParam = QStringLiteral("usr");
+// How many of the user's records the list gives at most, the newest first: the deployment's
+// bound, so that a list reloaded every few seconds stays small however long the user worked.
+inline const QString UserRecordListLimitParam = QStringLiteral("row_limit");
+inline const QString UserRecordListLimitSetting = QStringLiteral("Workspace/RecordListLimit");
+inline constexpr int UserRecordListDefaultLimit = 1000;
+inline constexpr int UserRecordListMostLimit = 100000;
+inline const QString RecordListCutMessage =
+    QStringLiteral("The list shows your newest %1 records; older ones are left out.");
 inline const QString RecordListNumberColumn = QStringLiteral("Record no.");
 inline const QString RecordListIdColumn = QStringLiteral("Id");
 inline const QString RecordListKindColumn = QStringLiteral("record_kind");

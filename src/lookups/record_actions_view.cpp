@@ -3,6 +3,7 @@
 #include "lookups_texts.h"
 #include "record_opener.h"
 #include "record_text_action.h"
+#include "workspace_page.h"
 
 #include "brenlow/back_office_request.h"
 #include "home/screen_names.h"
@@ -125,8 +126,10 @@ QCoro::Task<QMap<QString, RecordListRow>> RecordActionsView::LoadRecordAsync()
     QPointer<RecordActionsView> self = this;
     brenlow::BackOfficeRequest request;
     request.OperationName = T::UserRecordListOperation;
-    request.Parameters.Add(T::UserRecordListUserParam,
-                           UserContext::Instance().UserTable.Text(0, SessionTexts::UserCodeColumn));
+    request.Parameters
+        .Add(T::UserRecordListUserParam,
+             UserContext::Instance().UserTable.Text(0, SessionTexts::UserCodeColumn))
+        .Add(T::UserRecordListLimitParam, qint32(lookups::UserRecordListLimit()));
     const auto result = co_await widgets::ExecuteOrAlert(
         AlertPage(), request, { T::AlertTitle, T::RecordListFailedMessage, T::AlertDismiss });
     QMap<QString, RecordListRow> record;

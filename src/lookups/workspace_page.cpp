@@ -12,6 +12,7 @@
 #include "home/screen_names.h"
 #include "platform/clock.h"
 #include "platform/delay.h"
+#include "platform/deployment.h"
 #include "platform/handler.h"
 #include "platform/preferences.h"
 #include "platform/window.h"
@@ -69,6 +70,17 @@ brenlow::BackOfficeRequest UserRequest(const QString &operation, const QString &
     request.Parameters.Add(T::UserRecordListUserParam, userCode);
     return request;
 }
+
+} // namespace
+
+int lookups::UserRecordListLimit()
+{
+    return platform::Deployment::Instance().Integer(T::UserRecordListLimitSetting,
+                                                    T::UserRecordListDefaultLimit, 1,
+                                                    T::UserRecordListMostLimit);
+}
+
+namespace {
 
 void StyleList(QTableView *list)
 {
@@ -301,7 +313,7 @@ QCoro::Task<> WorkspacePage::FirstLoadAsync()
     if (!self) {
         co_return;
     }
-    StatusLabel->setText(failure.isEmpty() ? QString()
+    StatusLabel->setText(failure.isEmpty() ? cutMessage
                                            : T::WorkspaceReloadFailedMessage.arg(failure));
 }
 
@@ -318,7 +330,7 @@ QCoro::Task<> WorkspacePage::ReloadAsync()
     // The reload is still under way for the pause after it, so a tick meanwhile starts none.
     loading = true;
     if (failure.isEmpty()) {
-        StatusLabel->clear();
+        StatusLabel->setText(cutMessage);
         co_await platform::Delay(AfterReloadMs);
         if (!self) {
             co_return;
@@ -346,8 +358,10 @@ QCoro::Task<QString> WorkspacePage::LoadListsAsync()
         // thread with its own connection.
         const QString userCode =
             UserContext::Instance().UserTable.Text(0, SessionTexts::UserCodeColumn);
-        brenlow::ResultTable mainTable =
-            co_await brenlow::ExecuteAsync(UserRequest(T::UserRecordListOperation, userCode));
+        brenlow::BackOfficeRequest mainRequest = UserRequest(T::UserRecordListOperation, userCode);
+        const int limit = lookups::UserRecordListLimit();
+        mainRequest.Parameters.Add(T::UserRecordListLimitParam, qint32(limit));
+        brenlow::ResultTable mainTable = co_await brenlow::ExecuteAsync(mainRequest);
         if (!self) {
             co_return QString();
         }
@@ -359,6 +373,8 @@ QCoro::Task<QString> WorkspacePage::LoadListsAsync()
         if (!self) {
             co_return QString();
         }
+        // The list says when it is cut at the bound, rather than seem to be the whole.
+        cutMessage = mainTable.RowCount() >= limit ? T::RecordListCutMessage.arg(limit) : QString();
         FillLists(std::move(mainTable), sideTable);
     } catch (...) {
         failure = FailureText(std::current_exception());

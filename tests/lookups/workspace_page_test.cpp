@@ -22,6 +22,7 @@
 #include "session/color_option.h"
 #include "session/session_texts.h"
 #include "support/backoffice_fixture.h"
+#include "support/files.h"
 #include "support/platform_dialogs.h"
 #include "support/platform_tasks.h"
 #include "support/session_fixture.h"
@@ -219,6 +220,24 @@ TEST_P(WorkspacePageTest, Lists_ShowTheUsersRecordsAndAppointments)
               T::WorkspaceWindowTitle
                   + QString::number(WorkspacePage::WeekNumber(QDate::currentDate())));
     EXPECT_TRUE(page->MainList->hasFocus() || !QApplication::activeWindow());
+}
+
+// The record list that reloads every few seconds holds the newest records up to the deployment's
+// bound, and says that it is cut.
+TEST_P(WorkspacePageTest, RecordList_IsBoundedByTheDeployment_NewestFirst_AndSaysSo)
+{
+    UseDeployment(Folder().path(), "[Workspace]\nRecordListLimit = 3\n");
+    page = new WorkspacePage;
+    window = application->OpenWindow(page);
+    window->resize(1200, 700);
+    ASSERT_TRUE(WaitUntil([this] { return page->LoadsFinished() >= 1; }, 20000));
+    Hold();
+    ASSERT_EQ(page->MainModel()->rowCount(), 3 + 1) << "three records under the header row";
+    // The demo's newest three of the user: 640111, 640110 and 640109.
+    EXPECT_NE(RowOf(u"640111"_s), -1);
+    EXPECT_NE(RowOf(u"640109"_s), -1);
+    EXPECT_EQ(RowOf(u"640101"_s), -1);
+    EXPECT_EQ(page->StatusLabel->text(), T::RecordListCutMessage.arg(3));
 }
 
 TEST_P(WorkspacePageTest, SideTimeThatIsNoTime_KeepsItsText_AndEmptyRecords_GiveNoHeaderRow)
