@@ -639,9 +639,10 @@ TEST_P(WorkspacePageTest, AfterAReload_TheMenuActsOnTheRecordNowUnderThePointer)
     const int row = RowOf(u"100101"_s);
     MoveTo(row);
     Leave();
-    // A record that sorts first moves every row down by one.
-    BackOffice().RunSql(u"INSERT INTO bo_record (record_id, form_code, record_key, status) "
-                        "VALUES (6499, 'A', '000001', 'New')"_s);
+    // A record that sorts first (the newest) moves every row down by one.
+    BackOffice().RunSql(u"INSERT INTO bo_record (record_id, form_code, record_key, status, "
+                        "created_at) VALUES (6499, 'A', '000001', 'New', '%1')"_s.arg(
+                            DemoStamp(u"2026-03-10 08:00:00"_s)));
     BackOffice().RunSql(u"INSERT INTO bo_record_history (entry_id, record_id, changed_at, "
                         "user_code, status) VALUES (6499, 6499, '2026-03-10 08:00:00', 'U0001', "
                         "'New')"_s);
