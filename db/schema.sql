@@ -432,7 +432,8 @@ CREATE TABLE IF NOT EXISTS bo_record_note (
 );
 CREATE INDEX IF NOT EXISTS bo_record_note_key ON bo_record_note (record_key);
 
--- Rights that the back office grants: to single users (unlocking records) and to user levels
+-- Rights that the back office grants: to single users (unlocking records, changing the entries
+-- of records: edit_entries) and to user levels
 -- (changing a record's catalogue item and its variant). The operations that act check them.
 CREATE TABLE IF NOT EXISTS bo_user_right (
     user_code TEXT NOT NULL,
@@ -462,13 +463,14 @@ CREATE TABLE IF NOT EXISTS bo_category_fee (
 
 -- The outcome of the save that runs: one row, written and read inside the save's own
 -- transaction. A save writes it first, so saves run one after the other and never see each
--- other's outcome.
+-- other's outcome. Slot 1 is the record save's, slot 2 the applying of lookup entries'.
 CREATE TABLE IF NOT EXISTS bo_save_state (
     slot INTEGER PRIMARY KEY,
     status TEXT NOT NULL DEFAULT '',
     record_id INTEGER NOT NULL DEFAULT 0
 );
 INSERT INTO bo_save_state (slot, status, record_id) VALUES (1, '', 0) ON CONFLICT (slot) DO NOTHING;
+INSERT INTO bo_save_state (slot, status, record_id) VALUES (2, '', 0) ON CONFLICT (slot) DO NOTHING;
 
 -- How the clipboard's fields are found: one row per field, read in sort_order (a field that
 -- several rows name takes the value of the first row that finds one). label_pattern is a

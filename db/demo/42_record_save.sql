@@ -21,6 +21,12 @@ VALUES
     ('U0216', 'unlock_record')
 ON CONFLICT (user_code, right_name) DO NOTHING;
 
+-- Every demo user may change the entries of records (the lookup lists and the entry form).
+INSERT INTO bo_user_right (user_code, right_name)
+VALUES ('U0001', 'edit_entries'), ('U0002', 'edit_entries'), ('U0003', 'edit_entries'),
+       ('U0004', 'edit_entries')
+ON CONFLICT (user_code, right_name) DO NOTHING;
+
 INSERT INTO bo_level_right (user_level, right_name)
 VALUES (2, 'edit_item'), (7, 'edit_item'), (11, 'edit_item'), (18, 'edit_item')
 ON CONFLICT (user_level, right_name) DO NOTHING;

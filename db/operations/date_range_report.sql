@@ -25,10 +25,14 @@ LEFT JOIN bo_form_setting AS f ON f.form_code = r.form_code
 LEFT JOIN bo_choice AS c ON c.choice_code = r.choice_code
 WHERE CAST(r.created_at AS TEXT) >= CAST(:FromDatePicker AS TEXT)
   AND CAST(r.created_at AS TEXT) <= CAST(:ToDatePicker AS TEXT)
+  -- The typed text is found as it stands: its %, _ and ! are no wildcards.
   AND (CAST(:SearchEntry AS TEXT) = ''
-       OR r.record_key LIKE '%' || CAST(:SearchEntry AS TEXT) || '%'
-       OR UPPER(r.subject_text) LIKE '%' || UPPER(CAST(:SearchEntry AS TEXT)) || '%'
-       OR UPPER(r.contact_name) LIKE '%' || UPPER(CAST(:SearchEntry AS TEXT)) || '%')
+       OR r.record_key LIKE '%' || REPLACE(REPLACE(REPLACE(CAST(:SearchEntry AS TEXT), '!', '!!'), '%', '!%'), '_', '!_')
+                 || '%' ESCAPE '!'
+       OR UPPER(r.subject_text) LIKE '%' || REPLACE(REPLACE(REPLACE(UPPER(CAST(:SearchEntry AS TEXT)), '!', '!!'), '%', '!%'), '_', '!_')
+                 || '%' ESCAPE '!'
+       OR UPPER(r.contact_name) LIKE '%' || REPLACE(REPLACE(REPLACE(UPPER(CAST(:SearchEntry AS TEXT)), '!', '!!'), '%', '!%'), '_', '!_')
+                 || '%' ESCAPE '!')
   AND (NOT EXISTS (SELECT 1 FROM bo_form_setting AS o
                    WHERE o.form_code = CAST(:OptionPicker AS TEXT))
        OR r.form_code = CAST(:OptionPicker AS TEXT))

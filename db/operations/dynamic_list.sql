@@ -16,9 +16,12 @@ SELECT d.item_id AS "Record",
 FROM bo_dynamic_item AS d
 WHERE d.created_at >= CAST(:?FromDatePicker AS TEXT)
   AND d.created_at <= CAST(:?ToDatePicker AS TEXT)
+  -- The typed text is found as it stands: its %, _ and ! are no wildcards.
   AND (CAST(:?FilterText AS TEXT) = ''
-       OR UPPER(d.subject) LIKE '%' || UPPER(CAST(:?FilterText AS TEXT)) || '%'
-       OR UPPER(d.reference) LIKE '%' || UPPER(CAST(:?FilterText AS TEXT)) || '%')
+       OR UPPER(d.subject) LIKE '%' || REPLACE(REPLACE(REPLACE(UPPER(CAST(:?FilterText AS TEXT)), '!', '!!'), '%', '!%'), '_', '!_')
+                 || '%' ESCAPE '!'
+       OR UPPER(d.reference) LIKE '%' || REPLACE(REPLACE(REPLACE(UPPER(CAST(:?FilterText AS TEXT)), '!', '!!'), '%', '!%'), '_', '!_')
+                 || '%' ESCAPE '!')
 ORDER BY d.created_at DESC, d.item_id;
 
 -- The flags of the records that :?id_list names, first flag of a record first. :?id_list is the

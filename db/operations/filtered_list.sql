@@ -26,10 +26,16 @@ WHERE SUBSTR(CAST(r.created_at AS TEXT), 1, 10) >= CAST(:from_day AS TEXT)
   AND (NOT EXISTS (SELECT 1 FROM bo_form_setting AS o
                    WHERE o.form_code = CAST(:form_code AS TEXT))
        OR r.form_code = CAST(:form_code AS TEXT))
+  -- The typed text is found as it stands: its %, _ and ! are no wildcards.
   AND (CAST(:FilterText AS TEXT) = ''
-       OR UPPER(r.record_key) LIKE '%' || UPPER(CAST(:FilterText AS TEXT)) || '%'
-       OR UPPER(r.subject_text) LIKE '%' || UPPER(CAST(:FilterText AS TEXT)) || '%'
-       OR UPPER(r.contact_name) LIKE '%' || UPPER(CAST(:FilterText AS TEXT)) || '%'
-       OR UPPER(r.customer_name) LIKE '%' || UPPER(CAST(:FilterText AS TEXT)) || '%'
-       OR UPPER(r.place_name) LIKE '%' || UPPER(CAST(:FilterText AS TEXT)) || '%')
+       OR UPPER(r.record_key) LIKE '%' || REPLACE(REPLACE(REPLACE(UPPER(CAST(:FilterText AS TEXT)), '!', '!!'), '%', '!%'), '_', '!_')
+                 || '%' ESCAPE '!'
+       OR UPPER(r.subject_text) LIKE '%' || REPLACE(REPLACE(REPLACE(UPPER(CAST(:FilterText AS TEXT)), '!', '!!'), '%', '!%'), '_', '!_')
+                 || '%' ESCAPE '!'
+       OR UPPER(r.contact_name) LIKE '%' || REPLACE(REPLACE(REPLACE(UPPER(CAST(:FilterText AS TEXT)), '!', '!!'), '%', '!%'), '_', '!_')
+                 || '%' ESCAPE '!'
+       OR UPPER(r.customer_name) LIKE '%' || REPLACE(REPLACE(REPLACE(UPPER(CAST(:FilterText AS TEXT)), '!', '!!'), '%', '!%'), '_', '!_')
+                 || '%' ESCAPE '!'
+       OR UPPER(r.place_name) LIKE '%' || REPLACE(REPLACE(REPLACE(UPPER(CAST(:FilterText AS TEXT)), '!', '!!'), '%', '!%'), '_', '!_')
+                 || '%' ESCAPE '!')
 ORDER BY r.created_at DESC, r.record_id DESC

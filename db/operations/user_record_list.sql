@@ -1,4 +1,5 @@
--- The records of a user: each record that has a history entry by the user, in key order. The
+-- The records of a user: each record that has a history entry by the user, the newest first (then
+-- by key, and by form within a key, which only a form makes unique), at most :row_limit of them. The
 -- record actions view reads the record number, the id, record_kind and the status; the
 -- workspace shows columns 1 to 4 and 7 to 12 under their names and reads the mark, the colour
 -- and the mode code (record_kind) apart.
@@ -19,4 +20,5 @@ FROM bo_record AS r
 LEFT JOIN bo_workspace_value AS w ON w.record_id = r.record_id
 WHERE EXISTS (SELECT 1 FROM bo_record_history AS h
               WHERE h.record_id = r.record_id AND h.user_code = :usr)
-ORDER BY r.record_key
+ORDER BY r.created_at DESC, r.record_key, r.form_code
+LIMIT CAST(:row_limit AS INTEGER)

@@ -61,8 +61,9 @@ QList<platform::DeploymentKey> DeploymentSetup::KnownKeys()
     keys += ArchiveStore::DeploymentKeys();
     // The tool buttons view's page.
     keys.append({ HomeTexts::ToolWebAddressSetting });
-    // The page of the record actions view.
+    // The page of the record actions view, and the bound of the user's record list.
     keys.append({ LookupsTexts::RecordActionsPageSetting });
+    keys.append({ LookupsTexts::UserRecordListLimitSetting });
     keys += SipCallAnswerer::DeploymentKeys();
     keys += CalculationSettings::DeploymentKeys();
     keys += RemoteFolder::Account::DeploymentKeys();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "session/session_texts.h"
+#include "widgets/shared_formats.h"
 
 #include <QColor>
 #include <QString>
@@ -39,13 +40,14 @@ inline const QString DesktopProgramArgumentSetting = QStringLiteral("Desktop/Des
 
 // The external target of the information line: the deployment setting with its web address,
 // the folder under the home folder that the folder browser (Desktop/FolderBrowserProgram)
-// opens, made when missing, and what follows the folder on the program's command line (the
-// folder browsers of this platform take the folder alone).
+// opens, made when missing (the client's local folder, where the lists save their files), and
+// what follows the folder on the program's command line (the folder browsers of this platform
+// take the folder alone).
 inline const QString ExternalTargetAddressSetting = QStringLiteral("Desktop/ExternalTargetAddress");
-inline const QString LocalFolderName = QStringLiteral("Backdesk");
+using SharedFormats::LocalFolderName;
 inline const QStringList ExternalArguments = {};
 inline const QString ExternalTargetMessage = QStringLiteral(
-    "The organisation's page opens in your browser, and your Backdesk folder beside it.");
+    "The organisation's page opens in your browser, and your Downloads folder beside it.");
 inline const QString NoExternalTargetMessage =
     QStringLiteral("No page is set for the information line (Desktop/ExternalTargetAddress).");
 inline const QString ExternalTargetFailedMessage =

@@ -269,9 +269,13 @@ void DynamicListView::InitializeComponent()
             [this] { platform::Fire(this, &DynamicListView::OnLoadClicked); });
     connect(FilterText, &platform::Entry::Completed, this,
             [this] { platform::Fire(this, &DynamicListView::OnLoadClicked); });
-    connect(ResultList, &QAbstractItemView::clicked, this, [this](const QModelIndex &index) {
-        platform::Fire(this, &DynamicListView::OnCellTapped, index.row());
-    });
+    // A quick second click arrives as a double click, with no second clicked signal; either
+    // way it is the second tap.
+    for (auto signal : { &QAbstractItemView::clicked, &QAbstractItemView::doubleClicked }) {
+        connect(ResultList, signal, this, [this](const QModelIndex &index) {
+            platform::Fire(this, &DynamicListView::OnCellTapped, index.row());
+        });
+    }
 }
 
 void DynamicListView::ConfigureHooks()

@@ -280,6 +280,15 @@ Answer Read(const brenlow::ResultTable &answer, QString *state)
         : Answer::Refused;
 }
 
+// The back office's reason for a refusal (another user holds the record, say), or the state
+// it gave where it words none.
+QString RefusalText(const brenlow::ResultTable &answer, const QString &state)
+{
+    const QString reason =
+        answer.HasColumn(T::EntryMessageColumn) ? answer.Text(0, T::EntryMessageColumn) : QString();
+    return reason.isEmpty() ? T::EntryRefusedMessage.arg(state) : reason;
+}
+
 } // namespace
 
 QCoro::Task<> EntryFormPage::CheckEntry()
@@ -341,7 +350,7 @@ QCoro::Task<> EntryFormPage::SubmitAsync()
     case Answer::Allowed:
         break;
     case Answer::Refused:
-        co_await DisplayAlert(T::AlertTitle, T::EntryRefusedMessage.arg(state), T::AlertDismiss);
+        co_await DisplayAlert(T::AlertTitle, RefusalText(*answer, state), T::AlertDismiss);
         co_return;
     case Answer::None:
         co_await DisplayAlert(T::AlertTitle, T::EntryNoAnswerMessage.arg(QStringLiteral("submit")),

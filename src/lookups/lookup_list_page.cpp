@@ -25,6 +25,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLocale>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QTableView>
@@ -111,11 +112,33 @@ void SetWidth(QWidget *control, int width)
         QStringLiteral("background: white; min-width: %1px; max-width: %1px;").arg(width));
 }
 
-// A typed amount without its grouping marks and blanks.
+// A typed amount without its blanks (and the x that the quantity row shows).
 QString StrippedAmount(QString text)
 {
-    for (const QString &separator : { T::SeparatorA, T::SeparatorB, T::SeparatorC }) {
+    for (const QString &separator : { T::SeparatorA, T::SeparatorC }) {
         text.remove(separator);
+    }
+    return text;
+}
+
+// A typed number read as the user writes numbers (the locale's decimal mark, and its grouping
+// marks where they belong), in the back office's form: digits with a point. Nothing when it does
+// not read as a number: a mark in the wrong place is refused, never dropped, so "12,5" is never
+// taken for 125.
+std::optional<QString> BackOfficeNumber(QString text)
+{
+    const QLocale locale;
+    bool ok = false;
+    locale.toDouble(text, &ok);
+    if (!ok) {
+        return std::nullopt;
+    }
+    text.remove(locale.groupSeparator());
+    text.replace(locale.decimalPoint(), QStringLiteral("."));
+    text.replace(locale.negativeSign(), QStringLiteral("-"));
+    text.replace(locale.positiveSign(), QString());
+    if (!brenlow::Decimal::TryParse(text)) {
+        return std::nullopt;
     }
     return text;
 }
@@ -123,6 +146,20 @@ QString StrippedAmount(QString text)
 bool IsNumber(const QString &text)
 {
     return brenlow::Decimal::TryParse(text).has_value();
+}
+
+// Why a write of the lookup lists did not write, or nothing when it did. A table without the
+// status column is an older back office's, which gave nothing back for a write.
+std::optional<QString> Refusal(const brenlow::ResultTable &answer)
+{
+    if (!answer.HasColumn(T::WriteStatusColumn)) {
+        return std::nullopt;
+    }
+    const QString status = answer.RowCount() > 0 ? answer.Text(0, T::WriteStatusColumn) : QString();
+    if (status == T::WriteDoneStatus) {
+        return std::nullopt;
+    }
+    return status.isEmpty() ? QStringLiteral("The back office gave no answer.") : status;
 }
 
 platform::Entry *WhiteEntry(QWidget *parent, int width)
@@ -485,15 +522,19 @@ QCoro::Task<> LookupListPage::AddEntry()
     }
     // A typed amount or quantity that is not a number would be stored as it stands.
     const QString amountWhat = QStringLiteral("amount");
-    if (!IsNumber(amount) || (kind.hasQuantity && !IsNumber(quantity))) {
-        const bool badAmount = !IsNumber(amount);
-        co_await DisplayAlert(
-            T::ValidationTitle,
-            T::NotANumberMessage.arg(badAmount ? amountWhat : QStringLiteral("quantity"),
-                                     badAmount ? amount : quantity),
-            T::AlertDismiss);
+    const std::optional<QString> amountSent = BackOfficeNumber(amount);
+    const std::optional<QString> quantitySent =
+        kind.hasQuantity ? BackOfficeNumber(quantity) : std::optional<QString>(quantity);
+    if (!amountSent || !quantitySent) {
+        const bool badAmount = !amountSent;
+        const QString message =
+            T::TypedNotANumberMessage.arg(badAmount ? amountWhat : QStringLiteral("quantity"),
+                                          badAmount ? amount : quantity, QLocale().decimalPoint());
+        co_await DisplayAlert(T::ValidationTitle, message, T::AlertDismiss);
         co_return;
     }
+    amount = *amountSent;
+    quantity = *quantitySent;
 
     brenlow::BackOfficeRequest request;
     request.OperationName = kind.addOperation;
@@ -524,6 +565,11 @@ QCoro::Task<> LookupListPage::AddEntry()
     }
     EndBusy();
     if (!added) {
+        co_return;
+    }
+    // A refused entry keeps what the user typed, so that it can be added once the record is free.
+    if (const std::optional<QString> refused = Refusal(*added)) {
+        co_await DisplayAlert(T::AlertTitle, T::AddFailedMessage.arg(*refused), T::AlertDismiss);
         co_return;
     }
     if (QuantityEntry) {
@@ -601,7 +647,7 @@ QCoro::Task<LookupListPage::ActionEnd> LookupListPage::DeleteCheckedRows(brenlow
             .Add(T::DeletedByParam, UserId());
         std::optional<QString> failure;
         try {
-            co_await brenlow::ExecuteAsync(request);
+            failure = Refusal(co_await brenlow::ExecuteAsync(request));
         } catch (const std::exception &error) {
             failure = QString::fromUtf8(error.what());
         }
@@ -648,16 +694,18 @@ QCoro::Task<LookupListPage::ActionEnd> LookupListPage::ApplyCheckedRows(brenlow:
 
     ActionEnd end;
     end.reload = true;
+    int applied = 0;
+    std::optional<QString> failure;
     for (const int row : checked) {
+        // The entry is found by its number and its record: the back office refuses an entry of
+        // another record, and a record that another user holds.
         brenlow::BackOfficeRequest request;
         request.OperationName = kind.secondOperation;
-        request.Parameters.Add(T::ChoiceCodeParam, rows.Text(row, 0));
-        if (toA) {
-            request.Parameters.Add(T::UserParam, UserId());
-        }
-        std::optional<QString> failure;
+        request.Parameters.Add(T::ChoiceCodeParam, rows.Text(row, 0))
+            .Add(T::UserParam, UserId())
+            .Add(T::RecordIdParam, RecordIdNumber(RecordId));
         try {
-            co_await brenlow::ExecuteAsync(request);
+            failure = Refusal(co_await brenlow::ExecuteAsync(request));
         } catch (const std::exception &error) {
             failure = QString::fromUtf8(error.what());
         }
@@ -665,9 +713,9 @@ QCoro::Task<LookupListPage::ActionEnd> LookupListPage::ApplyCheckedRows(brenlow:
             co_return end;
         }
         if (failure) {
-            end.failureMessage = T::ApplyFailedMessage.arg(*failure);
             break;
         }
+        ++applied;
         if (toA) {
             QuantityEntry->setText(rows.Text(row, 1));
             AmountEntry->setText(rows.Text(row, 2));
@@ -686,12 +734,22 @@ QCoro::Task<LookupListPage::ActionEnd> LookupListPage::ApplyCheckedRows(brenlow:
     // form is searched again only once the save went through, so a refused save keeps the
     // subtracted amounts in sight.
     end.searchForm = false;
-    if (Form) {
+    if (Form && applied > 0) {
         const RecordFormPage::SaveOutcome outcome = co_await Form->SaveRecordAsync();
         if (!self) {
             co_return end;
         }
         end.searchForm = outcome == RecordFormPage::SaveOutcome::Saved;
+    }
+    // The alert says what happened to the record, not what was hoped for.
+    if (failure) {
+        if (applied == 0) {
+            end.failureMessage = T::ApplyNoneMessage.arg(*failure);
+        } else if (end.searchForm) {
+            end.failureMessage = T::ApplyFailedMessage.arg(*failure);
+        } else {
+            end.failureMessage = T::ApplyNotSavedMessage.arg(*failure);
+        }
     }
     co_return end;
 }

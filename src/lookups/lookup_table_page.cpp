@@ -13,6 +13,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeySequence>
+#include <QPointer>
 #include <QPushButton>
 #include <QShortcut>
 
@@ -110,22 +111,25 @@ void LookupTablePage::OnLoaded()
     if (platform::Window *window = GetWindow()) {
         window->SetTitleWhileShown(this, LookupTableTitlePrefix + RecordTitle);
     }
-    LoadText();
+    platform::Fire(this, &LookupTablePage::LoadText);
 }
 
-void LookupTablePage::LoadText()
+QCoro::Task<> LookupTablePage::LoadText()
 {
+    QPointer self(this);
     brenlow::BackOfficeParameters parameters;
     parameters.Add(LongTextRecordParam, RecordId);
+    QString html;
     try {
-        const brenlow::ResultTable table = brenlow::Run(LongTextOperation, std::move(parameters));
-        if (table.IsEmpty() || table.Text(0, 0).isEmpty()) {
-            ShowHtml(FormatText(NoLongTextMessage));
-            return;
-        }
-        ShowHtml(FormatText(table.Text(0, 0)));
+        const brenlow::ResultTable table =
+            co_await brenlow::RunAsync(LongTextOperation, std::move(parameters));
+        html = FormatText(table.IsEmpty() || table.Text(0, 0).isEmpty() ? NoLongTextMessage
+                                                                        : table.Text(0, 0));
     } catch (const brenlow::BackOfficeError &error) {
-        ShowHtml(FormatText(LongTextFailedMessage.arg(error.Text())));
+        html = FormatText(LongTextFailedMessage.arg(error.Text()));
+    }
+    if (self) {
+        ShowHtml(html);
     }
 }
 

@@ -38,8 +38,8 @@ public:
     /// line separators turned into line breaks.
     static QString FormatText(const QString &longText);
 
-    /// Queries the long text again and shows it (or what went wrong).
-    void LoadText();
+    /// Queries the long text again, on a worker thread, and shows it (or what went wrong).
+    QCoro::Task<> LoadText();
     /// The HTML the view shows.
     QString ShownHtml() const { return shownHtml; }
 

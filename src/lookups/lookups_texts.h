@@ -87,10 +87,10 @@ inline const QString RecordTextFailedMessage =
 // The default these pages send for an empty amount or entry, and the check state that lets an
 // entry be submitted.
 inline const QString ZeroDefaultText = QStringLiteral("0");
-// The three characters taken out of a typed amount (grouping marks and blanks); the first also
-// stands between the quantity and the amount of the C page and captions D's amount.
+// Characters taken out of a typed amount (the x and blanks; the comma is a grouping mark or a
+// decimal mark by the user's language, read as such); the first also stands between the
+// quantity and the amount of the C page and captions D's amount.
 inline const QString SeparatorA = QStringLiteral("x");
-inline const QString SeparatorB = QStringLiteral(",");
 inline const QString SeparatorC = QStringLiteral(" ");
 inline const QString RemarkSeparator = QStringLiteral(": ");
 inline const QString AlertTitle = QStringLiteral("Attention");
@@ -119,6 +119,9 @@ inline const QString MarkedParam = QStringLiteral("marked");
 inline const QString DeletedByParam = QStringLiteral("deleted_by");
 inline const QString NotANumberMessage =
     QStringLiteral("The %1 \"%2\" is not a number. Type digits, with a point for decimals.");
+// A number the user typed, which is read as the user's language writes numbers.
+inline const QString TypedNotANumberMessage =
+    QStringLiteral("The %1 \"%2\" is not a number. Type digits, with \"%3\" for decimals.");
 inline const QString RowNotANumberMessage =
     QStringLiteral("The amount \"%1\" of entry %2 is not a number, so nothing was applied.");
 inline const QString NoChoiceMessage = QStringLiteral("Choose an entry type before adding it.");
@@ -128,6 +131,17 @@ inline const QString DeleteFailedMessage =
 inline const QString ApplyFailedMessage =
     QStringLiteral("Not every checked entry could be applied; the record is saved with the "
                    "entries applied so far. %1");
+inline const QString ApplyNoneMessage =
+    QStringLiteral("No checked entry was applied; the record is as it was. %1");
+inline const QString ApplyNotSavedMessage =
+    QStringLiteral("Not every checked entry could be applied, and the record is not saved: the "
+                   "form holds the entries applied so far until it is saved. %1");
+// What the writes of the lookup lists and the entry form answer: one row whose status is "OK"
+// when they wrote, else the reason they did not (another user holds the record, a right that
+// the user lacks).
+inline const QString WriteStatusColumn = QStringLiteral("status");
+inline const QString WriteDoneStatus = QStringLiteral("OK");
+inline const QString EntryMessageColumn = QStringLiteral("message");
 inline const QString ListFailedMessage =
     QStringLiteral("The back office could not give the list; it shows what it showed. %1");
 inline const QString AddFailedMessage = QStringLiteral("The entry was not added. %1");
@@ -162,6 +176,9 @@ inline const QString OpenRecordFormText = QStringLiteral("Open in record form");
 // selection, and the periodic one that keeps the page's clock and count current.
 inline const QString SelectionScript =
     QStringLiteral("window.backdeskSelectedKey ? window.backdeskSelectedKey() : 'none'");
+// The selected record's form, where the page tells it (empty: the first record of the key).
+inline const QString SelectedFormScript = QStringLiteral(
+    "typeof window.backdeskSelectedForm === 'function' ? window.backdeskSelectedForm() : ''");
 inline const QString ClearSelectionScript =
     QStringLiteral("window.backdeskClearSelection ? window.backdeskClearSelection() : ''");
 inline const QString PageTickScript =
@@ -171,6 +188,14 @@ inline const QString NoSelectionMessage = QStringLiteral("Select a record first.
 // The user's records, the operation the workspace page sends too.
 inline const QString UserRecordListOperation = QStringLiteral("user_record_list");
 inline const QString UserRecordListUserParam = QStringLiteral("usr");
+// How many of the user's records the list gives at most, the newest first: the deployment's
+// bound, so that a list reloaded every few seconds stays small however long the user worked.
+inline const QString UserRecordListLimitParam = QStringLiteral("row_limit");
+inline const QString UserRecordListLimitSetting = QStringLiteral("Workspace/RecordListLimit");
+inline constexpr int UserRecordListDefaultLimit = 1000;
+inline constexpr int UserRecordListMostLimit = 100000;
+inline const QString RecordListCutMessage =
+    QStringLiteral("The list shows your newest %1 records; older ones are left out.");
 inline const QString RecordListNumberColumn = QStringLiteral("Record no.");
 inline const QString RecordListIdColumn = QStringLiteral("Id");
 inline const QString RecordListKindColumn = QStringLiteral("record_kind");
@@ -273,6 +298,8 @@ inline const QString WorkspaceReadyStatus = QStringLiteral("Ready");
 // The side list: the user's appointments, one of whose columns is a date and time shown as its
 // time.
 inline const QString WorkspaceSideListOperation = QStringLiteral("workspace_side_list");
+// The day whose appointments the side list shows (yyyy-MM-dd).
+inline const QString WorkspaceSideDayParam = QStringLiteral("day");
 inline const QString WorkspaceSideTimeColumn = QStringLiteral("due_at");
 inline const QString WorkspaceReloadFailedMessage =
     QStringLiteral("The lists could not be reloaded; they show the last ones. %1");

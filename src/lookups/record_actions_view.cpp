@@ -3,6 +3,7 @@
 #include "lookups_texts.h"
 #include "record_opener.h"
 #include "record_text_action.h"
+#include "workspace_page.h"
 
 #include "brenlow/back_office_request.h"
 #include "home/screen_names.h"
@@ -20,6 +21,7 @@
 #include <QAction>
 #include <QGridLayout>
 #include <QPointer>
+#include <QScopeGuard>
 
 namespace T = LookupsTexts;
 
@@ -124,8 +126,10 @@ QCoro::Task<QMap<QString, RecordListRow>> RecordActionsView::LoadRecordAsync()
     QPointer<RecordActionsView> self = this;
     brenlow::BackOfficeRequest request;
     request.OperationName = T::UserRecordListOperation;
-    request.Parameters.Add(T::UserRecordListUserParam,
-                           UserContext::Instance().UserTable.Text(0, SessionTexts::UserCodeColumn));
+    request.Parameters
+        .Add(T::UserRecordListUserParam,
+             UserContext::Instance().UserTable.Text(0, SessionTexts::UserCodeColumn))
+        .Add(T::UserRecordListLimitParam, qint32(lookups::UserRecordListLimit()));
     const auto result = co_await widgets::ExecuteOrAlert(
         AlertPage(), request, { T::AlertTitle, T::RecordListFailedMessage, T::AlertDismiss });
     QMap<QString, RecordListRow> record;
@@ -135,8 +139,11 @@ QCoro::Task<QMap<QString, RecordListRow>> RecordActionsView::LoadRecordAsync()
     if (result) {
         const QString key = SelectedKey.value_or(QString());
         for (int row = 0; row < result->RowCount(); ++row) {
-            // A key that several rows share keeps the first of them.
+            // A key is unique only within its form: the row's form decides, and a page that does
+            // not tell it gets the first of the key in the list's order (by key, then form).
             if (result->Text(row, T::RecordListNumberColumn) == key
+                && (SelectedForm.isEmpty()
+                    || result->Text(row, T::RecordListKindColumn) == SelectedForm)
                 && !record.contains(T::RecordEntryKey)) {
                 record.insert(T::RecordEntryKey,
                               { result->Text(row, T::RecordListNumberColumn),
@@ -162,6 +169,14 @@ QCoro::Task<std::optional<RecordListRow>> RecordActionsView::SelectedRecordAsync
         co_return std::nullopt;
     }
     SelectedKey = key.isNull() ? std::nullopt : std::optional<QString>(key);
+    SelectedForm.clear();
+    if (!key.isEmpty() && key != T::NoSelectionText) {
+        const QString form = co_await Viewer->EvaluateJavaScriptAsync(T::SelectedFormScript);
+        if (!self) {
+            co_return std::nullopt;
+        }
+        SelectedForm = form;
+    }
     if (key.isEmpty() || key == T::NoSelectionText) {
         if (platform::Page *page = AlertPage()) {
             co_await page->DisplayAlert(T::AlertTitle, T::NoSelectionMessage, T::AlertDismiss);
@@ -231,11 +246,14 @@ QCoro::Task<> RecordActionsView::OpenRecordForm()
     if (!self || !row) {
         co_return;
     }
-    // The view waits while the new window opens, so a second tap does not open a second one.
+    // The view waits while the new window opens, so a second tap does not open a second one;
+    // it takes taps again however that ends, an opener that throws included.
     setEnabled(false);
+    const auto enable = qScopeGuard([self] {
+        if (self) {
+            self->setEnabled(true);
+        }
+    });
     lookups::OpenRecordForm(row->RecordKind, row->RecordNumber);
     co_await platform::Delay(RecordFormDisabledMs);
-    if (self) {
-        setEnabled(true);
-    }
 }

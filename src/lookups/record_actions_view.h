@@ -56,6 +56,8 @@ public:
 
     /// The last key the selection script gave; absent again once the record was looked up.
     std::optional<QString> SelectedKey;
+    /// The form of the selected record, where the page tells it.
+    QString SelectedForm;
 
     /// The selected record, looked up among the user's records: one entry under the record key,
     /// or none when the key is not among them.

@@ -93,7 +93,13 @@ void SelectionFormPage::InitializeComponent()
     stack->addLayout(pickerRow);
     connect(CatalogPicker, &platform::Picker::SelectedIndexChanged, this, [this] {
         if (!filling) {
-            OnCatalogChanged();
+            platform::Fire(this, &SelectionFormPage::OnCatalogChanged);
+        }
+    });
+    // A variant the user chose while a proposal was on its way is the one that stays.
+    connect(SubCatalogPicker, &platform::Picker::SelectedIndexChanged, this, [this] {
+        if (!filling) {
+            ++proposals;
         }
     });
 
@@ -141,17 +147,19 @@ void SelectionFormPage::OnLoaded()
         window->SetTitleWhileShown(this, title);
     }
     HeaderLabel->setText(title);
-    LoadCatalogs();
+    platform::Fire(this, &SelectionFormPage::LoadCatalogs);
 }
 
-void SelectionFormPage::LoadCatalogs()
+QCoro::Task<> SelectionFormPage::LoadCatalogs()
 {
+    QPointer self(this);
     QList<CatalogItem> items;
     QList<SubCatalogItem> subItems;
+    std::optional<QString> failure;
     try {
         // Both lists are read before either picker changes, so a failure leaves them as they were.
-        const brenlow::ResultTable main = brenlow::Run(T::CatalogItemsOperation);
-        const brenlow::ResultTable sub = brenlow::Run(T::SubCatalogOperation);
+        const brenlow::ResultTable main = co_await brenlow::RunAsync(T::CatalogItemsOperation);
+        const brenlow::ResultTable sub = co_await brenlow::RunAsync(T::SubCatalogOperation);
         items.reserve(main.RowCount());
         for (int row = 0; row < main.RowCount(); ++row) {
             items.append({ main.Text(row, T::CatalogItemTextColumn),
@@ -163,10 +171,14 @@ void SelectionFormPage::LoadCatalogs()
             subItems.append({ text, sub.Text(row, T::SubCatalogCodeColumn), text });
         }
     } catch (const brenlow::BackOfficeError &error) {
-        platform::Fire(this, [this, message = T::CatalogFailedMessage.arg(error.Text())] {
-            return DisplayAlert(T::AlertTitle, message, T::AlertDismiss);
-        });
-        return;
+        failure = T::CatalogFailedMessage.arg(error.Text());
+    }
+    if (!self) {
+        co_return;
+    }
+    if (failure) {
+        co_await DisplayAlert(T::AlertTitle, *failure, T::AlertDismiss);
+        co_return;
     }
     filling = true;
     CatalogItems = std::move(items);
@@ -177,31 +189,38 @@ void SelectionFormPage::LoadCatalogs()
     edits->MarkClean();
 }
 
-void SelectionFormPage::OnCatalogChanged()
+QCoro::Task<> SelectionFormPage::OnCatalogChanged()
 {
+    QPointer self(this);
     QString code = T::ZeroDefaultText;
     if (const auto item = CatalogPicker->SelectedAs<CatalogItem>()) {
         code = item->Code;
     }
+    const int proposal = ++proposals;
     brenlow::BackOfficeParameters parameters;
     parameters.Add(T::DefaultVariantItemParam, code);
     brenlow::ResultTable proposed;
+    std::optional<QString> failure;
     try {
-        proposed = brenlow::Run(T::DefaultVariantOperation, std::move(parameters));
+        proposed = co_await brenlow::RunAsync(T::DefaultVariantOperation, std::move(parameters));
     } catch (const brenlow::BackOfficeError &error) {
-        platform::Fire(this, [this, message = T::CatalogFailedMessage.arg(error.Text())] {
-            return DisplayAlert(T::AlertTitle, message, T::AlertDismiss);
-        });
-        return;
+        failure = T::CatalogFailedMessage.arg(error.Text());
+    }
+    if (!self || proposal != proposals) {
+        co_return;
+    }
+    if (failure) {
+        co_await DisplayAlert(T::AlertTitle, *failure, T::AlertDismiss);
+        co_return;
     }
     if (proposed.IsEmpty() || !proposed.HasColumn(T::SubCatalogTextColumn)) {
-        return;
+        co_return;
     }
     const QString text = proposed.Text(0, T::SubCatalogTextColumn);
     for (qsizetype index = 0; index < SubCatalogItems.size(); ++index) {
         if (SubCatalogItems.at(index).Text == text) {
             SubCatalogPicker->SetSelectedIndex(int(index));
-            return;
+            co_return;
         }
     }
 }

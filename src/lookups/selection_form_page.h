@@ -40,10 +40,11 @@ public:
 
     /// Loads both catalogues again and puts them into the pickers, which then select nothing.
     /// A failure is told and the pickers keep what they had.
-    void LoadCatalogs();
+    QCoro::Task<> LoadCatalogs();
     /// Selects the variant the back office proposes for the chosen item, if it names one that
-    /// the second picker has.
-    void OnCatalogChanged();
+    /// the second picker has. The requests run on a worker thread; only the answer for the item
+    /// chosen last is taken.
+    QCoro::Task<> OnCatalogChanged();
     /// Saves the two chosen codes for the record, copies its text and confirms.
     QCoro::Task<> Save();
     /// Whether the user chose an item or variant that Save has not stored yet.
@@ -71,4 +72,6 @@ private:
     // While the pickers are refilled, their selection changes ask nothing.
     bool filling = false;
     bool saving = false;
+    // Counts the item choices, so that a late proposal for an earlier item is left alone.
+    int proposals = 0;
 };

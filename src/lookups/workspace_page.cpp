@@ -12,6 +12,7 @@
 #include "home/screen_names.h"
 #include "platform/clock.h"
 #include "platform/delay.h"
+#include "platform/deployment.h"
 #include "platform/handler.h"
 #include "platform/preferences.h"
 #include "platform/window.h"
@@ -69,6 +70,17 @@ brenlow::BackOfficeRequest UserRequest(const QString &operation, const QString &
     request.Parameters.Add(T::UserRecordListUserParam, userCode);
     return request;
 }
+
+} // namespace
+
+int lookups::UserRecordListLimit()
+{
+    return platform::Deployment::Instance().Integer(T::UserRecordListLimitSetting,
+                                                    T::UserRecordListDefaultLimit, 1,
+                                                    T::UserRecordListMostLimit);
+}
+
+namespace {
 
 void StyleList(QTableView *list)
 {
@@ -275,6 +287,11 @@ void WorkspacePage::OnClockTick()
         return;
     }
     ++clockTicks;
+    // The tick that brings the count to the reload tick is the one that reloads, so a reload
+    // comes every ReloadTick ticks, not one later.
+    if (clockCounter < ReloadTick) {
+        ++clockCounter;
+    }
     if (clockCounter >= ReloadTick) {
         // Due: the reload runs apart, so the clock goes on; a tick during it starts nothing.
         ClockLabel->setStyleSheet(QStringLiteral("color: %1;").arg(ClockRed.name()));
@@ -282,10 +299,9 @@ void WorkspacePage::OnClockTick()
             platform::Fire(this, &WorkspacePage::ReloadAsync);
         }
     } else {
-        const bool red = clockCounter >= 13 && clockCounter <= 15;
+        const bool red = clockCounter >= 13;
         ClockLabel->setStyleSheet(
             QStringLiteral("color: %1;").arg(red ? ClockRed.name() : QStringLiteral("black")));
-        ++clockCounter;
     }
     ClockLabel->setText(platform::Clock::TimeOfDay().toString(SharedFormats::ClockFormat));
 }
@@ -297,7 +313,7 @@ QCoro::Task<> WorkspacePage::FirstLoadAsync()
     if (!self) {
         co_return;
     }
-    StatusLabel->setText(failure.isEmpty() ? QString()
+    StatusLabel->setText(failure.isEmpty() ? cutMessage
                                            : T::WorkspaceReloadFailedMessage.arg(failure));
 }
 
@@ -314,7 +330,7 @@ QCoro::Task<> WorkspacePage::ReloadAsync()
     // The reload is still under way for the pause after it, so a tick meanwhile starts none.
     loading = true;
     if (failure.isEmpty()) {
-        StatusLabel->clear();
+        StatusLabel->setText(cutMessage);
         co_await platform::Delay(AfterReloadMs);
         if (!self) {
             co_return;
@@ -342,16 +358,23 @@ QCoro::Task<QString> WorkspacePage::LoadListsAsync()
         // thread with its own connection.
         const QString userCode =
             UserContext::Instance().UserTable.Text(0, SessionTexts::UserCodeColumn);
-        brenlow::ResultTable mainTable =
-            co_await brenlow::ExecuteAsync(UserRequest(T::UserRecordListOperation, userCode));
+        brenlow::BackOfficeRequest mainRequest = UserRequest(T::UserRecordListOperation, userCode);
+        const int limit = lookups::UserRecordListLimit();
+        mainRequest.Parameters.Add(T::UserRecordListLimitParam, qint32(limit));
+        brenlow::ResultTable mainTable = co_await brenlow::ExecuteAsync(mainRequest);
         if (!self) {
             co_return QString();
         }
-        const brenlow::ResultTable sideTable =
-            co_await brenlow::ExecuteAsync(UserRequest(T::WorkspaceSideListOperation, userCode));
+        brenlow::BackOfficeRequest sideRequest =
+            UserRequest(T::WorkspaceSideListOperation, userCode);
+        sideRequest.Parameters.Add(T::WorkspaceSideDayParam,
+                                   platform::Clock::Today().toString(SharedFormats::DayFormat));
+        const brenlow::ResultTable sideTable = co_await brenlow::ExecuteAsync(sideRequest);
         if (!self) {
             co_return QString();
         }
+        // The list says when it is cut at the bound, rather than seem to be the whole.
+        cutMessage = mainTable.RowCount() >= limit ? T::RecordListCutMessage.arg(limit) : QString();
         FillLists(std::move(mainTable), sideTable);
     } catch (...) {
         failure = FailureText(std::current_exception());

@@ -29,11 +29,17 @@ class PeriodicWork;
 class ResultTableModel;
 } // namespace widgets
 
+namespace lookups {
+/// How many records the user's record list gives at most (Workspace/RecordListLimit).
+int UserRecordListLimit();
+} // namespace lookups
+
 /// The signed-in user's self-refreshing board of records, in a window of its own: a side list
 /// of appointments and a main list of records, coloured by the record and blinking by four
-/// rules. A clock ticks every second and the lists reload on every sixteenth tick (or two ticks
-/// after Refresh). A second tap on a record opens it in the record form; a second tap on a
-/// header cell hides or resizes that column; the context menu acts on the row under the pointer.
+/// rules. A clock ticks every second and the lists reload on every sixteenth tick (or at the
+/// tick after Refresh); the record list holds the newest records up to the deployment's bound. A
+/// second tap on a record opens it in the record form; a second tap on a header cell hides or
+/// resizes that column; the context menu acts on the row under the pointer.
 ///
 /// The clock and the blinking run once however often Loaded comes, and stop when the window
 /// closes. A reload runs apart from the clock, which goes on ticking, and never twice at once.
@@ -147,6 +153,8 @@ private:
     bool columnsSized = false;
     bool windowFitted = false;
     int lastReloadTick = 0;
+    // Says that the record list is cut at the deployment's bound; empty when it is whole.
+    QString cutMessage;
     int blinkPasses = 0;
     int hoveredRow = -1;
     // The pointer over the main list's viewport, so that a reload finds the row under it again.

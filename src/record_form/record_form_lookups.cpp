@@ -71,15 +71,20 @@ QCoro::Task<> RecordFormPage::OpenLookupListAsync(QString screenName)
         }
     }
     const bool locked = SaveButton->text() == LockedCaption;
+    // The page's first load searches the record again, which would put the stored values over
+    // what the user typed: it opens only once the back office holds what the form shows, or on
+    // a record that is not the user's to change (the page then shows its entries only).
+    bool saved = true;
     if (goOn && !locked) {
-        co_await SaveRecordAsync();
+        const SaveOutcome outcome = co_await SaveRecordAsync();
+        saved = outcome == SaveOutcome::Saved || outcome == SaveOutcome::Locked;
         if (!self) {
             co_return;
         }
     }
     FormBusyIndicator->hide();
     FormBusyIndicator->SetRunning(false);
-    if (RecordId <= 0) {
+    if (RecordId <= 0 || !saved) {
         co_return;
     }
     const QVariantMap arguments {

@@ -275,7 +275,8 @@ double CalculationFormPage::Read(const platform::Entry *entry) const
     if (text.isEmpty()) {
         return 0;
     }
-    text.remove(NumberLocale.groupSeparator());
+    // The locale reads its own grouping marks where they belong; stripping them first would
+    // read a German "1.5" (a point, the German grouping mark, in the wrong place) as 15.
     bool ok = false;
     const double value = NumberLocale.toDouble(text, &ok);
     return ok ? value : NoNumber;

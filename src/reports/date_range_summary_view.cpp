@@ -2,6 +2,7 @@
 
 #include "reports_texts.h"
 
+#include "brenlow/back_office_call.h"
 #include "brenlow/back_office_request.h"
 #include "home/key_activation.h"
 #include "home/screen_names.h"
@@ -33,6 +34,9 @@
 using namespace ReportsTexts;
 
 namespace {
+
+// Counts the pointer's moves onto and off a tile's border, so that a late colour answer is known.
+constexpr const char *PointerMovesProperty = "pointerMoves";
 
 constexpr int OpenPauseMs = 100;
 const QColor HoverColour(255, 255, 0, 178); // yellow at opacity 0.7
@@ -108,6 +112,20 @@ DateRangeSummaryView::DateRangeSummaryView(QWidget *parent)
 
 QCoro::Task<> DateRangeSummaryView::OnLoaded()
 {
+    // A Loaded that comes while a load still waits for the back office adds nothing.
+    if (loading) {
+        co_return;
+    }
+    loading = true;
+    QPointer self(this);
+    // The home tab comes first, whatever the requests do, so the page can always be reached and
+    // its tab stays the first while the back office answers.
+    if (firstLoad && !tabAdded) {
+        tabAdded = true;
+        if (platform::ViewHost *host = Host()) {
+            host->AddNavigationBar(this, SummaryTitle);
+        }
+    }
     std::exception_ptr failure;
     try {
         // The tile size; a stored size that is no number keeps the default.
@@ -123,25 +141,29 @@ QCoro::Task<> DateRangeSummaryView::OnLoaded()
         if (allowed) {
             brenlow::BackOfficeRequest request;
             request.OperationName = SummaryTilesOperation;
-            const brenlow::ResultTable tiles = request.Execute();
+            // The window goes on while the back office answers.
+            const brenlow::ResultTable tiles = co_await brenlow::ExecuteAsync(request);
+            if (!self) {
+                co_return;
+            }
             if (firstLoad) {
                 BuildTiles(tiles);
             }
             if (!ModeSwitchOn()) {
-                RefreshTotals();
+                co_await RefreshTotals();
+                if (!self) {
+                    co_return;
+                }
             }
         }
     } catch (...) {
         failure = std::current_exception();
     }
-
-    // The home tab comes whatever the requests did, so the page can always be reached.
-    if (firstLoad) {
-        firstLoad = false;
-        if (platform::ViewHost *host = Host()) {
-            host->AddNavigationBar(this, SummaryTitle);
-        }
+    if (!self) {
+        co_return;
     }
+    loading = false;
+    firstLoad = false;
     if (failure) {
         std::rethrow_exception(failure);
     }
@@ -264,17 +286,18 @@ void DateRangeSummaryView::BuildTiles(const brenlow::ResultTable &tiles)
     }
 }
 
-void DateRangeSummaryView::RefreshTotals()
+QCoro::Task<> DateRangeSummaryView::RefreshTotals()
 {
+    QPointer self(this);
     const QDateTime now = platform::Clock::Now();
     brenlow::BackOfficeRequest request;
     request.OperationName = RangeTotalsOperation;
     request.Parameters.Add(RangeStartParam, now.toString(RangeStartFormat))
         .Add(RangeEndParam, now.toString(RangeEndFormat))
         .Add(RangeModeParam, qint32(0));
-    const brenlow::ResultTable totals = request.Execute();
-    if (totals.RowCount() == 0) {
-        return;
+    const brenlow::ResultTable totals = co_await brenlow::ExecuteAsync(request);
+    if (!self || totals.RowCount() == 0) {
+        co_return;
     }
     const int nameColumn = totals.ColumnIndex(NameColumn);
     const int valueColumn = totals.ColumnIndex(TotalValueColumn);
@@ -311,7 +334,8 @@ bool DateRangeSummaryView::eventFilter(QObject *watched, QEvent *event)
         if (event->type() == QEvent::Enter) {
             OnTilePointerEntered(border->Content());
         } else if (event->type() == QEvent::Leave) {
-            platform::RunReported(this, [this, border] { OnTilePointerExited(border->Content()); });
+            platform::Fire(this, &DateRangeSummaryView::OnTilePointerExited,
+                           QPointer<QWidget>(border->Content()));
         }
     }
     return platform::HostedView::eventFilter(watched, event);
@@ -323,20 +347,31 @@ void DateRangeSummaryView::OnTilePointerEntered(QWidget *tile)
         return;
     }
     if (platform::RoundedBorder *border = BorderOf(tile)) {
+        // A colour lookup of an earlier exit that answers now must not paint over the hover.
+        border->setProperty(PointerMovesProperty,
+                            border->property(PointerMovesProperty).toInt() + 1);
         border->SetBackgroundColor(HoverColour);
     }
 }
 
-void DateRangeSummaryView::OnTilePointerExited(QWidget *tile)
+QCoro::Task<> DateRangeSummaryView::OnTilePointerExited(QPointer<QWidget> tile)
 {
-    platform::RoundedBorder *border = BorderOf(tile);
+    QPointer self(this);
+    QPointer<platform::RoundedBorder> border = tile ? BorderOf(tile) : nullptr;
     if (ModeSwitchOn() || !border) {
-        return;
+        co_return;
     }
+    const int moves = border->property(PointerMovesProperty).toInt() + 1;
+    border->setProperty(PointerMovesProperty, moves);
     brenlow::BackOfficeRequest request;
     request.OperationName = ColourLookupOperation;
     request.Parameters.Add(ColourCodeParam, CodeOf(tile));
-    const brenlow::ResultTable found = request.Execute();
+    // The window goes on while the back office looks the colour up.
+    const brenlow::ResultTable found = co_await brenlow::ExecuteAsync(request);
+    // Only the answer to the pointer's last move paints the tile.
+    if (!self || !border || border->property(PointerMovesProperty).toInt() != moves) {
+        co_return;
+    }
     // A code the back office no longer knows keeps the tile's own colour.
     border->SetBackgroundColor(found.RowCount() > 0
                                    ? ParseTileColour(found.Text(0, LookupColourColumn))

@@ -32,8 +32,10 @@ public:
 
     /// Appends one tile per row of the tile list to the tile panel.
     void BuildTiles(const brenlow::ResultTable &tiles);
-    /// Runs the totals request for today and updates every tile's total.
-    void RefreshTotals();
+    /// Whether the first load is over: the tiles built and their totals shown (or failed).
+    bool FirstLoadDone() const { return !firstLoad && !loading; }
+    /// Runs the totals request for today, on a worker thread, and updates every tile's total.
+    QCoro::Task<> RefreshTotals();
     /// A tile colour text as a colour: `0x` followed by AARRGGBB hex digits, else any colour
     /// name or `#` form Qt reads; invalid when it is neither.
     static QColor ParseTileColour(const QString &text);
@@ -49,10 +51,12 @@ protected:
 private:
     QCoro::Task<> OnLoaded();
     void OnTilePointerEntered(QWidget *tile);
-    void OnTilePointerExited(QWidget *tile);
+    QCoro::Task<> OnTilePointerExited(QPointer<QWidget> tile);
     QCoro::Task<> OnTileTapped(QPointer<QWidget> tile);
     // The host's mode switch; off without a host.
     bool ModeSwitchOn() const;
 
     bool firstLoad = true;
+    bool tabAdded = false;
+    bool loading = false;
 };

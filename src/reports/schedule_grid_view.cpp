@@ -228,8 +228,10 @@ void ScheduleGridView::BuildLayout()
             [this] { platform::Fire(this, &ScheduleGridView::LoadSourceList); });
     connect(FilterCheckBox, &QCheckBox::toggled, this,
             [this] { platform::Fire(this, &ScheduleGridView::LoadSecondPicker); });
-    connect(PlanDatePicker, &QDateEdit::editingFinished, this, [this] {
-        if (PlanDatePicker->date() != shownDate) {
+    // A date picked in the calendar changes the date without finishing an edit: the plan follows
+    // every change, so the rows on screen are always the date's that the picker shows.
+    connect(PlanDatePicker, &QDateEdit::dateChanged, this, [this](const QDate &date) {
+        if (date != shownDate) {
             platform::Fire(this, &ScheduleGridView::LoadPlanList);
         }
     });
@@ -300,7 +302,8 @@ QString ScheduleGridView::UserCode() const
 
 QString ScheduleGridView::PlanDate() const
 {
-    return PlanDatePicker->date().toString(ScheduleDateFormat);
+    // The date the plan's rows were loaded for, which Save and Confirm send with them.
+    return (shownDate.isValid() ? shownDate : PlanDatePicker->date()).toString(ScheduleDateFormat);
 }
 
 QString ScheduleGridView::FirstFilterValue() const
@@ -356,20 +359,24 @@ QCoro::Task<> ScheduleGridView::OnLoaded()
 QCoro::Task<> ScheduleGridView::LoadPlanList()
 {
     QPointer self(this);
+    const QDate date = PlanDatePicker->date();
+    const int load = ++planLoads;
     brenlow::BackOfficeRequest request;
     request.OperationName = SchedulePlanOperation;
     request.Parameters.Add(ScheduleGroupParam, qint32(0))
         .Add(ScheduleUserParam, UserCode())
-        .Add(ScheduleDateParam, PlanDate());
+        .Add(ScheduleDateParam, date.toString(ScheduleDateFormat));
     const auto plan = co_await widgets::ExecuteOrAlert(GetPage(), request);
-    if (!self) {
+    // The plan of a date the picker has left since is not shown: the load of the new date is
+    // on its way.
+    if (!self || load != planLoads) {
         co_return;
     }
     if (plan) {
         // A reload forgets the old selection, so a later row command cannot send a row that
         // is gone.
         selectedPlanRow = -1;
-        shownDate = PlanDatePicker->date();
+        shownDate = date;
         planModel->SetTable(TextCopy(*plan));
         rowsNotSaved = false;
         PlanList->resizeColumnsToContents();

@@ -126,6 +126,8 @@ private:
     int selectedSourceRow = -1;
     // The date whose plan the list shows; leaving the date picker reloads only for another one.
     QDate shownDate;
+    // Counts the plan's loads, so that only the last one's answer is shown.
+    int planLoads = 0;
     bool firstLoad = true;
     // Rows added since the plan was loaded or saved.
     bool rowsNotSaved = false;

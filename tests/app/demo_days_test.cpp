@@ -96,7 +96,8 @@ TEST_P(DemoDaysTest, EveryScreensDefaultShowsTheDemosRows)
         { "summary tiles",
           [&] {
               auto *view = Show(new DateRangeSummaryView);
-              WaitUntil([&] { return view->TilePanel->layout()->count() > 0; }, Bound);
+              // The totals come after the tiles, from the back office in the background.
+              WaitUntil([&] { return view->FirstLoadDone(); }, Bound);
               int counted = 0;
               for (QLabel *total :
                    view->TilePanel->findChildren<QLabel *>(ReportsTexts::TileTotalLabelName)) {

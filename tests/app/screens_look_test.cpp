@@ -377,9 +377,7 @@ const std::map<std::string, Opener> &Openers()
           [](ScreensLookTest &test) -> QWidget * {
               auto *view = qobject_cast<DateRangeSummaryView *>(
                   test.OpenFromHome(ScreenNames::DateRangeSummary));
-              EXPECT_TRUE(
-                  view
-                  && WaitUntil([view] { return view->TilePanel->layout()->count() > 0; }, 20000));
+              EXPECT_TRUE(view && WaitUntil([view] { return view->FirstLoadDone(); }, 20000));
               return view;
           } },
         { "WorkspacePage",

@@ -20,6 +20,7 @@
 #include "support/platform_tasks.h"
 #include "support/session_fixture.h"
 #include "support/wait.h"
+#include "widgets/shared_formats.h"
 
 #include <QDesktopServices>
 #include <QDialog>
@@ -415,7 +416,8 @@ TEST_P(ExternalTargetTest, Tap_OpensTheAddress_SaysSo_ThenBrowsesTheMadeFolderAs
     ASSERT_TRUE(ClickDialogButton(alert, S::AlertCloseText));
 
     ASSERT_TRUE(WaitUntil([&] { return QFile::exists(record); }, 10000));
-    const QString folder = QDir(home).filePath(HomeTexts::LocalFolderName);
+    // The folder that the dynamic list saves files into, not one of its own.
+    const QString folder = QDir(home).filePath(SharedFormats::LocalFolderName);
     EXPECT_EQ(Recorded(), folder + u'\n');
     EXPECT_TRUE(QFileInfo(folder).isDir());
 }

@@ -358,6 +358,23 @@ TEST_P(DynamicListViewTest, SecondTap_OverAnyCells_OpensTheTappedRowsEncodedAddr
     EXPECT_EQ(evil.query(QUrl::FullyDecoded), u"ref=@evil.example/x?y=1#z"_s);
 }
 
+// A double click as a person makes it (the first click, then the double-click event) is the
+// second tap, and acts once.
+TEST_P(DynamicListViewTest, DoubleClickOnARecord_ActsOnIt)
+{
+    AddItem(u"W-1"_s, u"TWICE"_s, Today(u"12:00:00"_s), {}, u"R"_s, u"twice"_s);
+    Show();
+    Load(u"TWICE"_s);
+    ASSERT_EQ(view->Rows().RowCount(), 1);
+    const QModelIndex index = view->ResultList->model()->index(1, 1);
+    const QRect cell = view->ResultList->visualRect(index);
+    QTest::mouseClick(view->ResultList->viewport(), Qt::LeftButton, {}, cell.center());
+    QTest::mouseDClick(view->ResultList->viewport(), Qt::LeftButton, {}, cell.center());
+    ASSERT_TRUE(WaitUntil([this] { return browser.Opened.size() == 1; }));
+    ASSERT_TRUE(WaitUntil([this] { return !view->IsActing(); }));
+    EXPECT_EQ(browser.Opened.size(), 1);
+}
+
 TEST_P(DynamicListViewTest, ReturnOnARecord_ActsOnIt_ReturnInTheEntryLoads)
 {
     AddItem(u"K-1"_s, u"KEYS"_s, Today(u"12:00:00"_s), {}, u"R"_s, u"key"_s);

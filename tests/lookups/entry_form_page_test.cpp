@@ -121,7 +121,10 @@ const EntryCase EntryCases[] = {
     { "new_key_is_free", true, false, false, "100101", "", "100999", "", FormA, FormA, 0, true },
     { "new_key_is_taken", true, false, false, "100101", "", "100102", "", FormA, FormA, 0, false },
     { "unknown_record", true, false, false, "999999", "", "100999", "", FormA, FormA, 0, false },
-    { "new_key_of_any_form", true, false, false, "200101", "", "200999", "", -1, -1, 0, true },
+    // A key is unique only within its form: with none named the entry names no one record.
+    { "no_form_named", true, false, false, "200101", "", "200999", "", -1, -1, 0, false },
+    { "record_the_clerk_holds", true, false, false, "100102", "", "100998", "", FormA, FormA, 0,
+      false },
     { "key_switch_without_new_key", true, false, false, "100101", "Order 100101", "", "New", FormA,
       FormA, std::nullopt, false },
     { "second_rule_validates_after_first_fails", true, true, false, "100101", "Order 100101", "",
@@ -305,11 +308,62 @@ TEST_P(EntryFormPageTest, RefusedSubmit_IsShown_ChangesNothing_AndStays)
     // Someone takes the new key between the check and the submit.
     Query(BackOffice(), u"UPDATE bo_record SET record_key = '100999' WHERE record_id = 2"_s);
     page->EntryFormClearButton->click();
-    EXPECT_TRUE(AnswerAlert().startsWith(L::EntryRefusedMessage.left(25)));
+    EXPECT_EQ(AnswerAlert(), u"The key 100999 is taken in this form; nothing was changed."_s);
     EXPECT_EQ(host->Navigation().ModalStack().size(), 1);
     EXPECT_EQ(
         Query(BackOffice(), u"SELECT record_key FROM bo_record WHERE record_id = 1"_s).Text(0, 0),
         u"100101"_s);
+}
+
+// Submits sent as another client would: the one record of the key in the form named changes,
+// or none, with the reason.
+TEST_P(EntryFormPageTest, Submit_RefusesNoFormARecordAnotherUserHoldsAndAUserWithoutTheRight)
+{
+    const auto submit = [this](const QString &key, const QVariant &form) -> QString {
+        brenlow::BackOfficeParameters p;
+        p.Add(u"EntryFormKeyEntry"_s, key).Add(u"EntryFormEntryB"_s, u"400199"_s);
+        p.Add(u"user_code"_s, u"U0001"_s).Add(u"KeyModeSwitch"_s, qint32(0));
+        p.Add(u"EntryFormEntryC"_s, u"0"_s).Add(u"EntryFormEntryD"_s, u"0"_s);
+        if (form.typeId() == QMetaType::Int) {
+            p.Add(u"EntryFormPicker"_s, qint32(form.toInt()));
+        } else {
+            p.Add(u"EntryFormPicker"_s, form.toString());
+        }
+        p.Add(u"EntryFormSecondPicker"_s, qint32(0)).Add(u"now"_s, u"2026-03-09 10:00:00"_s);
+        brenlow::BackOfficeRequest request;
+        request.OperationName = L::EntrySubmitOperation;
+        request.Parameters = p;
+        const brenlow::ResultTable answer = request.Execute();
+        return answer.Text(0, L::EntryStateColumn) + u" "_s + answer.Text(0, L::EntryMessageColumn);
+    };
+    const auto keys = [this] {
+        return Query(BackOffice(),
+                     u"SELECT record_key FROM bo_record WHERE record_id IN "
+                     "(5, 601, 602) ORDER BY record_id"_s);
+    };
+
+    // 400101 is the key of 5 (form D) and of 601 (form A).
+    EXPECT_TRUE(submit(u"400101"_s, 0).startsWith(u"5 "_s));
+    EXPECT_TRUE(submit(u"400101"_s, u"--"_s).startsWith(u"5 "_s));
+    // The clerk holds 400102.
+    const QString held = submit(u"400102"_s, u"A"_s);
+    EXPECT_TRUE(held.startsWith(u"6 "_s) && held.contains(u"Chris Clerk"_s)) << held.toStdString();
+    Query(BackOffice(),
+          u"DELETE FROM bo_user_right WHERE user_code = 'U0001' "
+          "AND right_name = 'edit_entries'"_s);
+    EXPECT_TRUE(submit(u"400101"_s, u"A"_s).startsWith(u"7 "_s));
+    const brenlow::ResultTable unchanged = keys();
+    EXPECT_EQ(unchanged.Text(0, 0), u"400101"_s);
+    EXPECT_EQ(unchanged.Text(1, 0), u"400101"_s);
+    EXPECT_EQ(unchanged.Text(2, 0), u"400102"_s);
+
+    Query(BackOffice(),
+          u"INSERT INTO bo_user_right (user_code, right_name) "
+          "VALUES ('U0001', 'edit_entries')"_s);
+    EXPECT_EQ(submit(u"400101"_s, u"A"_s), u"0 "_s);
+    const brenlow::ResultTable renamed = keys();
+    EXPECT_EQ(renamed.Text(0, 0), u"400101"_s) << "the record of form D keeps its key";
+    EXPECT_EQ(renamed.Text(1, 0), u"400199"_s);
 }
 
 TEST_P(EntryFormPageTest, FromTheRecordForm_FillsTheInputs_AndSubmitHandsTheKeyBack)

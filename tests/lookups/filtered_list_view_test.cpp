@@ -460,7 +460,11 @@ INSTANTIATE_TEST_SUITE_P(
                             { u"FL2"_s } },
             OperationCase { "text_in_the_place", 1, {}, May1, May31, u"Harb"_s, { u"FL3"_s } },
             OperationCase {
-                "text_with_quotes_is_only_a_text", 2, {}, May1, May31, u"' OR '1'='1"_s, {} })),
+                "text_with_quotes_is_only_a_text", 2, {}, May1, May31, u"' OR '1'='1"_s, {} },
+            // A typed % or _ is a character to find, not a wildcard.
+            OperationCase { "percent_is_only_a_text", 2, {}, May1, May31, u"%"_s, {} },
+            OperationCase { "underscore_is_only_a_text", 2, {}, May1, May31, u"FL_"_s, {} },
+            OperationCase { "escape_mark_is_only_a_text", 2, {}, May1, May31, u"!%"_s, {} })),
     [](const ::testing::TestParamInfo<std::tuple<std::string, OperationCase>> &info) {
         return std::get<0>(info.param) + "_" + std::get<1>(info.param).Name;
     });

@@ -1,10 +1,14 @@
 // The lookup list pages on the demo record 100101, opened from the record form as a person
 // would: add, delete and apply against the real back office, with what goes wrong on the way.
+#include "brenlow/back_office_call.h"
+#include "brenlow/back_office_connections.h"
 #include "brenlow/back_office_request.h"
+#include "brenlow/back_office_settings.h"
 #include "home/screen_names.h"
 #include "lookups/lookup_list_page.h"
 #include "lookups/lookups_screens.h"
 #include "lookups/lookups_texts.h"
+#include "platform/activity_indicator.h"
 #include "platform/application.h"
 #include "platform/editor.h"
 #include "platform/entry.h"
@@ -19,6 +23,7 @@
 #include "support/backoffice_fixture.h"
 #include "support/platform_dialogs.h"
 #include "support/platform_tasks.h"
+#include "support/scoped_globals.h"
 #include "support/wait.h"
 #include "widgets/result_table_model.h"
 
@@ -29,8 +34,10 @@
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+#include <tuple>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -298,6 +305,48 @@ TEST_P(LookupListPageTest, AddOnB_StripsSeparators_DefaultsAnEmptyAmount_AndRefu
               L::ZeroDefaultText);
 }
 
+// A typed amount is read as the user's language writes numbers and reaches the back office with
+// a point; a mark in the wrong place is refused, never dropped.
+TEST_P(LookupListPageTest, AddOnB_ReadsTheAmountInTheUsersLocale)
+{
+    RecordFormPage *form = OpenForm();
+    LookupListPage *page = OpenFrom(form, form->LookupBEntry);
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(WaitUntil([page] { return page->ChoicePicker->count() == 5; }));
+    struct Case
+    {
+        QLocale locale;
+        QString typed;
+        QString stored; // empty: refused
+    };
+    const QLocale german(QLocale::German, QLocale::Germany);
+    const QLocale american(QLocale::English, QLocale::UnitedStates);
+    const Case cases[] = { { german, u"12,5"_s, u"12.5"_s },
+                           { german, u"1.234,50"_s, u"1234.50"_s },
+                           { german, u"1.5"_s, {} },
+                           { american, u"12,5"_s, {} },
+                           { american, u"1,234.50"_s, u"1234.50"_s } };
+    int added = 0;
+    for (const Case &c : cases) {
+        const DefaultLocaleGuard locale(c.locale);
+        Choose(page->ChoicePicker, 1);
+        page->AmountEntry->setText(c.typed);
+        Click(page->AddButton);
+        if (c.stored.isEmpty()) {
+            const QString message = AnswerAlert();
+            EXPECT_TRUE(message.contains(c.typed)) << message.toStdString();
+            continue;
+        }
+        ++added;
+        ASSERT_TRUE(WaitUntil([&] { return page->RowsModel()->rowCount() == 3 + added; }))
+            << c.typed.toStdString();
+        EXPECT_EQ(
+            Query(u"SELECT amount FROM bo_sub_entry ORDER BY entry_id DESC LIMIT 1"_s).Text(0, 0),
+            c.stored)
+            << c.typed.toStdString();
+    }
+}
+
 TEST_P(LookupListPageTest, AddOnC_SendsQuantity_ChoiceTextInTheRemark_AndTheUnsetChoiceCode)
 {
     RecordFormPage *form = OpenForm();
@@ -507,6 +556,178 @@ TEST_P(LookupListPageTest, AFailedList_IsSaid_AndTheGridKeepsItsRows)
     ASSERT_TRUE(WaitUntil([&] { return run.Done(); }));
     EXPECT_FALSE(run.Value());
     EXPECT_EQ(page->RowsModel()->rowCount(), 3);
+}
+
+// The writes of the lookup lists as another user's client would send them for record 100101
+// (id 1): the back office itself refuses a record that the clerk holds, a user without the
+// right, and an entry of another record, and writes nothing then.
+struct RefusedWrite
+{
+    const char *name;
+    const char *operation;
+    // What makes the write refused, run before it.
+    const char *situation;
+    const char *expected;
+};
+
+const char *const ClerkHolds =
+    "INSERT INTO bo_record_lock (record_id, user_code, device_address) VALUES (1, 'U0002', 'x')";
+const char *const NoRight =
+    "DELETE FROM bo_user_right WHERE user_code = 'U0001' AND right_name = 'edit_entries'";
+const char *const NoChange = "SELECT 1";
+
+const RefusedWrite RefusedWrites[] = {
+    { "b_add_held", "lookup_b_add", ClerkHolds, "Chris Clerk" },
+    { "b_add_no_right", "lookup_b_add", NoRight, "You may not" },
+    { "c_add_held", "lookup_c_add", ClerkHolds, "Chris Clerk" },
+    { "d_add_no_right", "lookup_d_add", NoRight, "You may not" },
+    { "b_delete_held", "lookup_b_delete", ClerkHolds, "Chris Clerk" },
+    { "b_delete_no_right", "lookup_b_delete", NoRight, "You may not" },
+    { "c_apply_held", "lookup_c_apply", ClerkHolds, "Chris Clerk" },
+    { "c_apply_no_right", "lookup_c_apply", NoRight, "You may not" },
+    { "d_apply_held", "lookup_d_apply", ClerkHolds, "Chris Clerk" },
+    { "c_apply_of_another_record", "lookup_c_apply", NoChange, "not open" },
+    { "d_apply_of_another_record", "lookup_d_apply", NoChange, "not open" },
+};
+
+class LookupWriteRefusalTest
+    : public ::testing::TestWithParam<std::tuple<std::string, RefusedWrite>>
+{
+protected:
+    void SetUp() override
+    {
+        const auto engine = std::get<0>(GetParam()) == "postgresql"
+            ? TestBackOffice::Engine::PostgreSql
+            : TestBackOffice::Engine::Sqlite;
+        QString reason;
+        if (!TestBackOffice::IsAvailable(engine, &reason)) {
+            GTEST_SKIP() << reason.toStdString();
+        }
+        ASSERT_TRUE(folder.isValid());
+        brenlow::BackOfficeSettings::SetFilePath(folder.filePath(u"brenlow-settings.ini"_s));
+        backOffice = std::make_unique<TestBackOffice>(engine, folder.path());
+        brenlow::BackOfficeConnections::Configure(backOffice->Url());
+    }
+    void TearDown() override
+    {
+        brenlow::BackOfficeConnections::Reset();
+        backOffice.reset();
+        brenlow::BackOfficeSettings::SetFilePath({});
+    }
+
+    QTemporaryDir folder;
+    std::unique_ptr<TestBackOffice> backOffice;
+};
+
+TEST_P(LookupWriteRefusalTest, RefusedWrite_SaysWhy_AndChangesNoEntry)
+{
+    const RefusedWrite &c = std::get<1>(GetParam());
+    const QString operation = QString::fromUtf8(c.operation);
+    const bool ofAnotherRecord = QString::fromUtf8(c.name).endsWith(u"another_record"_s);
+    backOffice->RunSql(QString::fromUtf8(c.situation));
+    const auto entries = [this]() -> QString {
+        backOffice->AddOperation(u"test_entries"_s,
+                                 u"SELECT COUNT(*), SUM(CASE WHEN entry_state = 'open' THEN 1 "
+                                 "ELSE 0 END) FROM bo_sub_entry"_s);
+        const brenlow::ResultTable table = brenlow::Run(u"test_entries"_s);
+        return table.Text(0, 0) + u"/"_s + table.Text(0, 1);
+    };
+    const QString before = entries();
+
+    brenlow::BackOfficeParameters p;
+    p.Add(L::FormCodeParam, u"A"_s).Add(L::RecordKeyParam, u"100101"_s);
+    p.Add(L::SubKeyParam, QString())
+        .Add(L::SettingParam, QString())
+        .Add(L::CaptionParam, QString());
+    // The demo's entries of record 1: B 1 and 2, C 3 and 4, D 5 and 6.
+    const QString entry = operation.contains(u"_b_"_s) ? u"1"_s
+        : operation.contains(u"_c_"_s)                 ? u"3"_s
+                                                       : u"5"_s;
+    p.Add(L::ChoiceCodeParam, entry).Add(L::QuantityParam, u"1"_s).Add(L::AmountParam, u"5.00"_s);
+    p.Add(L::UserParam, u"U0001"_s).Add(L::DeletedByParam, u"U0001"_s);
+    p.Add(L::RemarkParam, u"typed"_s).Add(L::FlagParam, qint32(0)).Add(L::MarkedParam, qint32(0));
+    p.Add(u"now"_s, u"2026-03-09 10:00:00"_s);
+    p.Add(L::RecordIdParam, ofAnotherRecord ? qint32(3) : qint32(1));
+
+    const brenlow::ResultTable answer = brenlow::Run(operation, p);
+    ASSERT_TRUE(answer.HasColumn(L::WriteStatusColumn));
+    const QString status = answer.Text(0, L::WriteStatusColumn);
+    EXPECT_TRUE(status.contains(QString::fromUtf8(c.expected))) << status.toStdString();
+    EXPECT_EQ(entries(), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LookupWriteRefusalTest,
+    ::testing::Combine(::testing::Values(std::string("sqlite"), std::string("postgresql")),
+                       ::testing::ValuesIn(RefusedWrites)),
+    [](const auto &info) { return std::get<0>(info.param) + "_" + std::get<1>(info.param).name; });
+
+// The clerk takes the record while the demo user's page is open: nothing the page sends is
+// written, the alert names the clerk, and what was typed stays.
+TEST_P(LookupListPageTest, ARecordTheClerkTookMeanwhile_TakesNoEntry_AndSaysWhoHoldsIt)
+{
+    RecordFormPage *form = OpenForm();
+    LookupListPage *page = OpenFrom(form, form->LookupCEntry);
+    ASSERT_NE(page, nullptr);
+    Query(u"UPDATE bo_record_lock SET user_code = 'U0002' WHERE record_id = 1"_s);
+
+    page->RowsModel()->SetChecked(0, true);
+    Click(page->SecondButton);
+    const QString applied = AnswerAlert();
+    EXPECT_TRUE(applied.startsWith(L::ApplyNoneMessage.left(20))) << applied.toStdString();
+    EXPECT_TRUE(applied.contains(u"Chris Clerk"_s)) << applied.toStdString();
+    ASSERT_TRUE(WaitUntil([page] { return page->IsIdle(); }));
+    EXPECT_EQ(Entries(u"C"_s), u"3:open 4:open"_s);
+    EXPECT_EQ(form->LookupCEntry->text(), u"250.00"_s) << "nothing subtracted on screen";
+    EXPECT_EQ(Query(u"SELECT note_amount FROM bo_record WHERE record_id = 1"_s).Text(0, 0),
+              u"250.00"_s);
+
+    Choose(page->ChoicePicker, 0);
+    page->QuantityEntry->setText(u"2"_s);
+    page->AmountEntry->setText(u"7.50"_s);
+    Click(page->AddButton);
+    const QString added = AnswerAlert();
+    EXPECT_TRUE(added.contains(u"Chris Clerk"_s)) << added.toStdString();
+    EXPECT_EQ(page->AmountEntry->text(), u"7.50"_s) << "the typed amount stays";
+    EXPECT_EQ(Entries(u"C"_s), u"3:open 4:open"_s);
+}
+
+// An entry another user applied meanwhile is refused after the first went through; the form's
+// save is then refused as well, and the alert says the record is not saved.
+TEST_P(LookupListPageTest, ApplyStoppedAndSaveRefused_SaysTheRecordIsNotSaved)
+{
+    RecordFormPage *form = OpenForm();
+    LookupListPage *page = OpenFrom(form, form->LookupCEntry);
+    ASSERT_NE(page, nullptr);
+    page->RowsModel()->SetChecked(0, true);
+    page->RowsModel()->SetChecked(1, true);
+    Query(u"UPDATE bo_sub_entry SET entry_state = 'applied' WHERE entry_id = 4"_s);
+    BackOffice().AddOperation(u"record_save"_s,
+                              u"SELECT 'Refused for the test.' AS status, 0 AS record_id"_s);
+    form->ShowSaveAlerts = false;
+    Click(page->SecondButton);
+    QString message = AnswerAlert();
+    // The save's own outcome alert may come first.
+    if (!message.startsWith(L::ApplyNotSavedMessage.left(30))) {
+        message = AnswerAlert();
+    }
+    EXPECT_TRUE(message.startsWith(L::ApplyNotSavedMessage.left(30))) << message.toStdString();
+    EXPECT_TRUE(message.contains(u"4"_s)) << message.toStdString();
+}
+
+// A refused save keeps the lookup page closed, so its first load cannot put the stored values
+// over what the user typed.
+TEST_P(LookupListPageTest, ASaveThatIsRefused_KeepsThePageClosed_AndTheTypedText)
+{
+    RecordFormPage *form = OpenForm();
+    form->Dropdown1Entry->clear();
+    form->Sec7Entry2->setText(u"TYPED BY HAND"_s);
+    form->ShowSaveAlerts = false;
+    Q_EMIT form->LookupBEntry->Focused();
+    EXPECT_FALSE(AnswerAlert().isEmpty());
+    ASSERT_TRUE(WaitUntil([form] { return form->FormBusyIndicator->isHidden(); }));
+    EXPECT_TRUE(form->Navigation().ModalStack().isEmpty());
+    EXPECT_EQ(form->Sec7Entry2->text(), u"TYPED BY HAND"_s);
 }
 
 BACKOFFICE_ENGINE_TEST_SUITE(LookupListPageTest);

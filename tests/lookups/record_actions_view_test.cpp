@@ -30,7 +30,10 @@
 
 #include <gtest/gtest.h>
 #include <memory>
+#include <stdexcept>
 #include <utility>
+
+using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
@@ -203,16 +206,41 @@ TEST_P(RecordActionsViewTest, OpenSelectionForm_OpensItForTheSelectedRecord)
     EXPECT_EQ(host.opened[0].second.value(ScreenNames::RecordTitleArgument).toString(), u"100101");
 }
 
-TEST_P(RecordActionsViewTest, OpenLookupTable_KeyOfTwoRecords_TakesTheFirst)
+TEST_P(RecordActionsViewTest, OpenLookupTable_KeyOfTwoRecords_TakesTheRecordOfTheRowsForm)
 {
-    // 400101 is the key of two of the user's records (forms D and A).
-    Select(QStringLiteral("400101"));
-    RunAction(&RecordActionsView::OpenLookupTable);
-    ASSERT_EQ(host.opened.size(), 1);
-    EXPECT_EQ(host.opened[0].first, ScreenNames::LookupTable);
-    const QString id = host.opened[0].second.value(ScreenNames::RecordIdArgument).toString();
-    EXPECT_TRUE(id == u"5" || id == u"601") << id.toStdString();
-    EXPECT_EQ(host.opened[0].second.value(ScreenNames::RecordTitleArgument).toString(), u"400101");
+    // 400101 is the key of two of the user's records: 5 of form D and 601 of form A. The row
+    // that the page shows names its form; a page that names none gets the same one on both
+    // engines, the first by form.
+    const std::pair<QString, QString> cases[] = { { u"D"_s, u"5"_s },
+                                                  { u"A"_s, u"601"_s },
+                                                  { QString(), u"601"_s } };
+    for (const auto &[form, id] : cases) {
+        host.opened.clear();
+        if (form.isEmpty()) {
+            Select(u"400101"_s);
+        } else {
+            ASSERT_EQ(Eval(u"window.backdeskSelect('400101', '%1')"_s.arg(form)), u"400101"_s);
+        }
+        RunAction(&RecordActionsView::OpenLookupTable);
+        ASSERT_EQ(host.opened.size(), 1);
+        EXPECT_EQ(host.opened[0].first, ScreenNames::LookupTable);
+        EXPECT_EQ(host.opened[0].second.value(ScreenNames::RecordIdArgument).toString(), id)
+            << "form " << form.toStdString();
+        EXPECT_EQ(host.opened[0].second.value(ScreenNames::RecordTitleArgument).toString(),
+                  u"400101");
+    }
+}
+
+TEST_P(RecordActionsViewTest, OpenRecordForm_AnOpenerThatThrows_LeavesTheViewEnabled)
+{
+    home::ScreenRegistry::Instance().Register(
+        ScreenNames::RecordForm, home::ScreenPlacement::Window,
+        [](const QVariantMap &) -> QWidget * { throw std::runtime_error("no form for the test"); });
+    Select(u"100101"_s);
+    auto run = Start(view->OpenRecordForm());
+    ASSERT_TRUE(WaitUntil([&] { return run.Done(); }));
+    EXPECT_TRUE(run.Error() != nullptr);
+    EXPECT_TRUE(view->isEnabled());
 }
 
 TEST_P(RecordActionsViewTest, CopyRecordValue_PutsTheTextOnTheClipboard_AndSaysSo)

@@ -131,14 +131,29 @@ TEST_P(SelectionFormPageTest, Loaded_ShowsTheTitleAndBothCatalogues_WithFocusOnT
 TEST_P(SelectionFormPageTest, ChoosingAnItem_SelectsItsProposedVariant_OrKeepsTheSelection)
 {
     SelectionFormPage *page = Push();
+    const auto proposes = [page](const QString &variant) {
+        return WaitUntil([page, index = IndexOfVariant(page, variant)] {
+            return page->SubCatalogPicker->SelectedIndex() == index;
+        });
+    };
     // Model 102 proposes STANDARD, model 105 PREMIUM, model 101 nothing.
     page->CatalogPicker->SetSelectedIndex(IndexOfCode(page, QStringLiteral("KET-WH-105")));
-    EXPECT_EQ(page->SubCatalogPicker->SelectedIndex(), IndexOfVariant(page, QStringLiteral("PRM")));
+    EXPECT_TRUE(proposes(QStringLiteral("PRM")));
     page->CatalogPicker->SetSelectedIndex(IndexOfCode(page, QStringLiteral("KET-WH-102")));
-    EXPECT_EQ(page->SubCatalogPicker->SelectedIndex(), IndexOfVariant(page, QStringLiteral("STD")));
+    EXPECT_TRUE(proposes(QStringLiteral("STD")));
 
+    // Two choices in a row: only the answer for the last one counts.
+    page->CatalogPicker->SetSelectedIndex(IndexOfCode(page, QStringLiteral("KET-WH-102")));
+    page->CatalogPicker->SetSelectedIndex(IndexOfCode(page, QStringLiteral("KET-WH-105")));
+    EXPECT_TRUE(proposes(QStringLiteral("PRM")));
+
+    // A variant the user chose while the proposal was on its way stays; so does one when the
+    // item chosen proposes nothing (model 101, whose answer comes after 102's).
+    page->CatalogPicker->SetSelectedIndex(IndexOfCode(page, QStringLiteral("KET-WH-102")));
     page->SubCatalogPicker->SetSelectedIndex(IndexOfVariant(page, QStringLiteral("GFT")));
     page->CatalogPicker->SetSelectedIndex(IndexOfCode(page, QStringLiteral("KET-WH-101")));
+    auto settled = Start(page->OnCatalogChanged());
+    ASSERT_TRUE(WaitUntil([&] { return settled.Done(); }));
     EXPECT_EQ(page->SubCatalogPicker->SelectedIndex(), IndexOfVariant(page, QStringLiteral("GFT")));
 
     // A proposed variant that the second picker does not hold leaves it as it is.
@@ -147,6 +162,8 @@ TEST_P(SelectionFormPageTest, ChoosingAnItem_SelectsItsProposedVariant_OrKeepsTh
     Query(QStringLiteral(
         "UPDATE bo_catalog_item SET default_variant_code = 'ZZZ' WHERE item_code = 'KET-WH-103'"));
     page->CatalogPicker->SetSelectedIndex(IndexOfCode(page, QStringLiteral("KET-WH-103")));
+    auto unlisted = Start(page->OnCatalogChanged());
+    ASSERT_TRUE(WaitUntil([&] { return unlisted.Done(); }));
     EXPECT_EQ(page->SubCatalogPicker->SelectedIndex(), IndexOfVariant(page, QStringLiteral("GFT")));
 }
 
@@ -202,8 +219,9 @@ TEST_P(SelectionFormPageTest, FailedCatalogue_IsSaid_AndThePickersKeepTheirItems
     SelectionFormPage *page = Push();
     BackOffice().AddOperation(L::SubCatalogOperation,
                               QStringLiteral("SELECT * FROM no_such_table"));
-    page->LoadCatalogs();
+    auto load = Start(page->LoadCatalogs());
     EXPECT_TRUE(AnswerAlert().startsWith(L::CatalogFailedMessage.left(30)));
+    ASSERT_TRUE(WaitUntil([&] { return load.Done(); }));
     EXPECT_EQ(page->CatalogPicker->count(), 12000);
     EXPECT_EQ(page->SubCatalogPicker->count(), 12);
 }

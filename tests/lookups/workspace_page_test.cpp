@@ -22,6 +22,7 @@
 #include "session/color_option.h"
 #include "session/session_texts.h"
 #include "support/backoffice_fixture.h"
+#include "support/files.h"
 #include "support/platform_dialogs.h"
 #include "support/platform_tasks.h"
 #include "support/session_fixture.h"
@@ -221,11 +222,33 @@ TEST_P(WorkspacePageTest, Lists_ShowTheUsersRecordsAndAppointments)
     EXPECT_TRUE(page->MainList->hasFocus() || !QApplication::activeWindow());
 }
 
+// The record list that reloads every few seconds holds the newest records up to the deployment's
+// bound, and says that it is cut.
+TEST_P(WorkspacePageTest, RecordList_IsBoundedByTheDeployment_NewestFirst_AndSaysSo)
+{
+    UseDeployment(Folder().path(), "[Workspace]\nRecordListLimit = 3\n");
+    page = new WorkspacePage;
+    window = application->OpenWindow(page);
+    window->resize(1200, 700);
+    ASSERT_TRUE(WaitUntil([this] { return page->LoadsFinished() >= 1; }, 20000));
+    Hold();
+    ASSERT_EQ(page->MainModel()->rowCount(), 3 + 1) << "three records under the header row";
+    // The demo's newest three of the user: 640111, 640110 and 640109.
+    EXPECT_NE(RowOf(u"640111"_s), -1);
+    EXPECT_NE(RowOf(u"640109"_s), -1);
+    EXPECT_EQ(RowOf(u"640101"_s), -1);
+    EXPECT_EQ(page->StatusLabel->text(), T::RecordListCutMessage.arg(3));
+}
+
 TEST_P(WorkspacePageTest, SideTimeThatIsNoTime_KeepsItsText_AndEmptyRecords_GiveNoHeaderRow)
 {
+    // An appointment of the day before and one of the day after the demo's do not show: the
+    // side list shows times of today.
     BackOffice().RunSql(
         u"INSERT INTO bo_workspace_side (entry_id, user_code, desk, due_at, subject) "
-        "VALUES (99, 'U0001', 'D9', 'after lunch', 'Later')"_s);
+        "VALUES (99, 'U0001', 'D9', 'after lunch', 'Later'), "
+        "(97, 'U0001', 'D9', '%1', 'Yesterday'), (98, 'U0001', 'D9', '%2', 'Tomorrow')"_s.arg(
+            DemoStamp(u"2026-03-08 08:00:00"_s), DemoStamp(u"2026-03-10 08:00:00"_s)));
     BackOffice().RunSql(u"DELETE FROM bo_record_history WHERE user_code = 'U0001'"_s);
     Open();
     Hold();
@@ -236,24 +259,24 @@ TEST_P(WorkspacePageTest, SideTimeThatIsNoTime_KeepsItsText_AndEmptyRecords_Give
     EXPECT_EQ(side->data(side->index(0, 1), Qt::DisplayRole).toString(), u"09:30");
 }
 
-TEST_P(WorkspacePageTest, Clock_ReloadsAtSixteen_AndRefreshReloadsOnTheSecondTick)
+TEST_P(WorkspacePageTest, Clock_ReloadsOnTheSixteenthTick_AndRefreshOnTheNext)
 {
     const std::function<int()> mainCalls = BackOffice().CountCalls(T::UserRecordListOperation);
     Open();
-    // The clock counts to 16 and reloads there.
+    // The clock counts to 16 and reloads there: on the 16th tick, not the 17th.
     ASSERT_TRUE(WaitUntil([this] { return page->LoadsFinished() >= 2; }, 20000));
-    EXPECT_GE(page->LastReloadTick(), WorkspacePage::ReloadTick);
+    EXPECT_EQ(page->LastReloadTick(), WorkspacePage::ReloadTick);
     EXPECT_GE(mainCalls(), 2);
     ASSERT_TRUE(WaitUntil([this] {
         return !page->IsLoading() && page->ClockCounter() >= 1 && page->ClockCounter() <= 8;
     }));
-    // Refresh: 15 now, 16 at the next tick, the reload at the one after.
+    // Refresh: 15 now, 16 and the reload at the next tick.
     const int ticks = page->ClockTicks();
     page->RefreshButton->click();
     EXPECT_EQ(page->ClockCounter(), 15);
     const int loads = page->LoadsFinished();
     ASSERT_TRUE(WaitUntil([&] { return page->LoadsFinished() > loads; }, 20000));
-    EXPECT_EQ(page->LastReloadTick(), ticks + 2);
+    EXPECT_EQ(page->LastReloadTick(), ticks + 1);
 }
 
 TEST_P(WorkspacePageTest, SlowBackOffice_OneReloadAtATime_WhileTheClockGoesOn)
@@ -616,9 +639,10 @@ TEST_P(WorkspacePageTest, AfterAReload_TheMenuActsOnTheRecordNowUnderThePointer)
     const int row = RowOf(u"100101"_s);
     MoveTo(row);
     Leave();
-    // A record that sorts first moves every row down by one.
-    BackOffice().RunSql(u"INSERT INTO bo_record (record_id, form_code, record_key, status) "
-                        "VALUES (6499, 'A', '000001', 'New')"_s);
+    // A record that sorts first (the newest) moves every row down by one.
+    BackOffice().RunSql(u"INSERT INTO bo_record (record_id, form_code, record_key, status, "
+                        "created_at) VALUES (6499, 'A', '000001', 'New', '%1')"_s.arg(
+                            DemoStamp(u"2026-03-10 08:00:00"_s)));
     BackOffice().RunSql(u"INSERT INTO bo_record_history (entry_id, record_id, changed_at, "
                         "user_code, status) VALUES (6499, 6499, '2026-03-10 08:00:00', 'U0001', "
                         "'New')"_s);

@@ -20,6 +20,7 @@
 #include <gtest/gtest.h>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -194,6 +195,26 @@ TEST(CalculationFormTest, SecondRateOff_MakesItsPartReadOnly)
     EXPECT_TRUE(page.SecondRateAmountEntry->isReadOnly());
     page.SecondRateSwitch->click();
     EXPECT_FALSE(page.SecondRateAmountEntry->isReadOnly());
+}
+
+// German numbers: the comma is the decimal mark and the point groups thousands, only where a
+// point belongs; anything else is no number, never a number with a mark dropped.
+TEST(CalculationFormTest, GermanNumbers_AreReadWithTheirOwnMarks)
+{
+    CalculationFormPage page;
+    Prepare(page);
+    page.NumberLocale = QLocale(QLocale::German, QLocale::Germany);
+    page.NumberLocale.setNumberOptions(page.NumberLocale.numberOptions()
+                                       & ~QLocale::OmitGroupSeparator);
+    const std::pair<QString, QString> cases[] = { { u"1,5"_s, u"0,30"_s },
+                                                  { u"1.500"_s, u"300,00"_s },
+                                                  { u"1.5"_s, Dash },
+                                                  { u"12,5"_s, u"2,50"_s },
+                                                  { u"1.2.3"_s, Dash } };
+    for (const auto &[typed, firstRatePart] : cases) {
+        Do(page, Type(A, typed));
+        EXPECT_EQ(page.FirstRateAmountEntry->text(), firstRatePart) << typed.toStdString();
+    }
 }
 
 // The fixed factors, as the deployment file gives them.

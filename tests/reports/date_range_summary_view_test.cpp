@@ -66,7 +66,7 @@ protected:
         auto *view = new DateRangeSummaryView(page);
         view->SetHost(host.get());
         application->OpenWindow(page)->resize(900, 700);
-        EXPECT_TRUE(WaitUntil([&] { return TabCount(host.get()) == 1; }));
+        EXPECT_TRUE(WaitUntil([&] { return TabCount(host.get()) == 1 && view->FirstLoadDone(); }));
         return view;
     }
 
@@ -167,14 +167,14 @@ TEST_P(SummaryViewTest, Hover_HighlightsAndTheLookupRestores)
     QCoreApplication::sendEvent(tile, &enter);
     EXPECT_EQ(tile->BackgroundColor().rgb(), QColor(Qt::yellow).rgb());
     QCoreApplication::sendEvent(tile, &leave);
-    EXPECT_EQ(tile->BackgroundColor(), QColor(16, 32, 48));
+    EXPECT_TRUE(WaitUntil([tile] { return tile->BackgroundColor() == QColor(16, 32, 48); }));
 
     // A code the back office no longer knows: the tile's own colour comes back.
     BackOffice().RunSql(QStringLiteral("DELETE FROM bo_summary_tile WHERE code = 'B'"));
     QCoreApplication::sendEvent(tile, &enter);
     EXPECT_EQ(tile->BackgroundColor().rgb(), QColor(Qt::yellow).rgb());
     QCoreApplication::sendEvent(tile, &leave);
-    EXPECT_EQ(tile->BackgroundColor(), own);
+    EXPECT_TRUE(WaitUntil([tile, own] { return tile->BackgroundColor() == own; }));
 }
 
 TEST_P(SummaryViewTest, MarkupInAName_ShowsAsPlainText)

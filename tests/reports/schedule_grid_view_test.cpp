@@ -252,6 +252,27 @@ TEST_P(ScheduleGridTest, Save_SendsEveryPlanRowOnceWithOneStampAndSaysSaved)
     EXPECT_EQ(brenlow::Run(u"test_plan_stamps"_s).Text(0, 0), u"1"_s);
 }
 
+// A date picked in the calendar changes the picker without finishing an edit: the plan follows
+// it, and a save sends the date whose rows it shows.
+TEST_P(ScheduleGridTest, APickedDate_ReloadsThePlan_AndSaveSendsTheDateShown)
+{
+    ScheduleGridView *view = Show();
+    ASSERT_EQ(view->PlanTable().RowCount(), 2);
+    const QDate today = view->PlanDatePicker->date();
+    view->PlanDatePicker->setDate(today.addDays(1));
+    ASSERT_TRUE(WaitUntil([&] { return view->PlanTable().RowCount() == 0; }))
+        << "the next day's plan is empty";
+    view->PlanDatePicker->setDate(today);
+    ASSERT_TRUE(WaitUntil([&] { return view->PlanTable().RowCount() == 2; }));
+
+    // Save sends the rows under their own day.
+    QTest::mouseClick(view->SaveButton, Qt::LeftButton);
+    Dismiss(R::SavedMessage.arg(2));
+    BackOffice().AddOperation(u"test_plan_days"_s,
+                              u"SELECT COUNT(DISTINCT plan_date) FROM bo_schedule_plan"_s);
+    EXPECT_EQ(brenlow::Run(u"test_plan_days"_s).Text(0, 0), u"1"_s);
+}
+
 // The grid hosted in the home page of the main window. Closing that window asks the Exit question
 // and then about the rows added and not saved; a save that another connection holds up is waited
 // for, every row of it, before the window asks anything.
