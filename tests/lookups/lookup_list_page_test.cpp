@@ -90,7 +90,7 @@ protected:
 
     // Focuses `entry` of the form as a person would, answers the save's outcome alert and
     // waits until the pushed page shows its rows.
-    LookupListPage *OpenFrom(RecordFormPage *form, platform::Entry *entry)
+    LookupListPage *OpenFrom(RecordFormPage *form, platform::Entry *entry, bool untilIdle = true)
     {
         form->ShowSaveAlerts = false;
         Q_EMIT entry->Focused();
@@ -98,7 +98,9 @@ protected:
         EXPECT_TRUE(WaitUntil([&] {
             const QList<platform::Page *> stack = form->Navigation().ModalStack();
             page = stack.isEmpty() ? nullptr : qobject_cast<LookupListPage *>(stack.last());
-            return page && page->RowsModel()->columnCount() > 0;
+            // Its first load ends with the form's record searched again: a test that changes
+            // the back office before then races that search.
+            return page && page->RowsModel()->columnCount() > 0 && (!untilIdle || page->IsIdle());
         })) << "no lookup page opened";
         return page;
     }
@@ -425,7 +427,7 @@ TEST_P(LookupListPageTest, ApplyWhileTheFormStillReloads_SubtractsFromTheReloade
 {
     RecordFormPage *form = OpenForm();
     SlowTheBackOffice(0.5, 1.5);
-    LookupListPage *page = OpenFrom(form, form->LookupCEntry);
+    LookupListPage *page = OpenFrom(form, form->LookupCEntry, false);
     ASSERT_NE(page, nullptr);
     ASSERT_EQ(page->RowsModel()->rowCount(), 3);
     page->RowsModel()->SetChecked(0, true);
@@ -463,7 +465,7 @@ TEST_P(LookupListPageTest, ThePageClosedWhileItsApplyWaits_SendsNothing)
 {
     RecordFormPage *form = OpenForm();
     SlowTheBackOffice(0.5, 0);
-    LookupListPage *page = OpenFrom(form, form->LookupCEntry);
+    LookupListPage *page = OpenFrom(form, form->LookupCEntry, false);
     ASSERT_NE(page, nullptr);
     page->RowsModel()->SetChecked(0, true);
     form->ShowSaveAlerts = false;

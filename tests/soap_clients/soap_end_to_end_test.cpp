@@ -44,12 +44,11 @@ QByteArray DemoDeploymentIn(const QString &folder)
                        .toUtf8();
         } else if (section == "[SoapServices]" && key == "CaFile") {
             line = "CaFile = " + folder.toUtf8() + "/services/certificate.pem";
-        } else if ((section == "[WebApi]" && key == "Base")
-                   || (section == "[Soap]" && key == "Address")
-                   || (section == "[RecordForm]"
-                       && (key == "LocationPreviewPrefix" || key == "MapLinkPrefix"))) {
-            // Only the SOAP services run here: the other peers would take the demo's fixed
-            // ports, which a test beside this one or a running demo may hold.
+        } else if (section != "[SoapServices]" && section != "[Realtime]"
+                   && line.contains("://127.0.0.1:")) {
+            // Only the SOAP services run here: the other peers (the web API, the position
+            // service, the record form's pages, the live data sites and boards) would take the
+            // demo's fixed ports, which a test beside this one or a running demo may hold.
             line = key + " =";
         }
         copy += line + '\n';
