@@ -143,6 +143,13 @@ public:
     QCoro::Task<> RefreshSiteAAsync();
     QCoro::Task<> ImportSiteBAsync();
     QCoro::Task<> RefreshSiteBAsync();
+    QCoro::Task<> ImportSiteDAsync();
+    QCoro::Task<> RefreshSiteDAsync();
+    QCoro::Task<> ImportSiteEAsync();
+    QCoro::Task<> RefreshSiteEAsync();
+    /// An element of site D's or E's list as an item number: without the record form's key
+    /// prefix when it starts with it.
+    static QString SiteDEItemNumber(const QString &element);
 
     /// A loader of a site whose loaders another part of the client adds (sites C, D and E);
     /// empty until it does.
@@ -201,6 +208,14 @@ private:
     void WriteSiteAValues(const QStringList &values);
     QCoro::Task<> ImportSiteB(QPointer<LiveDataPage> self);
     void TreatSiteBValues(const QStringList &values);
+
+    // Sites D and E (live_data_site_de.cpp): one routine, two sets of scripts and fields.
+    enum class SiteDE { D, E };
+    QCoro::Task<> ImportSiteDE(QPointer<LiveDataPage> self, SiteDE site);
+    QCoro::Task<> RefreshSiteDE(QPointer<LiveDataPage> self, SiteDE site);
+    QCoro::Task<> ReadSiteDEValues(QPointer<LiveDataPage> self, SiteDE site, const QString &item,
+                                   QStringList &values);
+    void WriteSiteDEValues(SiteDE site, const QStringList &values);
 
     QCoro::Task<> ReadSiteBValues(QPointer<LiveDataPage> self, const QString &item, int waitMs,
                                   QStringList &values);

@@ -3,6 +3,7 @@
 #include "boards/live_data_page.h"
 #include "boards/site_a_scripts.h"
 #include "boards/site_b_scripts.h"
+#include "boards/site_de_scripts.h"
 #include "brenlow/back_office_call.h"
 #include "peers/http_peer.h"
 #include "peers/live_data_sites.h"
@@ -60,16 +61,21 @@ struct SampleSite
     QString Answer(const QString &script)
     {
         Scripts.append(script);
-        static const QRegularExpression value(QStringLiteral("^site[AB]\\.value\\((\\d+)\\)$"));
-        if (script == SiteAScripts::State || script == SiteBScripts::State) {
+        static const QRegularExpression value(QStringLiteral("^site[ABDE]\\.value\\((\\d+)\\)$"));
+        if (script == SiteAScripts::State || script == SiteBScripts::State
+            || script == SiteDEScripts::State) {
             return State;
         }
         if (script == SiteAScripts::ListA || script == SiteAScripts::ListA2
-            || script == SiteBScripts::List) {
+            || script == SiteBScripts::List || script == SiteDEScripts::ListD
+            || script == SiteDEScripts::ListE) {
             return List;
         }
+        // The detail prefixes of every site have one length.
         if (script.startsWith(SiteAScripts::DetailPrefix)
-            || script.startsWith(SiteBScripts::DetailPrefix)) {
+            || script.startsWith(SiteBScripts::DetailPrefix)
+            || script.startsWith(SiteDEScripts::DetailPrefixD)
+            || script.startsWith(SiteDEScripts::DetailPrefixE)) {
             const QString literal = script.mid(SiteAScripts::DetailPrefix.size()).chopped(1);
             Opened = QJsonDocument::fromJson("[" + literal.toUtf8() + "]").array().at(0).toString();
             return {};
@@ -509,6 +515,170 @@ TEST_P(LiveDataPageTest, Operations_StateLookUpAndBoardAddress)
     const brenlow::ResultTable board = brenlow::Run(
         u"board_address"_s, brenlow::BackOfficeParameters().Add(u"board"_s, u"stock_board"_s));
     EXPECT_EQ(board.Text(0, u"address"_s), u"http://127.0.0.1:8780/boards/stock");
+}
+
+// --- Sites D and E ---------------------------------------------------------------------------
+
+// The values of a site D (9) or site E (15) item: value n is "vn", the place is `place`.
+QStringList SiteDEItem(bool siteD, const QString &place)
+{
+    QStringList values;
+    for (int number = 1; number <= (siteD ? 9 : 15); ++number) {
+        values.append(u"v%1"_s.arg(number));
+    }
+    values[siteD ? 0 : 1] = place;
+    return values;
+}
+
+TEST_P(LiveDataPageTest, ImportSiteDE_RecordsTheNewItemsWithoutThePrefixMarkAndPassesTheKnownOne)
+{
+    struct Case
+    {
+        QString formCode;
+        QString closing;
+    };
+    for (const Case &test : { Case { T::FormCodeA3, SiteDEScripts::ClosingD },
+                              Case { T::FormCodeA1, SiteDEScripts::ClosingE } }) {
+        SCOPED_TRACE(test.formCode.toStdString());
+        delete page.data();
+        OpenPage(test.formCode);
+        const bool siteD = test.formCode == T::FormCodeA3;
+        const QString first = siteD ? u"400201"_s : u"400301"_s;
+        const QString second = siteD ? u"400202"_s : u"400302"_s;
+        // 100101 is a demo record's key; the first item comes with the record prefix.
+        site->List = u"[\"NR%1*\", \"100101\", %2]"_s.arg(first, second);
+        site->Values.insert(first, SiteDEItem(siteD, u"North Gate"_s));
+        site->Values.insert(second, SiteDEItem(siteD, u"Nowhere Lane"_s));
+        site->Scripts.clear();
+
+        auto run = Start(siteD ? page->ImportSiteDAsync() : page->ImportSiteEAsync());
+        ASSERT_TRUE(WaitUntil([&] { return run.Done(); }, 60000));
+        EXPECT_TRUE(page->AutomationIdle);
+        EXPECT_TRUE(Recorded(first));
+        EXPECT_TRUE(Recorded(second));
+        const QString scripts = site->Scripts.join(u'\n');
+        EXPECT_FALSE(scripts.contains(u"\"NR"_s)) << scripts.toStdString();
+        EXPECT_FALSE(scripts.contains(u"\"100101\""_s));
+        EXPECT_EQ(site->Scripts.count(test.closing), 2);
+        EXPECT_EQ(form->LoadedRecordNumber(), -1);
+        EXPECT_TRUE(form->ShowSaveAlerts);
+    }
+}
+
+TEST_P(LiveDataPageTest, ImportSiteDE_AnEmptyListOrTheImportSwitchOffWritesNothing)
+{
+    OpenPage(T::FormCodeA3);
+    for (const char *list : { "", "[]", "not json" }) {
+        SCOPED_TRACE(list);
+        site->List = QString::fromUtf8(list);
+        site->Scripts.clear();
+        auto run = Start(page->ImportSiteDAsync());
+        ASSERT_TRUE(WaitUntil([&] { return run.Done(); }));
+        EXPECT_TRUE(page->AutomationIdle);
+        EXPECT_FALSE(site->Scripts.join(u'\n').contains(SiteDEScripts::DetailPrefixD));
+    }
+
+    // With the import switch off a new item gets a new record, nothing more.
+    form->ImportSwitch()->setToggled(false);
+    site->List = u"[\"400211\"]"_s;
+    site->Values.insert(u"400211"_s, SiteDEItem(true, u"North"_s));
+    auto run = Start(page->ImportSiteDAsync());
+    ASSERT_TRUE(WaitUntil([&] { return run.Done(); }, 30000));
+    EXPECT_FALSE(Recorded(u"400211"_s));
+    EXPECT_TRUE(form->SearchEntry->text().isEmpty());
+    EXPECT_FALSE(site->Scripts.join(u'\n').contains(SiteDEScripts::DetailPrefixD));
+}
+
+TEST_P(LiveDataPageTest, RefreshSiteDE_WritesEachSitesFieldMap)
+{
+    const auto field = [](int number) {
+        return RecordFormPage::LiveDataFields().at(number - 1);
+    };
+    struct Case
+    {
+        QString formCode;
+        QString place;
+        // F4, F6, F15, F17, F18, F22 after the run.
+        QStringList expected;
+    };
+    const Case cases[] = {
+        // Site D: F4 its fixed text, F17 and F18 left alone; the place picker took "North".
+        { T::FormCodeA3,
+          u"North Gate"_s,
+          { SiteDEScripts::EntryTextB, u"Gate"_s, u"v7, v8"_s, u"kept"_s, u"kept"_s, u"v4"_s } },
+        // A place the picker does not know goes to F6 whole.
+        { T::FormCodeA3,
+          u"Nowhere Lane"_s,
+          { SiteDEScripts::EntryTextB, u"Nowhere Lane"_s, u"v7, v8"_s, u"kept"_s, u"kept"_s,
+            u"v4"_s } },
+        // Site E: F4 value 1, F17 value 14, F18 value 13, F22 two values.
+        { T::FormCodeA1,
+          u"North Gate"_s,
+          { u"v1"_s, u"Gate"_s, u"v10, v11"_s, u"v14"_s, u"v13"_s, u"v5 v6"_s } },
+    };
+    for (const Case &test : cases) {
+        SCOPED_TRACE(QString(test.formCode + u' ' + test.place).toStdString());
+        delete page.data();
+        OpenPage(test.formCode);
+        const bool siteD = test.formCode == T::FormCodeA3;
+        site->Values.insert(u"400250"_s, SiteDEItem(siteD, test.place));
+        form->SearchEntry->setText(u"400250"_s);
+        for (int number : { 17, 18 }) {
+            form->findChild<QLineEdit *>(field(number))->setText(u"kept"_s);
+        }
+        auto run = Start(siteD ? page->RefreshSiteDAsync() : page->RefreshSiteEAsync());
+        EXPECT_FALSE(page->DetailRefreshIdle);
+        ASSERT_TRUE(WaitUntil([&] { return run.Done(); }, 30000));
+        EXPECT_TRUE(page->DetailRefreshIdle);
+        EXPECT_EQ(site->Opened, u"400250");
+        const QStringList actual { Text(field(4)),  Text(field(6)),  Text(field(15)),
+                                   Text(field(17)), Text(field(18)), Text(field(22)) };
+        EXPECT_EQ(actual.join(u'|').toStdString(), test.expected.join(u'|').toStdString());
+        EXPECT_EQ(form->LoadedRecordNumber(), -1);
+    }
+}
+
+TEST_P(LiveDataPageTest, ImportSiteE_OpensWhatTheEntryHoldsAfterTheFormsKeyHandler)
+{
+    // "NRNR400260" loses one mark as a list element and the other in the form's key handler:
+    // site E opens what the entry shows, site D the list's number.
+    for (const QString &formCode : { T::FormCodeA1, T::FormCodeA3 }) {
+        SCOPED_TRACE(formCode.toStdString());
+        delete page.data();
+        OpenPage(formCode);
+        const bool siteD = formCode == T::FormCodeA3;
+        site->List = u"[\"NRNR400260\"]"_s;
+        site->Values.insert(u"400260"_s, SiteDEItem(siteD, u"North"_s));
+        site->Values.insert(u"NR400260"_s, SiteDEItem(siteD, u"North"_s));
+        site->Opened.clear();
+        auto run = Start(siteD ? page->ImportSiteDAsync() : page->ImportSiteEAsync());
+        ASSERT_TRUE(WaitUntil([&] { return run.Done(); }, 60000));
+        EXPECT_EQ(site->Opened, siteD ? u"NR400260"_s : u"400260"_s);
+    }
+}
+
+TEST_P(LiveDataPageTest, ChooseLoader_StartsSiteDAndEByTheFormsMode)
+{
+    for (const auto &[formCode, import, refresh] :
+         { std::tuple { T::FormCodeA3, u"ImportSiteDAsync"_s, u"RefreshSiteDAsync"_s },
+           std::tuple { T::FormCodeA1, u"ImportSiteEAsync"_s, u"RefreshSiteEAsync"_s } }) {
+        SCOPED_TRACE(formCode.toStdString());
+        delete page.data();
+        OpenPage(formCode);
+        QStringList started;
+        QObject::connect(page, &LiveDataPage::LoaderStarted, page,
+                         [&started](const QString &name) { started.append(name); });
+        site->List = u"[]"_s;
+        page->ChooseLoader();
+        ASSERT_TRUE(WaitUntil([&] { return !page->IsBusy(); }));
+        form->SearchEntry->setText(u"400270"_s);
+        form->RefreshSwitch()->setToggled(true);
+        page->ChooseLoader();
+        // A refresh runs: the next choice starts nothing beside it.
+        page->ChooseLoader();
+        ASSERT_TRUE(WaitUntil([&] { return !page->IsBusy(); }, 30000));
+        EXPECT_EQ(started, (QStringList { import, refresh }));
+    }
 }
 
 // --- The record form's Live data, on the sample site in the web engine -------------------------

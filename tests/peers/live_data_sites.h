@@ -5,8 +5,9 @@
 // The demo's live data sites, one small page each, all state in the page: a list of items, item
 // pages whose fields fit the demo's catalogues, a state the page can flip, and a button that
 // adds an item (the next run of a record form's live data page imports it). Site A offers its
-// scripts as `siteA`, site B as `siteB`; backdesk-service-peers serves them on the loopback
-// addresses of [LiveData] and Tools/WebAddress, with the three boards and the location page.
+// scripts as `siteA`, site B as `siteB`, sites D and E as `siteD`, `siteE` and `siteDE`;
+// backdesk-service-peers serves them on the loopback addresses of [LiveData] and
+// Tools/WebAddress, with the three boards and the location page.
 namespace live_data_sites {
 
 // The parts every site page shares: the look, the state line and the list.
@@ -113,6 +114,44 @@ window.siteB = {
   open: (number) => { opened = items.find((item) => item.number === number) || null; render(); return ''; },
   value: (n) => (opened ? opened.values[n - 1] : '----'),
 };
+)";
+
+// Sites D and E: the orders, one site address for two modes of the record form. Site D (the
+// long orders' form) and site E (the short one) each list their own items; the state is one.
+// Some numbers come with the record prefix, and one place holds the name of its region.
+inline const QByteArray SiteDEScript = R"(
+let next = 400401;
+function addItem(number, kind) {
+  const i = items.length;
+  const region = regions[i % regions.length];
+  const place = i % 2 ? places[i % places.length] : region + ' ' + places[i % places.length];
+  const values = kind === 'D'
+    ? [place, 'Unit ' + (i + 1), kinds[i % kinds.length], 'Site D item ' + number, months[i % 12],
+       year, 'Gate ' + (i + 1), 'Door ' + (i + 2), 'Contact ' + (i + 1)]
+    : ['Order ' + number, place, 'Unit ' + (i + 1), kinds[i % kinds.length], 'Site E', 'item ' + number,
+       kinds[(i + 1) % kinds.length], months[i % 12], year, 'Gate ' + (i + 1), 'Door ' + (i + 2),
+       kinds[(i + 2) % kinds.length], 'Mill Lane', '12 High Street', 'Contact ' + (i + 1)];
+  items.push({ number: String(number), kind, place, values });
+}
+addItem(100101, 'E');
+addItem(400201, 'D');
+addItem(400202, 'D');
+addItem(400301, 'E');
+addItem(400302, 'E');
+document.getElementById('add').onclick = () => {
+  addItem(next++, items.length % 2 ? 'D' : 'E');
+  render();
+};
+const listOf = (kind) => JSON.stringify(items.filter((item) => item.kind === kind)
+  .map((item, i) => (i % 2 ? 'NR' : '') + item.number + '*'));
+const open = (number) => {
+  opened = items.find((item) => item.number === number) || null; render(); return '';
+};
+const close = () => { opened = null; render(); return ''; };
+const value = (n) => (opened ? opened.values[n - 1] : '----');
+window.siteDE = { state: () => (ready ? '0' : '1') };
+window.siteD = { list: () => listOf('D'), open, value, close };
+window.siteE = { list: () => listOf('E'), open, value, close };
 )";
 
 inline QByteArray SitePage(const QByteArray &title, const QByteArray &script)
