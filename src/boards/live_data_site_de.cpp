@@ -56,8 +56,8 @@ QCoro::Task<> LiveDataPage::ImportSiteDE(QPointer<LiveDataPage> self, SiteDE sit
     AutomationIdle = false;
     try {
         CheckSiteState(co_await Evaluate(self, SiteDEScripts::State));
-        const QString list =
-            co_await Evaluate(self, site == SiteDE::D ? SiteDEScripts::ListD : SiteDEScripts::ListE);
+        const QString list = co_await Evaluate(
+            self, site == SiteDE::D ? SiteDEScripts::ListD : SiteDEScripts::ListE);
         const QStringList items = list.isEmpty() ? QStringList() : ParseItemList(list);
         for (const QString &element : items) {
             const QString item = SiteDEItemNumber(element);
@@ -90,8 +90,8 @@ QCoro::Task<> LiveDataPage::ImportSiteDE(QPointer<LiveDataPage> self, SiteDE sit
             co_await WaitForLoadedRecordAsync();
             co_await StartNewRecord(self);
             co_await Wait(self, 2900);
-            co_await Evaluate(self,
-                              site == SiteDE::D ? SiteDEScripts::ClosingD : SiteDEScripts::ClosingE);
+            co_await Evaluate(
+                self, site == SiteDE::D ? SiteDEScripts::ClosingD : SiteDEScripts::ClosingE);
         }
     } catch (...) {
         // Every failure ends the run quietly; the loop tries again on its next run.
@@ -132,10 +132,9 @@ QCoro::Task<> LiveDataPage::ReadSiteDEValues(QPointer<LiveDataPage> self, SiteDE
                           + ScriptLiteral(item)
                           + (d ? SiteDEScripts::DetailSuffixD : SiteDEScripts::DetailSuffixE));
     co_await Wait(self, 5000);
-    const QStringList scripts = d ? SiteDEScripts::Values(QStringLiteral("siteD"),
-                                                          SiteDEScripts::ValueCountD)
-                                  : SiteDEScripts::Values(QStringLiteral("siteE"),
-                                                          SiteDEScripts::ValueCountE);
+    const QStringList scripts = d
+        ? SiteDEScripts::Values(QStringLiteral("siteD"), SiteDEScripts::ValueCountD)
+        : SiteDEScripts::Values(QStringLiteral("siteE"), SiteDEScripts::ValueCountE);
     for (const QString &script : scripts) {
         values.append(co_await Evaluate(self, script));
     }

@@ -768,6 +768,35 @@ TEST_P(LiveDataSiteTest, SiteA_ImportsTheNewItems_RefreshesTheShownOne_AndGoesWi
     EXPECT_EQ(OpenLiveDataPages(), 0);
 }
 
+TEST_P(LiveDataSiteTest, SitesDAndE_EachImportTheirNewItemsFromTheOrdersSite)
+{
+    peer.Serve(u"/site-orders"_s,
+               live_data_sites::SitePage("Sites D and E", live_data_sites::SiteDEScript), 200,
+               "text/html; charset=utf-8");
+    UseDeployment(
+        Folder().path(),
+        (u"[LiveData]\nAddressA = "_s + peer.Url(u"/site-orders"_s).toString() + u"\n"_s).toUtf8());
+    // Each form's list: its first item plain, its second with the record prefix; site E's list
+    // starts with a record the office holds.
+    for (const auto &[formCode, first, second] :
+         { std::tuple { T::FormCodeA3, u"400201"_s, u"400202"_s },
+           std::tuple { T::FormCodeA1, u"400301"_s, u"400302"_s } }) {
+        SCOPED_TRACE(formCode.toStdString());
+        delete window.data();
+        form = Open(formCode);
+        form->ImportSwitch()->setToggled(true);
+        form->Dropdown1Entry->setText(u"NEXT DAY DELIVERY"_s);
+        form->LiveDataButton->click();
+        ASSERT_TRUE(WaitUntil([&] { return form->LivePage != nullptr; }));
+        QPointer<LiveDataPage> live = qobject_cast<LiveDataPage *>(form->LivePage.data());
+        ASSERT_TRUE(live);
+        ASSERT_TRUE(WaitUntil([&] { return Recorded(first) && Recorded(second); }, 90000));
+        ASSERT_TRUE(WaitUntil([&] { return live->AutomationIdle; }, 30000));
+    }
+    // Each form took only its own site's items.
+    EXPECT_FALSE(Recorded(u"400401"_s));
+}
+
 TEST_P(LiveDataSiteTest, LiveData_WithoutASiteForTheForm_SaysSo)
 {
     UseDeployment(Folder().path(), "[LiveData]\nAddressA =\n");
