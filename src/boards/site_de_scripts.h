@@ -1,5 +1,8 @@
 #pragma once
 
+#include "site_a_scripts.h"
+#include "site_c_scripts.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -34,10 +37,10 @@ inline QStringList Values(const QString &site, int count)
 inline constexpr int ValueCountD = 9;
 inline constexpr int ValueCountE = 15;
 
-// The code of the handling picker (F2, that of site A), the fixed text of F4 on site D, and the
-// joiners of two values in F15 (both sites) and in F22 (site E).
-inline const QString PickerCode = QStringLiteral("St");
-inline const QString EntryTextB = QStringLiteral("FEED-D");
+// The code of the handling picker (F2, that of site A), the fixed text of F4 on site D (that of
+// site C), and the joiners of two values in F15 (both sites) and in F22 (site E).
+inline const QString PickerCode = SiteAScripts::PickerCode;
+inline const QString EntryTextB = SiteCScripts::EntryTextB;
 inline const QString PairJoiner = QStringLiteral(", ");
 inline const QString ShortJoiner = QStringLiteral(" ");
 

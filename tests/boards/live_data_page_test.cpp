@@ -3,8 +3,10 @@
 #include "boards/live_data_page.h"
 #include "boards/site_a_scripts.h"
 #include "boards/site_b_scripts.h"
+#include "boards/site_c_scripts.h"
 #include "boards/site_de_scripts.h"
 #include "brenlow/back_office_call.h"
+#include "peers/demo_service_replies.h"
 #include "peers/http_peer.h"
 #include "peers/live_data_sites.h"
 #include "platform/clipboard.h"
@@ -79,6 +81,21 @@ struct SampleSite
             const QString literal = script.mid(SiteAScripts::DetailPrefix.size()).chopped(1);
             Opened = QJsonDocument::fromJson("[" + literal.toUtf8() + "]").array().at(0).toString();
             return {};
+        }
+        static const QRegularExpression valueC(
+            QStringLiteral("^siteC\\.value\\((.*), 'v(\\d\\d)'\\)$"));
+        if (const QRegularExpressionMatch match = valueC.match(script); match.hasMatch()) {
+            const QString item = QJsonDocument::fromJson("[" + match.captured(1).toUtf8() + "]")
+                                     .array()
+                                     .at(0)
+                                     .toString();
+            return Values.value(item).value(match.captured(2).toInt() - 1);
+        }
+        if (script == SiteCScripts::State) {
+            return State;
+        }
+        if (script == SiteCScripts::List) {
+            return List;
         }
         if (script == SiteAScripts::Extra) {
             return Extra;
@@ -517,6 +534,190 @@ TEST_P(LiveDataPageTest, Operations_StateLookUpAndBoardAddress)
     EXPECT_EQ(board.Text(0, u"address"_s), u"http://127.0.0.1:8780/boards/stock");
 }
 
+// --- Site C ------------------------------------------------------------------------------------
+
+TEST(LiveDataSiteC, CommaPartsSingleOutTheBay)
+{
+    struct Case
+    {
+        const char *name;
+        QString value;
+        bool defaultNumber;
+        // Marked, remainder, number; none when the address has not the parts.
+        std::optional<QStringList> expected;
+    };
+    const Case cases[] = {
+        { "bay in part 1, a house number before it", u"High Street 12B,BAY: NORTH"_s, true,
+          QStringList { u"NORTH"_s, u"High Street "_s, u"B"_s } },
+        { "bay in part 2, cut before the cut text", u"Unit 4,Mill Lane 7,BAY: 2 - OPPOSITE GATE"_s,
+          true, QStringList { u"2 "_s, u"Mill Lane "_s, QString() } },
+        { "the keep text keeps the bay whole", u"Quay 3,BAY: DOCK GATES - OPPOSITE Y"_s, true,
+          QStringList { u"DOCK GATES - OPPOSITE Y"_s, u"Quay "_s, QString() } },
+        { "no house number: the default number", u"Mill Lane,BAY: 5"_s, true,
+          QStringList { u"5"_s, u"Mill Lane"_s, BoardsTexts::ReadyCode } },
+        { "no house number, no default", u"Mill Lane,BAY: 5"_s, false,
+          QStringList { u"5"_s, u"Mill Lane"_s, QString() } },
+        { "no bay: the whole value, cut", u"Unit 4,Mill Lane,Town - OPPOSITE HALL"_s, true,
+          QStringList { u"Unit 4,Mill Lane,Town "_s, QString(), BoardsTexts::ReadyCode } },
+        { "no bay, no default", u"Unit 4,Mill Lane,Town"_s, false,
+          QStringList { u"Unit 4,Mill Lane,Town"_s, QString(), QString() } },
+        { "no comma", u"Mill Lane 7"_s, true, std::nullopt },
+        { "one comma, no bay", u"Mill Lane 7,Town"_s, true, std::nullopt },
+    };
+    for (const Case &test : cases) {
+        SCOPED_TRACE(test.name);
+        try {
+            const LiveDataPage::SiteCAddress address =
+                LiveDataPage::SiteCCommaParts(test.value, test.defaultNumber);
+            ASSERT_TRUE(test.expected);
+            EXPECT_EQ(QStringList({ address.Marked, address.Remainder, address.Number }),
+                      *test.expected);
+        } catch (const LiveDataPage::SiteCValueError &) {
+            EXPECT_FALSE(test.expected);
+        }
+    }
+}
+
+// Site C's ten values of an item: value 6 is `first`, value 8 `second`.
+QStringList SiteCItem(const QString &first, const QString &second)
+{
+    QStringList values;
+    for (int number = 1; number <= 10; ++number) {
+        values.append(u"v%1"_s.arg(number));
+    }
+    values[0] = u"[C] Harbour"_s;
+    values[5] = first;
+    values[7] = second;
+    return values;
+}
+
+class LiveDataSiteCTest : public LiveDataPageTest
+{
+protected:
+    void SetUp() override
+    {
+        LiveDataPageTest::SetUp();
+        if (IsSkipped()) {
+            return;
+        }
+        previous = platform::Deployment::Instance();
+        // The web API knows LANE; any other word it is asked for fails.
+        webApi.Serve(u"/words/LA\uFFFDE"_s, demo_replies::WebApiReply, 200, "application/json");
+        webApi.Serve(u"/words/ZZ\uFFFDZ"_s, demo_replies::WebApiReply, 200, "application/json");
+        UseDeployment(
+            Folder().path(),
+            (u"[WebApi]\nBase = "_s + webApi.Url(u"/words/"_s).toString() + u"\n"_s).toUtf8());
+    }
+
+    void TearDown() override
+    {
+        platform::Deployment::SetInstance(previous);
+        LiveDataPageTest::TearDown();
+    }
+
+    QStringList Asked() const
+    {
+        QStringList paths;
+        for (const auto &request : webApi.Requests()) {
+            paths.append(request.Path);
+        }
+        return paths;
+    }
+
+    testing_peers::HttpPeer webApi;
+    platform::Deployment previous;
+};
+
+TEST_P(LiveDataSiteCTest, Refresh_RepairsTheDamagedWordsAndFillsTheForm)
+{
+    const auto field = [](int number) {
+        return RecordFormPage::LiveDataFields().at(number - 1);
+    };
+    const QChar damaged(0xFFFD);
+    OpenPage(T::FormCodeA2);
+    form->RefreshSwitch()->setToggled(true);
+    // Value 6: two damaged words, the first one the API fails on; value 8: a word it cannot
+    // match, sent without the fillers and written as sent.
+    QStringList values = SiteCItem(u"<<QQ"_s + damaged + u"Q>> LA"_s + damaged + u"E 9,BAY: EAST"_s,
+                                   u"Unit 2,Quay <<ZZ"_s + damaged + u"Z>> ,BAY: DOCK GATES"_s);
+    values[4] = u"RURAL"_s;
+    site->Values.insert(u"500101"_s, values);
+    form->SearchEntry->setText(u"500101"_s);
+
+    auto run = Start(page->RefreshSiteCAsync());
+    ASSERT_TRUE(WaitUntil([&] { return run.Done(); }, 30000));
+    EXPECT_TRUE(page->DetailRefreshIdle);
+    EXPECT_EQ(Asked(),
+              (QStringList { u"/words/QQ"_s + damaged + u"Q"_s, u"/words/LA"_s + damaged + u"E"_s,
+                             u"/words/ZZ"_s + damaged + u"Z"_s }));
+    EXPECT_EQ(Text(field(12)), SiteCScripts::PrefixText + u"EAST"_s);
+    EXPECT_EQ(Text(field(13)), u"<<QQ"_s + damaged + u"Q>> LANE "_s);
+    EXPECT_EQ(Text(field(14)), QString());
+    EXPECT_EQ(Text(field(17)), u"DOCK GATES"_s);
+    EXPECT_EQ(Text(field(18)), u"Quay ZZ"_s + damaged + u"Z "_s);
+    // The refresh writes the default number where value 8 has none.
+    EXPECT_EQ(Text(field(19)), BoardsTexts::ReadyCode);
+    EXPECT_EQ(Text(field(9)), u"v2"_s);
+    EXPECT_EQ(Text(field(4)), SiteCScripts::EntryTextB);
+    EXPECT_TRUE(site->Scripts.contains(SiteCScripts::Closing));
+
+    // The refresh switch off: nothing is asked of the site.
+    form->RefreshSwitch()->setToggled(false);
+    site->Scripts.clear();
+    auto off = Start(page->RefreshSiteCAsync());
+    ASSERT_TRUE(WaitUntil([&] { return off.Done(); }));
+    EXPECT_TRUE(site->Scripts.isEmpty());
+}
+
+TEST_P(LiveDataSiteCTest, Import_SkipsAnItemWithoutItsCommaPartsAndRecordsTheOthers)
+{
+    OpenPage(T::FormCodeA2);
+    // 100101 is a demo record; 500201's address has no comma.
+    site->List = u"[\"500201*\", \"100101\", \"500202\", \"500203\"]"_s;
+    site->Values.insert(u"500201"_s, SiteCItem(u"Mill Lane 7"_s, u"Quay 1,BAY: 1"_s));
+    site->Values.insert(u"500202"_s, SiteCItem(u"Mill Lane 7,BAY: 2"_s, u"Quay 1,BAY: 1"_s));
+    QStringList marked = SiteCItem(u"Mill Lane 8,BAY: 3"_s, u"Quay 1,BAY: 1"_s);
+    marked[0] = BoardsTexts::MissingValueMarker;
+    site->Values.insert(u"500203"_s, marked);
+
+    auto run = Start(page->ImportSiteCAsync());
+    ASSERT_TRUE(WaitUntil([&] { return run.Done(); }, 60000));
+    EXPECT_TRUE(page->AutomationIdle);
+    EXPECT_FALSE(Recorded(u"500201"_s));
+    EXPECT_TRUE(Recorded(u"500202"_s));
+    // The missing-value marker in value 1: filled, not saved.
+    EXPECT_FALSE(Recorded(u"500203"_s));
+    EXPECT_FALSE(site->Scripts.join(u'\n').contains(u"\"100101\""_s));
+    // No damaged word, no question to the web API.
+    EXPECT_TRUE(Asked().isEmpty());
+    EXPECT_EQ(form->LoadedRecordNumber(), -1);
+}
+
+TEST_P(LiveDataSiteCTest, Import_TheGuardTakenOrTheImportSwitchOffLeavesEverythingAlone)
+{
+    OpenPage(T::FormCodeA2);
+    site->List = u"[\"500301\"]"_s;
+    site->Values.insert(u"500301"_s, SiteCItem(u"Mill Lane 7,BAY: 2"_s, u"Quay 1,BAY: 1"_s));
+
+    // Another run holds the guard: this one ends and leaves it taken.
+    page->AutomationIdle = false;
+    auto held = Start(page->ImportSiteCAsync());
+    ASSERT_TRUE(WaitUntil([&] { return held.Done(); }));
+    EXPECT_FALSE(page->AutomationIdle);
+    EXPECT_TRUE(site->Scripts.isEmpty());
+    page->AutomationIdle = true;
+
+    // The import switch off: no record is started, the entry stays empty.
+    form->ImportSwitch()->setToggled(false);
+    form->Sec9Entry->setText(u"kept"_s);
+    auto off = Start(page->ImportSiteCAsync());
+    ASSERT_TRUE(WaitUntil([&] { return off.Done(); }, 30000));
+    EXPECT_TRUE(page->AutomationIdle);
+    EXPECT_FALSE(Recorded(u"500301"_s));
+    EXPECT_TRUE(form->SearchEntry->text().isEmpty());
+    EXPECT_EQ(form->Sec9Entry->text(), u"kept");
+}
+
 // --- Sites D and E ---------------------------------------------------------------------------
 
 // The values of a site D (9) or site E (15) item: value n is "vn", the place is `place`.
@@ -917,5 +1118,6 @@ TEST_P(LiveDataSiteTest, LocationWindow_BringsThePlaceAndTheMapLinkBackWhenItClo
 
 BACKOFFICE_ENGINE_TEST_SUITE(LiveDataPageTest);
 BACKOFFICE_ENGINE_TEST_SUITE(LiveDataSiteTest);
+BACKOFFICE_ENGINE_TEST_SUITE(LiveDataSiteCTest);
 
 } // namespace
