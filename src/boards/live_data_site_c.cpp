@@ -77,7 +77,8 @@ LiveDataPage::SiteCAddress LiveDataPage::SiteCCommaParts(const QString &value, b
     return address;
 }
 
-QCoro::Task<QString> LiveDataPage::RepairDamagedWords(QString value, bool (*damaged)(const QString &))
+QCoro::Task<QString> LiveDataPage::RepairDamagedWords(QString value,
+                                                      bool (*damaged)(const QString &))
 {
     QStringList words;
     for (const QString &word : value.split(u' ')) {
@@ -87,9 +88,8 @@ QCoro::Task<QString> LiveDataPage::RepairDamagedWords(QString value, bool (*dama
     }
     for (const QString &word : words) {
         try {
-            const QString query = QString(word)
-                                      .remove(SiteCScripts::QueryFillerA)
-                                      .remove(SiteCScripts::QueryFillerB);
+            const QString query =
+                QString(word).remove(SiteCScripts::QueryFillerA).remove(SiteCScripts::QueryFillerB);
             const QString repaired = co_await ExternalApiClient::Instance().QueryAsync(query);
             value.replace(word, repaired);
         } catch (...) {
@@ -106,10 +106,10 @@ QCoro::Task<> LiveDataPage::ReadSiteCValues(QPointer<LiveDataPage> self, const Q
         values.append(
             co_await Evaluate(self, SiteCScripts::ValuePrefix + ScriptLiteral(item) + suffix));
     }
-    values[5] = co_await RepairDamagedWords(values.at(5), import ? &IsDamagedImportWordA
-                                                                 : &IsDamagedRefreshWordA);
-    values[7] = co_await RepairDamagedWords(values.at(7), import ? &IsDamagedImportWordB
-                                                                 : &IsDamagedRefreshWordB);
+    values[5] = co_await RepairDamagedWords(
+        values.at(5), import ? &IsDamagedImportWordA : &IsDamagedRefreshWordA);
+    values[7] = co_await RepairDamagedWords(
+        values.at(7), import ? &IsDamagedImportWordB : &IsDamagedRefreshWordB);
     if (!self) {
         throw RunEnded {};
     }
@@ -123,11 +123,11 @@ QString LiveDataPage::WriteSiteCValues(const QStringList &values, const SiteCAdd
         return values.at(number - 1);
     };
 
-    form.FillPickerField(Field(24),
-                         QString(value(4)).replace(SiteCScripts::RewriteFrom, SiteCScripts::RewriteTo));
-    form.FillPickerField(Field(2), value(10).contains(SiteCScripts::SpecialCode)
-                             ? SiteCScripts::SpecialCode
-                             : SiteCScripts::PickerCode);
+    form.FillPickerField(
+        Field(24), QString(value(4)).replace(SiteCScripts::RewriteFrom, SiteCScripts::RewriteTo));
+    form.FillPickerField(Field(2),
+                         value(10).contains(SiteCScripts::SpecialCode) ? SiteCScripts::SpecialCode
+                                                                       : SiteCScripts::PickerCode);
     for (int field : { 5, 7, 8 }) {
         form.FillPickerField(Field(field), value(1));
     }

@@ -998,6 +998,32 @@ TEST_P(LiveDataSiteTest, SitesDAndE_EachImportTheirNewItemsFromTheOrdersSite)
     EXPECT_FALSE(Recorded(u"400401"_s));
 }
 
+TEST_P(LiveDataSiteTest, SiteC_ImportsItsNewItemsWithTheWebApiRepairingTheDamagedWords)
+{
+    testing_peers::HttpPeer webApi;
+    webApi.Serve(u"/complete/BERG\uFFFDAN"_s, demo_replies::WebApiReply, 200, "application/json");
+    webApi.Serve(u"/complete/LA\uFFFDE"_s, demo_replies::WebApiReply, 200, "application/json");
+    peer.Serve(u"/site-payments"_s,
+               live_data_sites::SitePage("Site C", live_data_sites::SiteCScript), 200,
+               "text/html; charset=utf-8");
+    UseDeployment(Folder().path(),
+                  (u"[LiveData]\nAddressB = "_s + peer.Url(u"/site-payments"_s).toString()
+                   + u"\n[WebApi]\nBase = "_s + webApi.Url(u"/complete/"_s).toString() + u"\n"_s)
+                      .toUtf8());
+    form = Open(T::FormCodeA2);
+    form->ImportSwitch()->setToggled(true);
+    form->Dropdown1Entry->setText(u"NEXT DAY DELIVERY"_s);
+    form->LiveDataButton->click();
+    ASSERT_TRUE(WaitUntil([&] { return form->LivePage != nullptr; }));
+    QPointer<LiveDataPage> live = qobject_cast<LiveDataPage *>(form->LivePage.data());
+    ASSERT_TRUE(live);
+    ASSERT_TRUE(WaitUntil([&] { return Recorded(u"500101"_s) && Recorded(u"500102"_s); }, 90000));
+    ASSERT_TRUE(WaitUntil([&] { return live->AutomationIdle; }, 30000));
+    // The address without a comma keeps its item out.
+    EXPECT_FALSE(Recorded(u"500103"_s));
+    EXPECT_GE(webApi.Requests().size(), 4);
+}
+
 TEST_P(LiveDataSiteTest, LiveData_WithoutASiteForTheForm_SaysSo)
 {
     UseDeployment(Folder().path(), "[LiveData]\nAddressA =\n");

@@ -5,8 +5,8 @@
 // The demo's live data sites, one small page each, all state in the page: a list of items, item
 // pages whose fields fit the demo's catalogues, a state the page can flip, and a button that
 // adds an item (the next run of a record form's live data page imports it). Site A offers its
-// scripts as `siteA`, site B as `siteB`, sites D and E as `siteD`, `siteE` and `siteDE`;
-// backdesk-service-peers serves them on the loopback addresses of [LiveData] and
+// scripts as `siteA`, site B as `siteB`, site C as `siteC`, sites D and E as `siteD`, `siteE` and
+// `siteDE`; backdesk-service-peers serves them on the loopback addresses of [LiveData] and
 // Tools/WebAddress, with the three boards and the location page.
 namespace live_data_sites {
 
@@ -113,6 +113,39 @@ window.siteB = {
   list: () => JSON.stringify(items.map((item) => item.number + '*')),
   open: (number) => { opened = items.find((item) => item.number === number) || null; render(); return ''; },
   value: (n) => (opened ? opened.values[n - 1] : '----'),
+};
+)";
+
+// Site C: payments. Its value scripts take the item's number; its addresses name the bay after
+// a comma, and some words come damaged (U+FFFD) between the site's fillers, which the demo's
+// web API repairs. One item's address has no comma: it is not imported.
+inline const QByteArray SiteCScript = R"(
+let next = 500105;
+const damaged = ['<<BERG\uFFFDAN>>', '<<LA\uFFFDE>>'];
+function addItem(number, address) {
+  const i = items.length;
+  const place = places[i % places.length];
+  items.push({ number: String(number), kind: 'payment', place,
+    values: ['[C] ' + regions[i % regions.length], 'Ref ' + number, 'Contact ' + (i + 1),
+             place, i % 3 ? 'TOWN' : 'RURAL', address || (damaged[i % 2] + ' ' + (10 + i) + ',BAY: ' + (i + 1)),
+             'Site C item ' + number, 'Mill Lane,' + damaged[(i + 1) % 2] + ',BAY: DOCK GATES',
+             months[i % 12], i % 2 ? 'Expr' : ''] });
+}
+addItem(100101);
+addItem(500101);
+addItem(500102);
+addItem(500103, 'Harbour Road 4');
+document.getElementById('add').onclick = () => { addItem(next++); render(); };
+const find = (number) => items.find((item) => item.number === number) || null;
+window.siteC = {
+  state: () => (ready ? '0' : '1'),
+  list: () => JSON.stringify(items.map((item) => item.number + '*')),
+  open: (number) => { opened = find(number); render(); return ''; },
+  value: (number, which) => {
+    const item = find(number);
+    return item ? item.values[Number(which.slice(1)) - 1] : '----';
+  },
+  done: () => { opened = null; render(); return ''; },
 };
 )";
 

@@ -187,7 +187,8 @@ int main(int argc, char *argv[])
              sites::SitePage("Site B: trade payments", sites::SiteBScript));
         site(QStringLiteral("LiveData/AddressA"),
              sites::SitePage("Sites D and E: orders", sites::SiteDEScript));
-        site(QStringLiteral("LiveData/AddressB"), sites::PlainPage("Payments site"));
+        site(QStringLiteral("LiveData/AddressB"),
+             sites::SitePage("Site C: payments", sites::SiteCScript));
         site(QStringLiteral("LiveData/LocationDefaultAddress"), sites::LocationPage);
         site(QStringLiteral("LiveData/LocationSearchPrefix"), sites::LocationPage);
         const QUrl boards(deployment.Text(QStringLiteral("LiveData/BoardAddress")));
