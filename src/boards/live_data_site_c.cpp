@@ -214,6 +214,8 @@ QCoro::Task<> LiveDataPage::ImportSiteCAsync()
                                           << "has an address without its comma parts; it is not "
                                              "imported.";
                 }
+                // The new record stays empty: not even the item's number is left in it.
+                Form().SearchEntry->clear();
                 continue;
             }
             const QString place = WriteSiteCValues(values, first, second);

@@ -691,6 +691,13 @@ TEST_P(LiveDataSiteCTest, Import_SkipsAnItemWithoutItsCommaPartsAndRecordsTheOth
     // No damaged word, no question to the web API.
     EXPECT_TRUE(Asked().isEmpty());
     EXPECT_EQ(form->LoadedRecordNumber(), -1);
+
+    // The skipped item alone: the form is left on an empty new record.
+    site->List = u"[\"500201\"]"_s;
+    auto again = Start(page->ImportSiteCAsync());
+    ASSERT_TRUE(WaitUntil([&] { return again.Done(); }, 30000));
+    EXPECT_FALSE(Recorded(u"500201"_s));
+    EXPECT_TRUE(form->SearchEntry->text().isEmpty());
 }
 
 TEST_P(LiveDataSiteCTest, Import_TheGuardTakenOrTheImportSwitchOffLeavesEverythingAlone)
