@@ -22,7 +22,7 @@ namespace {
 using soap_testing::Await;
 
 // The demo's deployment file with every loopback port of [SoapServices] moved to a free one, the
-// position service and web API left out, and the CA file in `folder`.
+// position service, web API and page peers left out, and the CA file in `folder`.
 QByteArray DemoDeploymentIn(const QString &folder)
 {
     QFile demo(QStringLiteral(BACKDESK_DEMO_DEPLOYMENT));
@@ -47,9 +47,12 @@ QByteArray DemoDeploymentIn(const QString &folder)
         } else if ((section == "[WebApi]" && key == "Base")
                    || (section == "[Soap]" && key == "Address")
                    || (section == "[RecordForm]"
-                       && (key == "LocationPreviewPrefix" || key == "MapLinkPrefix"))) {
-            // Only the SOAP services run here: the other peers would take the demo's fixed
-            // ports, which a test beside this one or a running demo may hold.
+                       && (key == "LocationPreviewPrefix" || key == "MapLinkPrefix"))
+                   || (section == "[Tools]" && key == "WebAddress")
+                   || (section == "[LiveData]" && line.contains("://127.0.0.1:"))) {
+            // Only the SOAP services run here: the other peers (the web API, the record form's
+            // pages, the live data sites and boards) would take the demo's fixed ports, which a
+            // test beside this one or a running demo may hold.
             line = key + " =";
         }
         copy += line + '\n';
