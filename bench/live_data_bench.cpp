@@ -1,8 +1,9 @@
 // The live data page on the embedded demo back office, with every wait at zero: one choice of
-// its loop, one site A item imported (form filled, saved, a new record started), and how much a
-// page grows over 10,000 runs of its loop.
+// its loop, one site A and one site C item imported (form filled, saved, a new record started),
+// and how much a page grows over 10,000 runs of its loop.
 #include "boards/live_data_page.h"
 #include "boards/site_a_scripts.h"
+#include "boards/site_c_scripts.h"
 #include "brenlow/back_office_connections.h"
 #include "brenlow/back_office_installer.h"
 #include "brenlow/back_office_settings.h"
@@ -33,17 +34,29 @@
 
 namespace {
 
-// Site A with one new item whenever its list is asked for.
+// Sites A and C with one new item whenever a list is asked for.
 class CountingSite : public LiveDataScriptHost
 {
 public:
     QCoro::Task<QString> Evaluate(QString script) override
     {
-        if (script == SiteAScripts::State) {
+        if (script == SiteAScripts::State || script == SiteCScripts::State) {
             co_return QStringLiteral("0");
         }
-        if (script == SiteAScripts::ListA) {
+        if (script == SiteAScripts::ListA || script == SiteCScripts::List) {
             co_return QStringLiteral("[\"%1\"]").arg(900000 + ++items);
+        }
+        // Site C's values: a place, two addresses with their bays and no damaged word, so that
+        // the web API is not asked.
+        if (script.startsWith(SiteCScripts::ValuePrefix)) {
+            static const QStringList siteC {
+                QStringLiteral("[C] North"), QStringLiteral("Ref"),
+                QStringLiteral("Contact"),   QStringLiteral("ALDERTON CENTRE"),
+                QStringLiteral("TOWN"),      QStringLiteral("High Street 12,BAY: 3"),
+                QStringLiteral("note"),      QStringLiteral("Mill Lane,BAY: DOCK GATES"),
+                QStringLiteral("March"),     QString()
+            };
+            co_return siteC.value(script.right(4).left(2).toInt() - 1);
         }
         static const QStringList values { QStringLiteral("Gate 2"),
                                           QStringLiteral("North"),
@@ -65,7 +78,7 @@ public:
 // The record form of the trade deliveries on a fresh demo back office, and its page.
 struct Fixture
 {
-    Fixture()
+    explicit Fixture(const QString &formCode = RecordFormTexts::FormCodeC2)
     {
         const QString file = folder.filePath(QStringLiteral("backoffice.sqlite"));
         brenlow::EnsureEmbeddedBackOffice(file, platform::Clock::Now());
@@ -79,14 +92,14 @@ struct Fixture
         platform::SetTimeScale(0);
         application = std::make_unique<platform::Application>();
         form = new RecordFormPage;
-        form->FormCode = RecordFormTexts::FormCodeC2;
+        form->FormCode = formCode;
         window = application->OpenWindow(form);
         loaded = QTest::qWaitFor([this] { return !form->FirstLoad; }, 10000);
         form->ImportSwitch()->setToggled(true);
         form->Dropdown1Entry->setText(QStringLiteral("NEXT DAY DELIVERY"));
         page = std::make_unique<LiveDataPage>();
         page->OwnerForm = form;
-        page->FormCode = RecordFormTexts::FormCodeC2;
+        page->FormCode = formCode;
         auto host = std::make_unique<CountingSite>();
         site = host.get();
         page->SetScriptHost(std::move(host));
@@ -154,10 +167,11 @@ void LoopChoice(benchmark::State &state)
 }
 BENCHMARK(LoopChoice)->Unit(benchmark::kMicrosecond);
 
-// Goal: under 150 ms for one new item, from the state script to the next new record.
-void ImportOneItem(benchmark::State &state)
+// One import run of one new item, from the state script to the next new record.
+void ImportOne(benchmark::State &state, const QString &formCode,
+               QCoro::Task<> (LiveDataPage::*import)())
 {
-    Fixture fixture;
+    Fixture fixture(formCode);
     if (!fixture.loaded) {
         state.SkipWithError("the form did not load");
         return;
@@ -165,17 +179,31 @@ void ImportOneItem(benchmark::State &state)
     for (auto _ : state) {
         const int before = fixture.site->items;
         bool done = false;
-        [](LiveDataPage *page, bool &done) -> QCoro::Task<> {
-            co_await page->ImportSiteAAsync();
+        [](LiveDataPage *page, QCoro::Task<> (LiveDataPage::*import)(),
+           bool &done) -> QCoro::Task<> {
+            co_await (page->*import)();
             done = true;
-        }(fixture.page.get(), done);
+        }(fixture.page.get(), import, done);
         if (!RunUntil([&done] { return done; }, 10000) || fixture.site->items != before + 1) {
             state.SkipWithError("the import did not end");
             break;
         }
     }
 }
+
+// Goal: under 150 ms for one new item of site A.
+void ImportOneItem(benchmark::State &state)
+{
+    ImportOne(state, RecordFormTexts::FormCodeC2, &LiveDataPage::ImportSiteAAsync);
+}
 BENCHMARK(ImportOneItem)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+// Goal: under 150 ms for one new item of site C, web API excluded (no damaged word).
+void ImportOneSiteCItem(benchmark::State &state)
+{
+    ImportOne(state, RecordFormTexts::FormCodeA2, &LiveDataPage::ImportSiteCAsync);
+}
+BENCHMARK(ImportOneSiteCItem)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 // Goal: the page grows by less than 1 MB over 10,000 runs of its loop (import switch off).
 void LoopGrowth(benchmark::State &state)

@@ -253,6 +253,12 @@ void LiveDataPage::ChooseLoader()
             StartLoader(QStringLiteral("RefreshSiteAAsync"), &LiveDataPage::RefreshSiteAAsync);
         } else if (FormCode == FormCodeA4) {
             StartLoader(QStringLiteral("RefreshSiteBAsync"), &LiveDataPage::RefreshSiteBAsync);
+        } else if (FormCode == FormCodeA2) {
+            StartLoader(QStringLiteral("RefreshSiteCAsync"), &LiveDataPage::RefreshSiteCAsync);
+        } else if (FormCode == FormCodeA1) {
+            StartLoader(QStringLiteral("RefreshSiteEAsync"), &LiveDataPage::RefreshSiteEAsync);
+        } else if (FormCode == FormCodeA3) {
+            StartLoader(QStringLiteral("RefreshSiteDAsync"), &LiveDataPage::RefreshSiteDAsync);
         } else if (OtherSites().contains(FormCode)) {
             StartLoader(QStringLiteral("Refresh") + FormCode, OtherSites().value(FormCode).refresh);
         }
@@ -267,6 +273,12 @@ void LiveDataPage::ChooseLoader()
         StartLoader(QStringLiteral("ImportSiteAAsync"), &LiveDataPage::ImportSiteAAsync);
     } else if (FormCode == FormCodeA4) {
         StartLoader(QStringLiteral("ImportSiteBAsync"), &LiveDataPage::ImportSiteBAsync);
+    } else if (FormCode == FormCodeA2) {
+        StartLoader(QStringLiteral("ImportSiteCAsync"), &LiveDataPage::ImportSiteCAsync);
+    } else if (FormCode == FormCodeA1) {
+        StartLoader(QStringLiteral("ImportSiteEAsync"), &LiveDataPage::ImportSiteEAsync);
+    } else if (FormCode == FormCodeA3) {
+        StartLoader(QStringLiteral("ImportSiteDAsync"), &LiveDataPage::ImportSiteDAsync);
     } else if (OtherSites().contains(FormCode)) {
         StartLoader(QStringLiteral("Import") + FormCode, OtherSites().value(FormCode).import);
     }

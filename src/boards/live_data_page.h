@@ -5,12 +5,16 @@
 #include "platform/page.h"
 
 #include <QCoro/QCoroTask>
+#include <QLoggingCategory>
 #include <QPointer>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
 #include <functional>
 #include <memory>
+
+Q_DECLARE_LOGGING_CATEGORY(lcLiveData)
 
 class RealtimeClient;
 class RecordFormPage;
@@ -143,6 +147,33 @@ public:
     QCoro::Task<> RefreshSiteAAsync();
     QCoro::Task<> ImportSiteBAsync();
     QCoro::Task<> RefreshSiteBAsync();
+    QCoro::Task<> ImportSiteCAsync();
+    QCoro::Task<> RefreshSiteCAsync();
+    QCoro::Task<> ImportSiteDAsync();
+    QCoro::Task<> RefreshSiteDAsync();
+    QCoro::Task<> ImportSiteEAsync();
+    QCoro::Task<> RefreshSiteEAsync();
+    /// What site C's comma rules take from an address (value 6 or 8): the bay's text, what
+    /// stands before it and the house number.
+    struct SiteCAddress
+    {
+        QString Marked;
+        QString Remainder;
+        QString Number;
+    };
+    /// An address of site C without the comma parts its rules read.
+    struct SiteCValueError
+    {
+    };
+    /// Site C's comma rules for `value`; the number is the ready code when the address has none
+    /// and `defaultNumber` is set, else empty. Throws SiteCValueError.
+    static SiteCAddress SiteCCommaParts(const QString &value, bool defaultNumber);
+    /// `value` with each word that `damaged` picks replaced by the web API's repair of it (asked
+    /// without the site's query fillers); a word the API cannot repair stays as it was.
+    static QCoro::Task<QString> RepairDamagedWords(QString value, bool (*damaged)(const QString &));
+    /// An element of site D's or E's list as an item number: without the record form's key
+    /// prefix when it starts with it.
+    static QString SiteDEItemNumber(const QString &element);
 
     /// A loader of a site whose loaders another part of the client adds (sites C, D and E);
     /// empty until it does.
@@ -201,6 +232,22 @@ private:
     void WriteSiteAValues(const QStringList &values);
     QCoro::Task<> ImportSiteB(QPointer<LiveDataPage> self);
     void TreatSiteBValues(const QStringList &values);
+
+    // Site C (live_data_site_c.cpp). WriteSiteCValues gives value 1 as the form took it.
+    QCoro::Task<> ReadSiteCValues(QPointer<LiveDataPage> self, const QString &item, bool import,
+                                  QStringList &values);
+    QString WriteSiteCValues(const QStringList &values, const SiteCAddress &first,
+                             const SiteCAddress &second);
+    // The site C items already reported as not importable, each said once.
+    QSet<QString> siteCReported;
+
+    // Sites D and E (live_data_site_de.cpp): one routine, two sets of scripts and fields.
+    enum class SiteDE { D, E };
+    QCoro::Task<> ImportSiteDE(QPointer<LiveDataPage> self, SiteDE site);
+    QCoro::Task<> RefreshSiteDE(QPointer<LiveDataPage> self, SiteDE site);
+    QCoro::Task<> ReadSiteDEValues(QPointer<LiveDataPage> self, SiteDE site, const QString &item,
+                                   QStringList &values);
+    void WriteSiteDEValues(SiteDE site, const QStringList &values);
 
     QCoro::Task<> ReadSiteBValues(QPointer<LiveDataPage> self, const QString &item, int waitMs,
                                   QStringList &values);

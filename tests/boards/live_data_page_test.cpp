@@ -3,7 +3,10 @@
 #include "boards/live_data_page.h"
 #include "boards/site_a_scripts.h"
 #include "boards/site_b_scripts.h"
+#include "boards/site_c_scripts.h"
+#include "boards/site_de_scripts.h"
 #include "brenlow/back_office_call.h"
+#include "peers/demo_service_replies.h"
 #include "peers/http_peer.h"
 #include "peers/live_data_sites.h"
 #include "platform/clipboard.h"
@@ -60,19 +63,39 @@ struct SampleSite
     QString Answer(const QString &script)
     {
         Scripts.append(script);
-        static const QRegularExpression value(QStringLiteral("^site[AB]\\.value\\((\\d+)\\)$"));
-        if (script == SiteAScripts::State || script == SiteBScripts::State) {
+        static const QRegularExpression value(QStringLiteral("^site[ABDE]\\.value\\((\\d+)\\)$"));
+        if (script == SiteAScripts::State || script == SiteBScripts::State
+            || script == SiteDEScripts::State) {
             return State;
         }
         if (script == SiteAScripts::ListA || script == SiteAScripts::ListA2
-            || script == SiteBScripts::List) {
+            || script == SiteBScripts::List || script == SiteDEScripts::ListD
+            || script == SiteDEScripts::ListE) {
             return List;
         }
+        // The detail prefixes of every site have one length.
         if (script.startsWith(SiteAScripts::DetailPrefix)
-            || script.startsWith(SiteBScripts::DetailPrefix)) {
+            || script.startsWith(SiteBScripts::DetailPrefix)
+            || script.startsWith(SiteDEScripts::DetailPrefixD)
+            || script.startsWith(SiteDEScripts::DetailPrefixE)) {
             const QString literal = script.mid(SiteAScripts::DetailPrefix.size()).chopped(1);
             Opened = QJsonDocument::fromJson("[" + literal.toUtf8() + "]").array().at(0).toString();
             return {};
+        }
+        static const QRegularExpression valueC(
+            QStringLiteral("^siteC\\.value\\((.*), 'v(\\d\\d)'\\)$"));
+        if (const QRegularExpressionMatch match = valueC.match(script); match.hasMatch()) {
+            const QString item = QJsonDocument::fromJson("[" + match.captured(1).toUtf8() + "]")
+                                     .array()
+                                     .at(0)
+                                     .toString();
+            return Values.value(item).value(match.captured(2).toInt() - 1);
+        }
+        if (script == SiteCScripts::State) {
+            return State;
+        }
+        if (script == SiteCScripts::List) {
+            return List;
         }
         if (script == SiteAScripts::Extra) {
             return Extra;
@@ -511,6 +534,361 @@ TEST_P(LiveDataPageTest, Operations_StateLookUpAndBoardAddress)
     EXPECT_EQ(board.Text(0, u"address"_s), u"http://127.0.0.1:8780/boards/stock");
 }
 
+// --- Site C ------------------------------------------------------------------------------------
+
+TEST(LiveDataSiteC, CommaPartsSingleOutTheBay)
+{
+    struct Case
+    {
+        const char *name;
+        QString value;
+        bool defaultNumber;
+        // Marked, remainder, number; none when the address has not the parts.
+        std::optional<QStringList> expected;
+    };
+    const Case cases[] = {
+        { "bay in part 1, a house number before it", u"High Street 12B,BAY: NORTH"_s, true,
+          QStringList { u"NORTH"_s, u"High Street "_s, u"B"_s } },
+        { "bay in part 2, cut before the cut text", u"Unit 4,Mill Lane 7,BAY: 2 - OPPOSITE GATE"_s,
+          true, QStringList { u"2 "_s, u"Mill Lane "_s, QString() } },
+        { "the keep text keeps the bay whole", u"Quay 3,BAY: DOCK GATES - OPPOSITE Y"_s, true,
+          QStringList { u"DOCK GATES - OPPOSITE Y"_s, u"Quay "_s, QString() } },
+        { "no house number: the default number", u"Mill Lane,BAY: 5"_s, true,
+          QStringList { u"5"_s, u"Mill Lane"_s, BoardsTexts::ReadyCode } },
+        { "no house number, no default", u"Mill Lane,BAY: 5"_s, false,
+          QStringList { u"5"_s, u"Mill Lane"_s, QString() } },
+        { "no bay: the whole value, cut", u"Unit 4,Mill Lane,Town - OPPOSITE HALL"_s, true,
+          QStringList { u"Unit 4,Mill Lane,Town "_s, QString(), BoardsTexts::ReadyCode } },
+        { "no bay, no default", u"Unit 4,Mill Lane,Town"_s, false,
+          QStringList { u"Unit 4,Mill Lane,Town"_s, QString(), QString() } },
+        { "no comma", u"Mill Lane 7"_s, true, std::nullopt },
+        { "one comma, no bay", u"Mill Lane 7,Town"_s, true, std::nullopt },
+    };
+    for (const Case &test : cases) {
+        SCOPED_TRACE(test.name);
+        try {
+            const LiveDataPage::SiteCAddress address =
+                LiveDataPage::SiteCCommaParts(test.value, test.defaultNumber);
+            ASSERT_TRUE(test.expected);
+            EXPECT_EQ(QStringList({ address.Marked, address.Remainder, address.Number }),
+                      *test.expected);
+        } catch (const LiveDataPage::SiteCValueError &) {
+            EXPECT_FALSE(test.expected);
+        }
+    }
+}
+
+// Site C's ten values of an item: value 6 is `first`, value 8 `second`.
+QStringList SiteCItem(const QString &first, const QString &second)
+{
+    QStringList values;
+    for (int number = 1; number <= 10; ++number) {
+        values.append(u"v%1"_s.arg(number));
+    }
+    values[0] = u"[C] Harbour"_s;
+    values[5] = first;
+    values[7] = second;
+    return values;
+}
+
+class LiveDataSiteCTest : public LiveDataPageTest
+{
+protected:
+    void SetUp() override
+    {
+        LiveDataPageTest::SetUp();
+        if (IsSkipped()) {
+            return;
+        }
+        previous = platform::Deployment::Instance();
+        // The web API knows LANE; any other word it is asked for fails.
+        webApi.Serve(u"/words/LA\uFFFDE"_s, demo_replies::WebApiReply, 200, "application/json");
+        webApi.Serve(u"/words/ZZ\uFFFDZ"_s, demo_replies::WebApiReply, 200, "application/json");
+        UseDeployment(
+            Folder().path(),
+            (u"[WebApi]\nBase = "_s + webApi.Url(u"/words/"_s).toString() + u"\n"_s).toUtf8());
+    }
+
+    void TearDown() override
+    {
+        platform::Deployment::SetInstance(previous);
+        LiveDataPageTest::TearDown();
+    }
+
+    QStringList Asked() const
+    {
+        QStringList paths;
+        for (const auto &request : webApi.Requests()) {
+            paths.append(request.Path);
+        }
+        return paths;
+    }
+
+    testing_peers::HttpPeer webApi;
+    platform::Deployment previous;
+};
+
+TEST_P(LiveDataSiteCTest, Refresh_RepairsTheDamagedWordsAndFillsTheForm)
+{
+    const auto field = [](int number) {
+        return RecordFormPage::LiveDataFields().at(number - 1);
+    };
+    const QChar damaged(0xFFFD);
+    OpenPage(T::FormCodeA2);
+    form->RefreshSwitch()->setToggled(true);
+    // Value 6: two damaged words, the first one the API fails on; value 8: a word it cannot
+    // match, sent without the fillers and written as sent.
+    QStringList values = SiteCItem(u"<<QQ"_s + damaged + u"Q>> LA"_s + damaged + u"E 9,BAY: EAST"_s,
+                                   u"Unit 2,Quay <<ZZ"_s + damaged + u"Z>> ,BAY: DOCK GATES"_s);
+    values[4] = u"RURAL"_s;
+    site->Values.insert(u"500101"_s, values);
+    form->SearchEntry->setText(u"500101"_s);
+
+    auto run = Start(page->RefreshSiteCAsync());
+    ASSERT_TRUE(WaitUntil([&] { return run.Done(); }, 30000));
+    EXPECT_TRUE(page->DetailRefreshIdle);
+    EXPECT_EQ(Asked(),
+              (QStringList { u"/words/QQ"_s + damaged + u"Q"_s, u"/words/LA"_s + damaged + u"E"_s,
+                             u"/words/ZZ"_s + damaged + u"Z"_s }));
+    EXPECT_EQ(Text(field(12)), SiteCScripts::PrefixText + u"EAST"_s);
+    EXPECT_EQ(Text(field(13)), u"<<QQ"_s + damaged + u"Q>> LANE "_s);
+    EXPECT_EQ(Text(field(14)), QString());
+    EXPECT_EQ(Text(field(17)), u"DOCK GATES"_s);
+    EXPECT_EQ(Text(field(18)), u"Quay ZZ"_s + damaged + u"Z "_s);
+    // The refresh writes the default number where value 8 has none.
+    EXPECT_EQ(Text(field(19)), BoardsTexts::ReadyCode);
+    EXPECT_EQ(Text(field(9)), u"v2"_s);
+    EXPECT_EQ(Text(field(4)), SiteCScripts::EntryTextB);
+    EXPECT_TRUE(site->Scripts.contains(SiteCScripts::Closing));
+
+    // The refresh switch off: nothing is asked of the site.
+    form->RefreshSwitch()->setToggled(false);
+    site->Scripts.clear();
+    auto off = Start(page->RefreshSiteCAsync());
+    ASSERT_TRUE(WaitUntil([&] { return off.Done(); }));
+    EXPECT_TRUE(site->Scripts.isEmpty());
+}
+
+TEST_P(LiveDataSiteCTest, Import_SkipsAnItemWithoutItsCommaPartsAndRecordsTheOthers)
+{
+    OpenPage(T::FormCodeA2);
+    // 100101 is a demo record; 500201's address has no comma.
+    site->List = u"[\"500201*\", \"100101\", \"500202\", \"500203\"]"_s;
+    site->Values.insert(u"500201"_s, SiteCItem(u"Mill Lane 7"_s, u"Quay 1,BAY: 1"_s));
+    site->Values.insert(u"500202"_s, SiteCItem(u"Mill Lane 7,BAY: 2"_s, u"Quay 1,BAY: 1"_s));
+    QStringList marked = SiteCItem(u"Mill Lane 8,BAY: 3"_s, u"Quay 1,BAY: 1"_s);
+    marked[0] = BoardsTexts::MissingValueMarker;
+    site->Values.insert(u"500203"_s, marked);
+
+    auto run = Start(page->ImportSiteCAsync());
+    ASSERT_TRUE(WaitUntil([&] { return run.Done(); }, 60000));
+    EXPECT_TRUE(page->AutomationIdle);
+    EXPECT_FALSE(Recorded(u"500201"_s));
+    EXPECT_TRUE(Recorded(u"500202"_s));
+    // The missing-value marker in value 1: filled, not saved.
+    EXPECT_FALSE(Recorded(u"500203"_s));
+    EXPECT_FALSE(site->Scripts.join(u'\n').contains(u"\"100101\""_s));
+    // No damaged word, no question to the web API.
+    EXPECT_TRUE(Asked().isEmpty());
+    EXPECT_EQ(form->LoadedRecordNumber(), -1);
+
+    // The skipped item alone: the form is left on an empty new record.
+    site->List = u"[\"500201\"]"_s;
+    auto again = Start(page->ImportSiteCAsync());
+    ASSERT_TRUE(WaitUntil([&] { return again.Done(); }, 30000));
+    EXPECT_FALSE(Recorded(u"500201"_s));
+    EXPECT_TRUE(form->SearchEntry->text().isEmpty());
+}
+
+TEST_P(LiveDataSiteCTest, Import_TheGuardTakenOrTheImportSwitchOffLeavesEverythingAlone)
+{
+    OpenPage(T::FormCodeA2);
+    site->List = u"[\"500301\"]"_s;
+    site->Values.insert(u"500301"_s, SiteCItem(u"Mill Lane 7,BAY: 2"_s, u"Quay 1,BAY: 1"_s));
+
+    // Another run holds the guard: this one ends and leaves it taken.
+    page->AutomationIdle = false;
+    auto held = Start(page->ImportSiteCAsync());
+    ASSERT_TRUE(WaitUntil([&] { return held.Done(); }));
+    EXPECT_FALSE(page->AutomationIdle);
+    EXPECT_TRUE(site->Scripts.isEmpty());
+    page->AutomationIdle = true;
+
+    // The import switch off: no record is started, the entry stays empty.
+    form->ImportSwitch()->setToggled(false);
+    form->Sec9Entry->setText(u"kept"_s);
+    auto off = Start(page->ImportSiteCAsync());
+    ASSERT_TRUE(WaitUntil([&] { return off.Done(); }, 30000));
+    EXPECT_TRUE(page->AutomationIdle);
+    EXPECT_FALSE(Recorded(u"500301"_s));
+    EXPECT_TRUE(form->SearchEntry->text().isEmpty());
+    EXPECT_EQ(form->Sec9Entry->text(), u"kept");
+}
+
+// --- Sites D and E ---------------------------------------------------------------------------
+
+// The values of a site D (9) or site E (15) item: value n is "vn", the place is `place`.
+QStringList SiteDEItem(bool siteD, const QString &place)
+{
+    QStringList values;
+    for (int number = 1; number <= (siteD ? 9 : 15); ++number) {
+        values.append(u"v%1"_s.arg(number));
+    }
+    values[siteD ? 0 : 1] = place;
+    return values;
+}
+
+TEST_P(LiveDataPageTest, ImportSiteDE_RecordsTheNewItemsWithoutThePrefixMarkAndPassesTheKnownOne)
+{
+    struct Case
+    {
+        QString formCode;
+        QString closing;
+    };
+    for (const Case &test : { Case { T::FormCodeA3, SiteDEScripts::ClosingD },
+                              Case { T::FormCodeA1, SiteDEScripts::ClosingE } }) {
+        SCOPED_TRACE(test.formCode.toStdString());
+        delete page.data();
+        OpenPage(test.formCode);
+        const bool siteD = test.formCode == T::FormCodeA3;
+        const QString first = siteD ? u"400201"_s : u"400301"_s;
+        const QString second = siteD ? u"400202"_s : u"400302"_s;
+        // 100101 is a demo record's key; the first item comes with the record prefix.
+        site->List = u"[\"NR%1*\", \"100101\", %2]"_s.arg(first, second);
+        site->Values.insert(first, SiteDEItem(siteD, u"North Gate"_s));
+        site->Values.insert(second, SiteDEItem(siteD, u"Nowhere Lane"_s));
+        site->Scripts.clear();
+
+        auto run = Start(siteD ? page->ImportSiteDAsync() : page->ImportSiteEAsync());
+        ASSERT_TRUE(WaitUntil([&] { return run.Done(); }, 60000));
+        EXPECT_TRUE(page->AutomationIdle);
+        EXPECT_TRUE(Recorded(first));
+        EXPECT_TRUE(Recorded(second));
+        const QString scripts = site->Scripts.join(u'\n');
+        EXPECT_FALSE(scripts.contains(u"\"NR"_s)) << scripts.toStdString();
+        EXPECT_FALSE(scripts.contains(u"\"100101\""_s));
+        EXPECT_EQ(site->Scripts.count(test.closing), 2);
+        EXPECT_EQ(form->LoadedRecordNumber(), -1);
+        EXPECT_TRUE(form->ShowSaveAlerts);
+    }
+}
+
+TEST_P(LiveDataPageTest, ImportSiteDE_AnEmptyListOrTheImportSwitchOffWritesNothing)
+{
+    OpenPage(T::FormCodeA3);
+    for (const char *list : { "", "[]", "not json" }) {
+        SCOPED_TRACE(list);
+        site->List = QString::fromUtf8(list);
+        site->Scripts.clear();
+        auto run = Start(page->ImportSiteDAsync());
+        ASSERT_TRUE(WaitUntil([&] { return run.Done(); }));
+        EXPECT_TRUE(page->AutomationIdle);
+        EXPECT_FALSE(site->Scripts.join(u'\n').contains(SiteDEScripts::DetailPrefixD));
+    }
+
+    // With the import switch off a new item gets a new record, nothing more.
+    form->ImportSwitch()->setToggled(false);
+    site->List = u"[\"400211\"]"_s;
+    site->Values.insert(u"400211"_s, SiteDEItem(true, u"North"_s));
+    auto run = Start(page->ImportSiteDAsync());
+    ASSERT_TRUE(WaitUntil([&] { return run.Done(); }, 30000));
+    EXPECT_FALSE(Recorded(u"400211"_s));
+    EXPECT_TRUE(form->SearchEntry->text().isEmpty());
+    EXPECT_FALSE(site->Scripts.join(u'\n').contains(SiteDEScripts::DetailPrefixD));
+}
+
+TEST_P(LiveDataPageTest, RefreshSiteDE_WritesEachSitesFieldMap)
+{
+    const auto field = [](int number) {
+        return RecordFormPage::LiveDataFields().at(number - 1);
+    };
+    struct Case
+    {
+        QString formCode;
+        QString place;
+        // F4, F6, F15, F17, F18, F22 after the run.
+        QStringList expected;
+    };
+    const Case cases[] = {
+        // Site D: F4 its fixed text, F17 and F18 left alone; the place picker took "North".
+        { T::FormCodeA3,
+          u"North Gate"_s,
+          { SiteDEScripts::EntryTextB, u"Gate"_s, u"v7, v8"_s, u"kept"_s, u"kept"_s, u"v4"_s } },
+        // A place the picker does not know goes to F6 whole.
+        { T::FormCodeA3,
+          u"Nowhere Lane"_s,
+          { SiteDEScripts::EntryTextB, u"Nowhere Lane"_s, u"v7, v8"_s, u"kept"_s, u"kept"_s,
+            u"v4"_s } },
+        // Site E: F4 value 1, F17 value 14, F18 value 13, F22 two values.
+        { T::FormCodeA1,
+          u"North Gate"_s,
+          { u"v1"_s, u"Gate"_s, u"v10, v11"_s, u"v14"_s, u"v13"_s, u"v5 v6"_s } },
+    };
+    for (const Case &test : cases) {
+        SCOPED_TRACE(QString(test.formCode + u' ' + test.place).toStdString());
+        delete page.data();
+        OpenPage(test.formCode);
+        const bool siteD = test.formCode == T::FormCodeA3;
+        site->Values.insert(u"400250"_s, SiteDEItem(siteD, test.place));
+        form->SearchEntry->setText(u"400250"_s);
+        for (int number : { 17, 18 }) {
+            form->findChild<QLineEdit *>(field(number))->setText(u"kept"_s);
+        }
+        auto run = Start(siteD ? page->RefreshSiteDAsync() : page->RefreshSiteEAsync());
+        EXPECT_FALSE(page->DetailRefreshIdle);
+        ASSERT_TRUE(WaitUntil([&] { return run.Done(); }, 30000));
+        EXPECT_TRUE(page->DetailRefreshIdle);
+        EXPECT_EQ(site->Opened, u"400250");
+        const QStringList actual { Text(field(4)),  Text(field(6)),  Text(field(15)),
+                                   Text(field(17)), Text(field(18)), Text(field(22)) };
+        EXPECT_EQ(actual.join(u'|').toStdString(), test.expected.join(u'|').toStdString());
+        EXPECT_EQ(form->LoadedRecordNumber(), -1);
+    }
+}
+
+TEST_P(LiveDataPageTest, ImportSiteE_OpensWhatTheEntryHoldsAfterTheFormsKeyHandler)
+{
+    // "NRNR400260" loses one mark as a list element and the other in the form's key handler:
+    // site E opens what the entry shows, site D the list's number.
+    for (const QString &formCode : { T::FormCodeA1, T::FormCodeA3 }) {
+        SCOPED_TRACE(formCode.toStdString());
+        delete page.data();
+        OpenPage(formCode);
+        const bool siteD = formCode == T::FormCodeA3;
+        site->List = u"[\"NRNR400260\"]"_s;
+        site->Values.insert(u"400260"_s, SiteDEItem(siteD, u"North"_s));
+        site->Values.insert(u"NR400260"_s, SiteDEItem(siteD, u"North"_s));
+        site->Opened.clear();
+        auto run = Start(siteD ? page->ImportSiteDAsync() : page->ImportSiteEAsync());
+        ASSERT_TRUE(WaitUntil([&] { return run.Done(); }, 60000));
+        EXPECT_EQ(site->Opened, siteD ? u"NR400260"_s : u"400260"_s);
+    }
+}
+
+TEST_P(LiveDataPageTest, ChooseLoader_StartsSiteDAndEByTheFormsMode)
+{
+    for (const auto &[formCode, import, refresh] :
+         { std::tuple { T::FormCodeA3, u"ImportSiteDAsync"_s, u"RefreshSiteDAsync"_s },
+           std::tuple { T::FormCodeA1, u"ImportSiteEAsync"_s, u"RefreshSiteEAsync"_s } }) {
+        SCOPED_TRACE(formCode.toStdString());
+        delete page.data();
+        OpenPage(formCode);
+        QStringList started;
+        QObject::connect(page, &LiveDataPage::LoaderStarted, page,
+                         [&started](const QString &name) { started.append(name); });
+        site->List = u"[]"_s;
+        page->ChooseLoader();
+        ASSERT_TRUE(WaitUntil([&] { return !page->IsBusy(); }));
+        form->SearchEntry->setText(u"400270"_s);
+        form->RefreshSwitch()->setToggled(true);
+        page->ChooseLoader();
+        // A refresh runs: the next choice starts nothing beside it.
+        page->ChooseLoader();
+        ASSERT_TRUE(WaitUntil([&] { return !page->IsBusy(); }, 30000));
+        EXPECT_EQ(started, (QStringList { import, refresh }));
+    }
+}
+
 // --- The record form's Live data, on the sample site in the web engine -------------------------
 
 class LiveDataSiteTest : public LiveDataPageTest
@@ -596,6 +974,61 @@ TEST_P(LiveDataSiteTest, SiteA_ImportsTheNewItems_RefreshesTheShownOne_AndGoesWi
     delete window.data();
     ASSERT_TRUE(WaitUntil([&] { return !live; }));
     EXPECT_EQ(OpenLiveDataPages(), 0);
+}
+
+TEST_P(LiveDataSiteTest, SitesDAndE_EachImportTheirNewItemsFromTheOrdersSite)
+{
+    peer.Serve(u"/site-orders"_s,
+               live_data_sites::SitePage("Sites D and E", live_data_sites::SiteDEScript), 200,
+               "text/html; charset=utf-8");
+    UseDeployment(
+        Folder().path(),
+        (u"[LiveData]\nAddressA = "_s + peer.Url(u"/site-orders"_s).toString() + u"\n"_s).toUtf8());
+    // Each form's list: its first item plain, its second with the record prefix; site E's list
+    // starts with a record the office holds.
+    for (const auto &[formCode, first, second] :
+         { std::tuple { T::FormCodeA3, u"400201"_s, u"400202"_s },
+           std::tuple { T::FormCodeA1, u"400301"_s, u"400302"_s } }) {
+        SCOPED_TRACE(formCode.toStdString());
+        delete window.data();
+        form = Open(formCode);
+        form->ImportSwitch()->setToggled(true);
+        form->Dropdown1Entry->setText(u"NEXT DAY DELIVERY"_s);
+        form->LiveDataButton->click();
+        ASSERT_TRUE(WaitUntil([&] { return form->LivePage != nullptr; }));
+        QPointer<LiveDataPage> live = qobject_cast<LiveDataPage *>(form->LivePage.data());
+        ASSERT_TRUE(live);
+        ASSERT_TRUE(WaitUntil([&] { return Recorded(first) && Recorded(second); }, 90000));
+        ASSERT_TRUE(WaitUntil([&] { return live->AutomationIdle; }, 30000));
+    }
+    // Each form took only its own site's items.
+    EXPECT_FALSE(Recorded(u"400401"_s));
+}
+
+TEST_P(LiveDataSiteTest, SiteC_ImportsItsNewItemsWithTheWebApiRepairingTheDamagedWords)
+{
+    testing_peers::HttpPeer webApi;
+    webApi.Serve(u"/complete/BERG\uFFFDAN"_s, demo_replies::WebApiReply, 200, "application/json");
+    webApi.Serve(u"/complete/LA\uFFFDE"_s, demo_replies::WebApiReply, 200, "application/json");
+    peer.Serve(u"/site-payments"_s,
+               live_data_sites::SitePage("Site C", live_data_sites::SiteCScript), 200,
+               "text/html; charset=utf-8");
+    UseDeployment(Folder().path(),
+                  (u"[LiveData]\nAddressB = "_s + peer.Url(u"/site-payments"_s).toString()
+                   + u"\n[WebApi]\nBase = "_s + webApi.Url(u"/complete/"_s).toString() + u"\n"_s)
+                      .toUtf8());
+    form = Open(T::FormCodeA2);
+    form->ImportSwitch()->setToggled(true);
+    form->Dropdown1Entry->setText(u"NEXT DAY DELIVERY"_s);
+    form->LiveDataButton->click();
+    ASSERT_TRUE(WaitUntil([&] { return form->LivePage != nullptr; }));
+    QPointer<LiveDataPage> live = qobject_cast<LiveDataPage *>(form->LivePage.data());
+    ASSERT_TRUE(live);
+    ASSERT_TRUE(WaitUntil([&] { return Recorded(u"500101"_s) && Recorded(u"500102"_s); }, 90000));
+    ASSERT_TRUE(WaitUntil([&] { return live->AutomationIdle; }, 30000));
+    // The address without a comma keeps its item out.
+    EXPECT_FALSE(Recorded(u"500103"_s));
+    EXPECT_GE(webApi.Requests().size(), 4);
 }
 
 TEST_P(LiveDataSiteTest, LiveData_WithoutASiteForTheForm_SaysSo)
@@ -718,5 +1151,6 @@ TEST_P(LiveDataSiteTest, LocationWindow_BringsThePlaceAndTheMapLinkBackWhenItClo
 
 BACKOFFICE_ENGINE_TEST_SUITE(LiveDataPageTest);
 BACKOFFICE_ENGINE_TEST_SUITE(LiveDataSiteTest);
+BACKOFFICE_ENGINE_TEST_SUITE(LiveDataSiteCTest);
 
 } // namespace

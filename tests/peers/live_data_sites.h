@@ -5,8 +5,9 @@
 // The demo's live data sites, one small page each, all state in the page: a list of items, item
 // pages whose fields fit the demo's catalogues, a state the page can flip, and a button that
 // adds an item (the next run of a record form's live data page imports it). Site A offers its
-// scripts as `siteA`, site B as `siteB`; backdesk-service-peers serves them on the loopback
-// addresses of [LiveData] and Tools/WebAddress, with the three boards and the location page.
+// scripts as `siteA`, site B as `siteB`, site C as `siteC`, sites D and E as `siteD`, `siteE` and
+// `siteDE`; backdesk-service-peers serves them on the loopback addresses of [LiveData] and
+// Tools/WebAddress, with the three boards and the location page.
 namespace live_data_sites {
 
 // The parts every site page shares: the look, the state line and the list.
@@ -113,6 +114,77 @@ window.siteB = {
   open: (number) => { opened = items.find((item) => item.number === number) || null; render(); return ''; },
   value: (n) => (opened ? opened.values[n - 1] : '----'),
 };
+)";
+
+// Site C: payments. Its value scripts take the item's number; its addresses name the bay after
+// a comma, and some words come damaged (U+FFFD) between the site's fillers, which the demo's
+// web API repairs. One item's address has no comma: it is not imported.
+inline const QByteArray SiteCScript = R"(
+let next = 500105;
+const damaged = ['<<BERG\uFFFDAN>>', '<<LA\uFFFDE>>'];
+function addItem(number, address) {
+  const i = items.length;
+  const place = places[i % places.length];
+  items.push({ number: String(number), kind: 'payment', place,
+    values: ['[C] ' + regions[i % regions.length], 'Ref ' + number, 'Contact ' + (i + 1),
+             place, i % 3 ? 'TOWN' : 'RURAL', address || (damaged[i % 2] + ' ' + (10 + i) + ',BAY: ' + (i + 1)),
+             'Site C item ' + number, 'Mill Lane,' + damaged[(i + 1) % 2] + ',BAY: DOCK GATES',
+             months[i % 12], i % 2 ? 'Expr' : ''] });
+}
+addItem(100101);
+addItem(500101);
+addItem(500102);
+addItem(500103, 'Harbour Road 4');
+document.getElementById('add').onclick = () => { addItem(next++); render(); };
+const find = (number) => items.find((item) => item.number === number) || null;
+window.siteC = {
+  state: () => (ready ? '0' : '1'),
+  list: () => JSON.stringify(items.map((item) => item.number + '*')),
+  open: (number) => { opened = find(number); render(); return ''; },
+  value: (number, which) => {
+    const item = find(number);
+    return item ? item.values[Number(which.slice(1)) - 1] : '----';
+  },
+  done: () => { opened = null; render(); return ''; },
+};
+)";
+
+// Sites D and E: the orders, one site address for two modes of the record form. Site D (the
+// long orders' form) and site E (the short one) each list their own items; the state is one.
+// Some numbers come with the record prefix, and one place holds the name of its region.
+inline const QByteArray SiteDEScript = R"(
+let next = 400401;
+function addItem(number, kind) {
+  const i = items.length;
+  const region = regions[i % regions.length];
+  const place = i % 2 ? places[i % places.length] : region + ' ' + places[i % places.length];
+  const values = kind === 'D'
+    ? [place, 'Unit ' + (i + 1), kinds[i % kinds.length], 'Site D item ' + number, months[i % 12],
+       year, 'Gate ' + (i + 1), 'Door ' + (i + 2), 'Contact ' + (i + 1)]
+    : ['Order ' + number, place, 'Unit ' + (i + 1), kinds[i % kinds.length], 'Site E', 'item ' + number,
+       kinds[(i + 1) % kinds.length], months[i % 12], year, 'Gate ' + (i + 1), 'Door ' + (i + 2),
+       kinds[(i + 2) % kinds.length], 'Mill Lane', '12 High Street', 'Contact ' + (i + 1)];
+  items.push({ number: String(number), kind, place, values });
+}
+addItem(100101, 'E');
+addItem(400201, 'D');
+addItem(400202, 'D');
+addItem(400301, 'E');
+addItem(400302, 'E');
+document.getElementById('add').onclick = () => {
+  addItem(next++, items.length % 2 ? 'D' : 'E');
+  render();
+};
+const listOf = (kind) => JSON.stringify(items.filter((item) => item.kind === kind)
+  .map((item, i) => (i % 2 ? 'NR' : '') + item.number + '*'));
+const open = (number) => {
+  opened = items.find((item) => item.number === number) || null; render(); return '';
+};
+const close = () => { opened = null; render(); return ''; };
+const value = (n) => (opened ? opened.values[n - 1] : '----');
+window.siteDE = { state: () => (ready ? '0' : '1') };
+window.siteD = { list: () => listOf('D'), open, value, close };
+window.siteE = { list: () => listOf('E'), open, value, close };
 )";
 
 inline QByteArray SitePage(const QByteArray &title, const QByteArray &script)

@@ -185,8 +185,10 @@ int main(int argc, char *argv[])
              sites::SitePage("Site A: deliveries", sites::SiteAScript));
         site(QStringLiteral("LiveData/AddressC"),
              sites::SitePage("Site B: trade payments", sites::SiteBScript));
-        site(QStringLiteral("LiveData/AddressA"), sites::PlainPage("Orders site"));
-        site(QStringLiteral("LiveData/AddressB"), sites::PlainPage("Payments site"));
+        site(QStringLiteral("LiveData/AddressA"),
+             sites::SitePage("Sites D and E: orders", sites::SiteDEScript));
+        site(QStringLiteral("LiveData/AddressB"),
+             sites::SitePage("Site C: payments", sites::SiteCScript));
         site(QStringLiteral("LiveData/LocationDefaultAddress"), sites::LocationPage);
         site(QStringLiteral("LiveData/LocationSearchPrefix"), sites::LocationPage);
         const QUrl boards(deployment.Text(QStringLiteral("LiveData/BoardAddress")));
