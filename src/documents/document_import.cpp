@@ -13,7 +13,6 @@
 #include <QFileInfo>
 
 #include <pugixml.hpp>
-
 #include <string>
 
 namespace DocumentImport {

@@ -61,8 +61,8 @@ QCoro::Task<> DocumentIssueView::ImportRowsAsync()
         co_return;
     }
     if (variant == Variant::A) {
-        const QStringList paths = co_await platform::FilePicker::PickMultipleAsync(
-            ImportDocumentsTitle, {}, this);
+        const QStringList paths =
+            co_await platform::FilePicker::PickMultipleAsync(ImportDocumentsTitle, {}, this);
         if (!self || paths.isEmpty()) {
             co_return;
         }
@@ -106,7 +106,7 @@ QCoro::Task<> DocumentIssueView::ImportXmlDocuments(QStringList paths)
 
 QCoro::Task<> DocumentIssueView::ImportOneFile(QString path)
 {
-    co_await Tell(ImportFailedTitle,
-                  ImportFailedMessage.arg(
-                      ImportOneFileLaterMessage.arg(QDir::toNativeSeparators(path))));
+    co_await Tell(
+        ImportFailedTitle,
+        ImportFailedMessage.arg(ImportOneFileLaterMessage.arg(QDir::toNativeSeparators(path))));
 }

@@ -65,7 +65,7 @@ QByteArray Stamped(const QString &number, const QList<ImportRow> &items, const Q
     const QString end = u"</bd:Document>"_s;
     text.insert(text.lastIndexOf(end),
                 u"<bd:%1><bd:%2 %3=\"%4\"/></bd:%1>"_s.arg(F::StampElement, F::StampEntryElement,
-                                                             F::DocumentIdName, id));
+                                                           F::DocumentIdName, id));
     return u"<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"_s.toUtf8() + text.toUtf8();
 }
 
@@ -88,11 +88,11 @@ protected:
 
 TEST_F(DocumentImportTest, StampedDocuments_GiveOneRowEachBehindTheHeader_AndIssueAsVariantA)
 {
-    const QString plain = Write(u"plain.xml"_s, Stamped(u"1001"_s, { Item(u"100.00"_s) }, u"D-1"_s));
-    const QString deducted =
-        Write(u"deducted.xml"_s,
-              Stamped(u"1002"_s, { Item(u"10.05"_s), Item(u"40"_s, u"E48 - Service unit"_s) },
-                      u"D-2"_s));
+    const QString plain =
+        Write(u"plain.xml"_s, Stamped(u"1001"_s, { Item(u"100.00"_s) }, u"D-1"_s));
+    const QString deducted = Write(
+        u"deducted.xml"_s,
+        Stamped(u"1002"_s, { Item(u"10.05"_s), Item(u"40"_s, u"E48 - Service unit"_s) }, u"D-2"_s));
     const QList<ImportedDocumentRow> rows = ReadStampedDocuments({ plain, deducted }, Context());
     ASSERT_EQ(rows.size(), 3);
     EXPECT_EQ(rows.at(0), DocumentRows::ImportedDocumentHeader());
@@ -144,9 +144,13 @@ TEST_F(DocumentImportTest, LevySummary_EitherOrderAndEitherGroupAlone)
           "<bd:DeductedLevy levy=\"W\"/></bd:DeductedLevies><bd:AddedLevies><bd:AddedLevy "
           "levy=\"C\"/></bd:AddedLevies></bd:Levies>",
           u"C"_s, u"2.00"_s, u"W"_s, u"1.00"_s },
-        { "added alone", "<bd:Levies chargedTotal=\"2.00\"><bd:AddedLevies><bd:AddedLevy "
-                         "levy=\"C\"/></bd:AddedLevies></bd:Levies>",
-          u"C"_s, u"2.00"_s, {}, {} },
+        { "added alone",
+          "<bd:Levies chargedTotal=\"2.00\"><bd:AddedLevies><bd:AddedLevy "
+          "levy=\"C\"/></bd:AddedLevies></bd:Levies>",
+          u"C"_s,
+          u"2.00"_s,
+          {},
+          {} },
         { "no summary", "", {}, {}, {}, {} },
     };
     for (const Case &c : cases) {
@@ -172,8 +176,7 @@ TEST_F(DocumentImportTest, BadDocuments_AreRefusedWithTheFileAndWhy)
     // The summary's added group emptied (the summary is the last of the groups written).
     const qsizetype groupAt = good.lastIndexOf("<bd:AddedLevies>");
     const qsizetype groupEnd = good.indexOf("</bd:AddedLevies>", groupAt) + 17;
-    const QByteArray emptyGroup =
-        good.left(groupAt) + "<bd:AddedLevies/>" + good.mid(groupEnd);
+    const QByteArray emptyGroup = good.left(groupAt) + "<bd:AddedLevies/>" + good.mid(groupEnd);
     struct Case
     {
         const char *name;

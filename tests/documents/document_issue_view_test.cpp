@@ -24,6 +24,7 @@
 #include "support/files.h"
 #include "support/home_controls.h"
 #include "support/platform_dialogs.h"
+#include "support/screenshot.h"
 #include "support/session_fixture.h"
 #include "support/tab_order.h"
 #include "support/wait.h"
@@ -412,6 +413,7 @@ TEST_P(DocumentIssueViewTest, Import_ReadsStampedDocumentsForTheTaxType_AndAFail
     EXPECT_EQ(second.DeductedTotal, u"10.00"_s);
     EXPECT_EQ(view->rowsView->model()->index(3, 0).data().toString(), u"DOC-2-000003"_s);
     EXPECT_FALSE(view->importIndicator->isVisible());
+    TakeScreenshot(view->window(), u"document_import_xml_"_s + QString::fromStdString(GetParam()));
 
     // A broken file among good ones: the alert names it, the shown documents stay.
     const QList<ImportedDocumentRow> before = view->ImportedDocuments;
