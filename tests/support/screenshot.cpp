@@ -17,8 +17,8 @@ void TakeScreenshot(QWidget *window, const QString &name)
     window->repaint();
     QGuiApplication::sync();
     if (QGuiApplication::platformName() == QStringLiteral("xcb")) {
-        QProcess::execute(QStringLiteral("import"), { QStringLiteral("-window"),
-                                                      QStringLiteral("root"), file });
+        QProcess::execute(QStringLiteral("import"),
+                          { QStringLiteral("-window"), QStringLiteral("root"), file });
     } else {
         window->grab().save(file);
     }
