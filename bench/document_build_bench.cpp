@@ -1,5 +1,6 @@
 // Building and issuing electronic documents. Goals:
 // - building a variant B document of 500 rows (its text, totals and levies): under 20 ms;
+// - reading 100 stamped documents of five rows each into imported documents: under 100 ms;
 // - issuing it end to end on loopback: the reservation, the build, the three SOAP calls (the
 //   tests' SOAP services peer on a thread of its own, over HTTPS with a certificate made for the
 //   run), the outcome and 500 row requests on the embedded back office, and the two files: under
@@ -9,6 +10,7 @@
 #include "brenlow/back_office_connections.h"
 #include "brenlow/back_office_installer.h"
 #include "brenlow/back_office_settings.h"
+#include "documents/document_import.h"
 #include "documents/document_issue.h"
 #include "documents/document_xml.h"
 #include "documents/documents_texts.h"
@@ -88,6 +90,33 @@ void BM_BuildFiveHundredRowsB(benchmark::State &state)
     }
 }
 BENCHMARK(BM_BuildFiveHundredRowsB)->Unit(benchmark::kMillisecond);
+
+void BM_ReadHundredStampedDocuments(benchmark::State &state)
+{
+    QTemporaryDir folder;
+    const DocumentXml::DocumentValues values = Values();
+    const QList<ImportRow> rows = Rows().mid(0, 6);
+    QStringList paths;
+    for (int number = 1; number <= 100; ++number) {
+        QString text = DocumentXml::BuildDocumentB(values, QString::number(number), rows,
+                                                   Positions(rows.size()))
+                           .Text;
+        text.insert(
+            text.lastIndexOf(QStringLiteral("</bd:Document>")),
+            QStringLiteral("<bd:Stamp><bd:Stamped documentId=\"DOC-%1\"/></bd:Stamp>").arg(number));
+        paths.append(folder.filePath(QStringLiteral("stamped-%1.xml").arg(number)));
+        QFile file(paths.last());
+        file.open(QIODevice::WriteOnly);
+        file.write(text.toUtf8());
+    }
+    const DocumentImport::DocumentContext context { QStringLiteral("H87"), values.AddedRate,
+                                                    values.DeductedRate };
+    for (auto _ : state) {
+        const auto documents = DocumentImport::ReadStampedDocuments(paths, context);
+        benchmark::DoNotOptimize(documents.size());
+    }
+}
+BENCHMARK(BM_ReadHundredStampedDocuments)->Unit(benchmark::kMillisecond);
 
 constexpr const char *User = "bench";
 constexpr const char *Password = "bench password";

@@ -83,6 +83,10 @@ inline const QString AddedGroupElement = QStringLiteral("AddedLevies");
 inline const QString AddedLevyElement = QStringLiteral("AddedLevy");
 inline const QString DeductedGroupElement = QStringLiteral("DeductedLevies");
 inline const QString DeductedLevyElement = QStringLiteral("DeductedLevy");
+/// The document service's stamp, which it appends to a document it accepted as the root's last
+/// child; the stamp's first child carries the document id.
+inline const QString StampElement = QStringLiteral("Stamp");
+inline const QString StampEntryElement = QStringLiteral("Stamped");
 
 // Elements of the extension namespace (variant A).
 inline const QString BodyElement = QStringLiteral("Body");

@@ -64,6 +64,8 @@ DocumentIssueView::DocumentIssueView(QWidget *parent)
 
     connect(choice06Picker, &platform::Picker::SelectedIndexChanged, this,
             [this](int index) { OnLinkedChoiceChanged(index); });
+    connect(importButton, &QPushButton::clicked, this,
+            [this] { platform::Fire(this, &DocumentIssueView::ImportRowsAsync); });
     connect(pickFileButton, &QPushButton::clicked, this,
             [this] { platform::Fire(this, &DocumentIssueView::OnPickFileClicked); });
     connect(singleFormSwitch, &platform::Switch::Toggled, this, [this] { UpdateFormModeLabel(); });

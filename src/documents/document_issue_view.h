@@ -67,6 +67,14 @@ public:
     /// Replaces the imported documents (header row first) and shows them in the rows table.
     void ShowImportedDocuments(QList<ImportedDocumentRow> rows);
 
+    /// The import that importButton starts: stamped XML documents for variant A, one
+    /// spreadsheet or HTML file for variant B. The rows are read into a new list that replaces
+    /// the shown one only when every picked file was read; a failure is said in an alert.
+    QCoro::Task<> ImportRowsAsync();
+    /// The same import of the files already chosen, as the pickers give them.
+    QCoro::Task<> ImportXmlDocuments(QStringList paths);
+    QCoro::Task<> ImportOneFile(QString path);
+
     /// The content of the file attached with pickFileButton; empty until one is attached.
     QByteArray PickedFileContent;
     /// Attaches the file at `path`, read whole when it holds at most the deployment's

@@ -89,13 +89,6 @@ QPushButton *NewButton(QObject *context, const QString &text, QStyle::StandardPi
     return button;
 }
 
-// A button of a part that is still to come: present, disabled, and saying so.
-void Later(QPushButton *button, const QString &tip)
-{
-    button->setEnabled(false);
-    button->setToolTip(tip);
-}
-
 } // namespace
 
 void DocumentIssueView::BuildLayout()
@@ -274,7 +267,6 @@ QWidget *DocumentIssueView::BuildRowsStep()
     auto *flow = new platform::FlowLayout(top, 10, 10);
     flow->setContentsMargins(0, 0, 0, 0);
     BACKDESK_NAMED(importButton) = NewButton(this, ImportText, QStyle::SP_DialogOpenButton);
-    Later(importButton, ImportLaterTip);
     flow->addWidget(importButton);
     BACKDESK_NAMED(pickFileButton) = NewButton(this, PickFileText, QStyle::SP_FileIcon);
     flow->addWidget(pickFileButton);

@@ -99,8 +99,37 @@ inline const QString Choice03Caption = QStringLiteral("File kind");
 
 // The rows step.
 inline const QString ImportText = QStringLiteral("Import rows");
-inline const QString ImportLaterTip =
-    QStringLiteral("Importing rows from XML, HTML and spreadsheet files comes in a later version.");
+inline const QString ImportDocumentsTitle = QStringLiteral("Stamped XML documents to import");
+inline const QString ImportFileTitle = QStringLiteral("Spreadsheet or HTML file to import");
+inline const QString ImportFailedTitle = QStringLiteral("Import");
+inline const QString ImportNoUnitMessage = QStringLiteral(
+    "Choose the unit on the detail step before importing: every imported document takes it.");
+inline const QString ImportNoTypeMessage = QStringLiteral(
+    "Choose the document type on the detail step before importing: it decides what is imported.");
+inline const QString ImportFailedMessage =
+    QStringLiteral("Nothing was imported; the rows shown stay as they were.\n\n%1");
+inline const QString ImportOneFileLaterMessage = QStringLiteral(
+    "The file %1 was not imported: this version imports stamped XML documents only (for the "
+    "tax document type); spreadsheets and HTML tables come in a later version.");
+
+// What the import says of a file it could not read.
+inline const QString ImportXmlTooLargeMessage =
+    QStringLiteral("The file %1 holds %2 bytes; an XML document of at most %3 bytes is read.");
+inline const QString ImportNotXmlMessage =
+    QStringLiteral("The file %1 is not an XML document (%2 at byte %3).");
+inline const QString ImportWrongRootMessage = QStringLiteral(
+    "The file %1 is not an electronic document: its root is %2 in the namespace \"%3\".");
+inline const QString ImportNotStampedMessage = QStringLiteral(
+    "The document %1 carries no stamp of the document service with a document id: only "
+    "documents the service accepted are imported.");
+inline const QString ImportLevySummaryMessage =
+    QStringLiteral("The levy summary of the document %1 lacks the levy of its %2 group.");
+inline const QString ImportRateMissingMessage =
+    QStringLiteral("The home table holds no %1, which the documents of the file %2 need.");
+inline const QString ImportRateNotANumberMessage =
+    QStringLiteral("The home table's %1 \"%2\" is not a number.");
+inline const QString ImportAddedWords = QStringLiteral("added");
+inline const QString ImportDeductedWords = QStringLiteral("deducted");
 inline const QString RowsHintText = QStringLiteral(
     "The rows of the document show here once they are imported. A tap on a quantity, a number, "
     "an item text or a unit changes it.");

@@ -22,6 +22,7 @@
 #include "soap_clients/soap_fixture.h"
 #include "support/files.h"
 #include "support/platform_dialogs.h"
+#include "support/screenshot.h"
 #include "support/session_fixture.h"
 #include "support/wait.h"
 
@@ -581,25 +582,6 @@ TEST_P(DocumentIssueTest, FiveHundredRows_AreIssuedInOneDocumentWithARequestEach
     EXPECT_EQ(Press(view, view->issueButton).toStdString(), std::string());
     EXPECT_EQ(brenlow::Run(u"test_issued_rows"_s).RowCount(), 500);
     EXPECT_EQ(brenlow::Run(u"test_issued"_s).Text(0, u"amount"_s), u"625.00"_s);
-}
-
-// With BACKDESK_SCREENSHOT_DIR set, a picture of the actions step (with an alert that shows): the
-// whole display with ImageMagick's `import -window root` on an X display (xvfb-run's), else the
-// window as it draws itself.
-void TakeScreenshot(QWidget *window, const QString &name)
-{
-    const QString folder = qEnvironmentVariable("BACKDESK_SCREENSHOT_DIR");
-    if (folder.isEmpty()) {
-        return;
-    }
-    const QString file = QDir(folder).filePath(name + u".png"_s);
-    window->repaint();
-    QGuiApplication::sync();
-    if (QGuiApplication::platformName() == u"xcb"_s) {
-        QProcess::execute(u"import"_s, { u"-window"_s, u"root"_s, file });
-    } else {
-        window->grab().save(file);
-    }
 }
 
 TEST_P(DocumentIssueTest, Screenshots_TheActionsStepAfterAnIssueAndAfterAFailure)

@@ -1,14 +1,17 @@
 // The document issue view on the demo back office: its first load, the record load with its
 // parties, pickers and defaults, the linked document type, the steps and their gate, the two
 // dates, the attached file, and the rows table with its cell actions.
+#include "brenlow/back_office_call.h"
 #include "documents/document_dates.h"
 #include "documents/document_issue_view.h"
 #include "documents/documents_screens.h"
 #include "documents/documents_texts.h"
 #include "home/home_page.h"
 #include "home/home_screens.h"
+#include "home/home_texts.h"
 #include "home/screen_names.h"
 #include "home/screen_registry.h"
+#include "platform/activity_indicator.h"
 #include "platform/clock.h"
 #include "platform/editor.h"
 #include "platform/entry.h"
@@ -17,9 +20,11 @@
 #include "platform/popup_host_page.h"
 #include "platform/switch.h"
 #include "session/document_choice_lists.h"
+#include "session/user_context.h"
 #include "support/files.h"
 #include "support/home_controls.h"
 #include "support/platform_dialogs.h"
+#include "support/screenshot.h"
 #include "support/session_fixture.h"
 #include "support/tab_order.h"
 #include "support/wait.h"
@@ -367,13 +372,74 @@ TEST_P(DocumentIssueViewTest, Steps_GoForwardAndTheGateAsksForTheFileOfATaxDocum
     QTest::mouseClick(view->actionsStepButton, Qt::LeftButton);
     EXPECT_TRUE(WaitUntil([&] { return view->actionsGrid->isVisible(); }));
     EXPECT_FALSE(view->rowsGrid->isVisible());
-    // The import comes later: it is there, disabled, and says so; the actions are there to use.
-    EXPECT_FALSE(view->importButton->isEnabled());
-    EXPECT_TRUE(view->importButton->toolTip().contains(u"later version"_s));
+    // The import and the actions are there to use.
+    EXPECT_TRUE(view->importButton->isEnabled());
     for (QPushButton *action :
          { view->issueButton, view->issueAgainButton, view->requestFileButton }) {
         EXPECT_TRUE(action->isEnabled()) << action->objectName().toStdString();
     }
+}
+
+TEST_P(DocumentIssueViewTest, Import_ReadsStampedDocumentsForTheTaxType_AndAFailureChangesNothing)
+{
+    UserContext::Instance().HomeTable = brenlow::Run(HomeTexts::HomeTableOperation);
+    DocumentIssueView *view = Show();
+    Load(view, u"A"_s);
+    view->detailStepButton->click();
+    SelectLine(view->choice06Picker, DocumentChoiceLists::VariantALine);
+    view->rowsStepButton->click();
+    const QDir samples(QStringLiteral(BACKDESK_SOURCE_DIR "/deploy/samples"));
+    const QStringList stamped { samples.filePath(u"stamped-1001.xml"_s),
+                                samples.filePath(u"stamped-1002.xml"_s),
+                                samples.filePath(u"stamped-1003.xml"_s) };
+
+    // The sample documents, picked together, give one row each behind the header.
+    ASSERT_TRUE(view->importButton->isEnabled());
+    QTest::mouseClick(view->importButton, Qt::LeftButton);
+    QFileDialog *picker = WaitForFilePicker();
+    ASSERT_NE(picker, nullptr);
+    AcceptFilePicker(picker, stamped);
+    ASSERT_TRUE(WaitUntil([&] { return view->ImportedDocuments.size() == 4; }));
+    EXPECT_EQ(view->RowsModel()->Shown(), ImportRowsModel::Kind::ImportedDocuments);
+    EXPECT_EQ(view->ImportedDocuments.at(0), DocumentRows::ImportedDocumentHeader());
+    const ImportedDocumentRow &second = view->ImportedDocuments.at(2);
+    EXPECT_EQ(second.DocumentId, u"DOC-1-000002"_s);
+    EXPECT_EQ(second.Number, u"1002"_s);
+    EXPECT_EQ(second.AppliedAmount, u"400.00"_s);
+    // The unit chosen now, and the home table's rates in the rate format.
+    EXPECT_EQ(second.Choice04Code, u"HUR"_s);
+    EXPECT_EQ(second.AddedRate, u"0.180000"_s);
+    EXPECT_EQ(second.DeductedRate, u"0.025000"_s);
+    EXPECT_EQ(second.DeductedTotal, u"10.00"_s);
+    EXPECT_EQ(view->rowsView->model()->index(3, 0).data().toString(), u"DOC-2-000003"_s);
+    EXPECT_FALSE(view->importIndicator->isVisible());
+    TakeScreenshot(view->window(), u"document_import_xml_"_s + QString::fromStdString(GetParam()));
+
+    // A broken file among good ones: the alert names it, the shown documents stay.
+    const QList<ImportedDocumentRow> before = view->ImportedDocuments;
+    const QString broken = Folder().filePath(u"broken.xml"_s);
+    ASSERT_TRUE(WriteFile(broken, "<bd:Document xmlns:bd=\"urn:backdesk:document:4\">"));
+    const auto failed = view->ImportXmlDocuments({ stamped.at(0), broken });
+    const QString message = AnswerAlert();
+    EXPECT_TRUE(message.contains(QDir::toNativeSeparators(broken))) << message.toStdString();
+    EXPECT_EQ(view->ImportedDocuments, before);
+    EXPECT_FALSE(view->importIndicator->isVisible());
+
+    // Without a unit nothing is read.
+    view->choice04Picker->SetSelectedIndex(-1);
+    const auto noUnit = view->ImportXmlDocuments(stamped);
+    EXPECT_EQ(AnswerAlert(), T::ImportNoUnitMessage);
+    EXPECT_EQ(view->ImportedDocuments, before);
+
+    // Another type imports one file, which this version refuses with a message; nothing changes.
+    SelectLine(view->choice06Picker, u"04 - Credit note"_s);
+    QTest::mouseClick(view->importButton, Qt::LeftButton);
+    picker = WaitForFilePicker();
+    ASSERT_NE(picker, nullptr);
+    AcceptFilePicker(picker, { stamped.at(0) });
+    EXPECT_TRUE(AnswerAlert().contains(u"was not imported"_s));
+    EXPECT_EQ(view->ImportedDocuments, before);
+    EXPECT_EQ(view->RowsModel()->Shown(), ImportRowsModel::Kind::ImportedDocuments);
 }
 
 TEST_P(DocumentIssueViewTest, TheGateOfAPlainDocument_OpensWithoutAFile)
@@ -810,8 +876,8 @@ TEST_P(DocumentIssueViewTest, Tab_WalksEachStepInVisualOrder)
     const TabOrder rows = TabOrderOf(view);
     EXPECT_EQ(WidgetNames(rows.chain), WidgetNames(rows.visual));
     EXPECT_EQ(WidgetNames(rows.chain),
-              (QStringList { u"pickFileButton"_s, u"singleFormSwitch"_s, u"actionsStepButton"_s,
-                             u"rowsView"_s }));
+              (QStringList { u"importButton"_s, u"pickFileButton"_s, u"singleFormSwitch"_s,
+                             u"actionsStepButton"_s, u"rowsView"_s }));
 }
 
 TEST_P(DocumentIssueViewTest, TheDemoUsersMenu_OpensTheViewWithTheFocusInTheRecordPicker)

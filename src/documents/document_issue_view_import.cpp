@@ -1,0 +1,112 @@
+// The import of the document issue view: the files the user picks become the rows of the rows
+// table. Which files are read follows the document's variant, so the table always shows what
+// the issue buttons will issue: variant A issues the imported documents, variant B the rows.
+
+#include "document_import.h"
+#include "document_issue_view.h"
+#include "documents_texts.h"
+
+#include "platform/activity_indicator.h"
+#include "platform/file_picker.h"
+#include "platform/page.h"
+#include "platform/picker.h"
+#include "session/user_context.h"
+
+#include <QDir>
+
+using namespace DocumentsTexts;
+
+namespace {
+
+std::optional<QString> HomeRate(const QString &column)
+{
+    const brenlow::ResultTable &home = UserContext::Instance().HomeTable;
+    if (home.RowCount() == 0 || home.ColumnIndex(column) < 0) {
+        return std::nullopt;
+    }
+    return home.Text(0, column);
+}
+
+// Runs while the import reads; the indicator stops however the import ends.
+class Running
+{
+public:
+    explicit Running(platform::ActivityIndicator *indicator)
+        : indicator(indicator)
+    {
+        indicator->show();
+        indicator->SetRunning(true);
+    }
+    ~Running()
+    {
+        if (indicator) {
+            indicator->SetRunning(false);
+            indicator->hide();
+        }
+    }
+    Q_DISABLE_COPY_MOVE(Running)
+
+private:
+    QPointer<platform::ActivityIndicator> indicator;
+};
+
+} // namespace
+
+QCoro::Task<> DocumentIssueView::ImportRowsAsync()
+{
+    QPointer self(this);
+    const Variant variant = DocumentVariant();
+    if (variant == Variant::Undecided) {
+        co_await Tell(ImportFailedTitle, ImportNoTypeMessage);
+        co_return;
+    }
+    if (variant == Variant::A) {
+        const QStringList paths =
+            co_await platform::FilePicker::PickMultipleAsync(ImportDocumentsTitle, {}, this);
+        if (!self || paths.isEmpty()) {
+            co_return;
+        }
+        co_await ImportXmlDocuments(paths);
+        co_return;
+    }
+    const std::optional<QString> path =
+        co_await platform::FilePicker::PickAsync(ImportFileTitle, {}, this);
+    if (!self || !path) {
+        co_return;
+    }
+    co_await ImportOneFile(*path);
+}
+
+QCoro::Task<> DocumentIssueView::ImportXmlDocuments(QStringList paths)
+{
+    // Every document takes the unit's code as it is now; without one nothing can be imported.
+    const auto unit = choice04Picker->SelectedAs<CatalogOptionItem>();
+    if (!unit) {
+        co_await Tell(ImportFailedTitle, ImportNoUnitMessage);
+        co_return;
+    }
+    DocumentImport::DocumentContext context;
+    context.Choice04Code = unit->Code;
+    context.AddedRate = HomeRate(AddedRateColumn);
+    context.DeductedRate = HomeRate(DeductedRateColumn);
+
+    QString failure;
+    {
+        Running running(importIndicator);
+        try {
+            ShowImportedDocuments(DocumentImport::ReadStampedDocuments(paths, context));
+        } catch (const DocumentImport::ImportError &error) {
+            failure = error.Message();
+        }
+    }
+    if (!failure.isEmpty()) {
+        co_await Tell(ImportFailedTitle, ImportFailedMessage.arg(failure));
+    }
+}
+
+QCoro::Task<> DocumentIssueView::ImportOneFile(QString path)
+{
+    co_await Tell(
+        ImportFailedTitle,
+        ImportFailedMessage.arg(ImportOneFileLaterMessage.arg(QDir::toNativeSeparators(path))));
+}
