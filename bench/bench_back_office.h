@@ -4,6 +4,7 @@
 // as long as the program, then filled by the benchmark's own statements.
 
 #include "backoffice_resources.h"
+
 #include "brenlow/back_office_installer.h"
 #include "brenlow/back_office_url.h"
 #include "brenlow/detail/connection.h"
@@ -23,8 +24,8 @@ inline QString MakeBenchBackOffice(const QString &fill)
         InitBackOfficeResources();
         folder = std::make_unique<QTemporaryDir>();
     }
-    const QString address =
-        QStringLiteral("sqlite://") + folder->filePath(QStringLiteral("bench-%1.sqlite").arg(++made));
+    const QString address = QStringLiteral("sqlite://")
+        + folder->filePath(QStringLiteral("bench-%1.sqlite").arg(++made));
     brenlow::BackOfficeInstaller().Install(address, false, QDate(2026, 3, 9));
     brenlow::detail::Connection connection(brenlow::BackOfficeUrl::Parse(address));
     connection.RunScript(fill, QStringLiteral("bench data"));
