@@ -1,8 +1,12 @@
 // The dynamic list with 100,000 records: from the two results (records and flags) to the list
 // painted, with the flags joined by identifier, the records sorted and the boxes ticked.
-// Goal: below 200 ms.
+// Goal: below 200 ms. And the flag run on an embedded back office holding 100,000 records: the
+// identifiers sent, the flags found and read, and joined to the records. Goal: below 200 ms.
+#include "bench_back_office.h"
 #include "scroll_step.h"
 
+#include "brenlow/back_office_connections.h"
+#include "brenlow/back_office_request.h"
 #include "brenlow/result_table.h"
 #include "lookups/dynamic_list_view.h"
 #include "lookups/lookups_texts.h"
@@ -86,6 +90,49 @@ void BM_JoinAndSort(benchmark::State &state)
     }
 }
 BENCHMARK(BM_JoinAndSort)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+// An embedded back office whose dynamic list holds RowCount records of today, flagged as Flags()
+// flags them; made once for the run.
+QString FlagBackOffice()
+{
+    static const QString url = MakeBenchBackOffice(uR"(
+        INSERT INTO bo_dynamic_item (item_id, subject, reference, amount, created_at)
+        WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < %1 - 1)
+        SELECT 'B-' || substr('000000' || CAST(i AS TEXT), -6), 'Subject', 'REF', 1,
+               '2026-03-09 09:00:00' FROM n;
+        INSERT INTO bo_dynamic_flag (item_id, position, flag_text)
+        SELECT item_id, 1, 'Y' FROM bo_dynamic_item
+        WHERE CAST(substr(item_id, 3) AS INTEGER) % 3 <> 2;
+        INSERT INTO bo_dynamic_flag (item_id, position, flag_text)
+        SELECT item_id, 2, 'N' FROM bo_dynamic_item
+        WHERE CAST(substr(item_id, 3) AS INTEGER) % 5 = 0)"_s.arg(RowCount));
+    return url;
+}
+
+// The flag run as the list makes it once its records are in: their identifiers sent, the flags
+// read on the secondary connection (here the same back office) and joined to the records.
+void BM_FlagRunAndJoin(benchmark::State &state)
+{
+    brenlow::BackOfficeConnections::Configure(FlagBackOffice());
+    const brenlow::ResultTable records = Records();
+    qsizetype flagRows = 0;
+    for (auto _ : state) {
+        brenlow::BackOfficeRequest request;
+        request.OperationName = LookupsTexts::DynamicListOperation;
+        request.Parameters.Add(LookupsTexts::DynamicListIdListParam,
+                               DynamicListView::IdListText(records));
+        const brenlow::ResultTable flags = request.ExecuteSecondary();
+        flagRows = flags.RowCount();
+        benchmark::DoNotOptimize(DynamicListView::JoinAndSort(records, flags));
+    }
+    // Two records in three have a first flag and one in five a second.
+    if (flagRows < RowCount * 2 / 3) {
+        state.SkipWithError("the flag run missed flags");
+    }
+    state.counters["flags"] = double(flagRows);
+    brenlow::BackOfficeConnections::Reset();
+}
+BENCHMARK(BM_FlagRunAndJoin)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 // Scrolling the shown 100,000 records a page at a time. Goal: a frame below 16 ms.
 void BM_ScrollOnePage(benchmark::State &state)

@@ -1,9 +1,14 @@
 // The workspace page: 100,000 records from the result to the painted main list (colours and
 // blinking rules decided, the side list filled, the column widths applied), and one blinking
-// pass over 10,000 records shown in the list. Goals: below 200 ms and below 10 ms.
+// pass over 10,000 records shown in the list. Goals: below 200 ms and below 10 ms. And a reload
+// from an embedded back office holding 100,000 of the user's records and 100,000 appointments:
+// the bounded record list and the day's side list asked for and shown. Goal: below 200 ms.
 
+#include "bench_back_office.h"
 #include "scroll_step.h"
 
+#include "brenlow/back_office_connections.h"
+#include "brenlow/back_office_request.h"
 #include "brenlow/result_table.h"
 #include "lookups/lookups_texts.h"
 #include "lookups/workspace_list_model.h"
@@ -87,6 +92,61 @@ void BM_BlinkPass(benchmark::State &state)
     state.SetLabel(std::to_string(state.range(0)) + " records");
 }
 BENCHMARK(BM_BlinkPass)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+// The user's 100,000 records, each with a history entry of theirs, and 100,000 appointments of
+// theirs over 100 days, a thousand on each.
+QString FullBackOffice()
+{
+    static const QString url = MakeBenchBackOffice(uR"(
+        INSERT INTO bo_record (record_id, form_code, record_key, created_at, customer_name,
+                               place_name, subject_text)
+        WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 100000)
+        SELECT 900000 + i, 'A', CAST(500000 + i AS TEXT),
+               datetime('2025-11-29 08:00:00', '+' || (i / 1000) || ' days',
+                        '+' || (i % 1000) || ' minutes'),
+               'CUSTOMER', 'PLACE', 'SUBJECT' FROM n;
+        INSERT INTO bo_record_history (record_id, changed_at, user_code, status)
+        SELECT record_id, created_at, 'U-BENCH', 'New' FROM bo_record WHERE record_id > 900000;
+        INSERT INTO bo_workspace_side (user_code, desk, due_at, subject)
+        WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 100000)
+        SELECT 'U-BENCH', 'D1', datetime('2026-01-01 08:00:00', '+' || (i / 1000) || ' days',
+                                         '+' || (i % 600) || ' minutes'), 'Appointment' FROM n)"_s);
+    return url;
+}
+
+// A reload as the page makes it: the record list at the deployment's default bound and the side
+// list of the demo's day, then both shown.
+void BM_ReloadFromBackOffice(benchmark::State &state)
+{
+    brenlow::BackOfficeConnections::Configure(FullBackOffice());
+    WorkspacePage page;
+    page.resize(1200, 800);
+    qsizetype records = 0;
+    qsizetype appointments = 0;
+    for (auto _ : state) {
+        brenlow::BackOfficeRequest main;
+        main.OperationName = T::UserRecordListOperation;
+        main.Parameters.Add(T::UserRecordListUserParam, u"U-BENCH"_s)
+            .Add(T::UserRecordListLimitParam, qint32(1000));
+        brenlow::ResultTable mainTable = main.Execute();
+        brenlow::BackOfficeRequest side;
+        side.OperationName = T::WorkspaceSideListOperation;
+        side.Parameters.Add(T::UserRecordListUserParam, u"U-BENCH"_s)
+            .Add(T::WorkspaceSideDayParam, u"2026-03-09"_s);
+        const brenlow::ResultTable sideTable = side.Execute();
+        records = mainTable.RowCount();
+        appointments = sideTable.RowCount();
+        page.FillLists(std::move(mainTable), sideTable);
+        benchmark::DoNotOptimize(page.grab());
+    }
+    if (records != 1000 || appointments != 1000) {
+        state.SkipWithError("the lists are not the bounded record list and one day's side list");
+    }
+    state.counters["records"] = double(records);
+    state.counters["appointments"] = double(appointments);
+    brenlow::BackOfficeConnections::Reset();
+}
+BENCHMARK(BM_ReloadFromBackOffice)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 // Scrolling the main list of 100,000 records a page at a time, a blinking pass between frames
 // as the page does. Goal: a frame below 16 ms.

@@ -366,6 +366,9 @@ CREATE TABLE IF NOT EXISTS bo_record (
     remarks TEXT NOT NULL DEFAULT ''
 );
 CREATE INDEX IF NOT EXISTS bo_record_key ON bo_record (form_code, record_key);
+-- The user's record list, newest first and bounded: read in this order, it stops at its bound
+-- rather than sort every record.
+CREATE INDEX IF NOT EXISTS bo_record_newest ON bo_record (created_at DESC, record_key, form_code);
 
 -- Texts that lookup screens hand to a record form and that the form sends once the record is
 -- loaded, kept as they came with who sent them for which record.

@@ -24,16 +24,13 @@ WHERE d.created_at >= CAST(:?FromDatePicker AS TEXT)
                  || '%' ESCAPE '!')
 ORDER BY d.created_at DESC, d.item_id;
 
--- The flags of the records that :?id_list names, first flag of a record first. :?id_list is the
--- identifiers as the dynamic list sends them: each in single quotes (a double quote inside
--- written \', a backslash \\), separated by commas, e.g. 'D-1001','D-1002'; '' for none. The
--- list is only ever compared as a value: each identifier is written the same way and looked
--- for, with its commas, inside the list (LIKE with ! escaping its wildcards).
+-- The flags of the records that :?id_list names, first flag of a record first. :?id_list is a
+-- JSON array of the identifiers as texts, e.g. ["D-1001","D-1002"]; [] for none. It is split
+-- into its identifiers once (json_each, which PostgreSQL gets from the back office's functions)
+-- and the flags are found by their key, so the run grows with the records and an identifier
+-- with quotes, commas, % or _ is matched exactly as it stands.
 SELECT f.item_id AS id,
        f.flag_text AS flag_text
 FROM bo_dynamic_flag AS f
-WHERE ',' || CAST(:?id_list AS TEXT) || ',' LIKE
-      '%,''' || REPLACE(REPLACE(REPLACE(REPLACE(REPLACE(f.item_id, '\', '\\'), '"', '\'''),
-                                        '!', '!!'), '%', '!%'), '_', '!_')
-      || ''',%' ESCAPE '!'
+WHERE f.item_id IN (SELECT j.value FROM json_each(CAST(:?id_list AS TEXT)) AS j)
 ORDER BY f.item_id, f.position

@@ -19,6 +19,7 @@
 #include "services/sip_call_answerer.h"
 #include "session/session_config.h"
 #include "soap_clients/soap_services_settings.h"
+#include "widgets/shared_formats.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -55,6 +56,8 @@ QList<platform::DeploymentKey> DeploymentSetup::KnownKeys()
               { HomeTexts::DesktopProgramArgumentSetting, true } };
     // The page that a tap on the home page's information line opens.
     keys.append({ HomeTexts::ExternalTargetAddressSetting });
+    // The folder the lists save into and the information line opens.
+    keys.append({ SharedFormats::LocalFolderSetting });
     keys += RealtimeClient::DeploymentKeys();
     keys += ExternalApiClient::DeploymentKeys();
     keys += ExternalSoapClient::DeploymentKeys();
@@ -113,6 +116,8 @@ void DeploymentSetup::Apply(const QString &path, bool pathGiven, bool inBackgrou
     // stops the start as every other setting does.
     soap_clients::SoapServicesSettings::CheckDeployment(deployment);
     HomePage::ExternalTargetAddress(deployment);
+    // The local folder is read when a file is saved; a malformed one stops the start here.
+    deployment.Path(SharedFormats::LocalFolderSetting);
     SessionConfig config = SessionConfig::Load(deployment);
     if (inBackground) {
         BackOfficeSetup::ConfigureInBackground(deployment);

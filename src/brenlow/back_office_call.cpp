@@ -1,5 +1,7 @@
 #include "back_office_call.h"
 
+#include "brenlow/back_office_connections.h"
+
 #include <QCoreApplication>
 #include <QCoroFuture>
 #include <QPointer>
@@ -42,11 +44,18 @@ ResultTable Run(const QString &operationName, BackOfficeParameters parameters)
     return request.Execute();
 }
 
-QCoro::Task<ResultTable> ExecuteAsync(BackOfficeRequest request)
+namespace {
+
+// Runs `request` on a worker on the connection of `role` and hands its outcome back to the
+// awaiting coroutine's thread.
+QCoro::Task<ResultTable> ExecuteOnWorker(BackOfficeRequest request,
+                                         BackOfficeConnections::Role role)
 {
-    QFuture<Outcome> future = QtConcurrent::run(Workers(), [request = std::move(request)] {
+    QFuture<Outcome> future = QtConcurrent::run(Workers(), [request = std::move(request), role] {
         try {
-            return Outcome(request.Execute());
+            return Outcome(role == BackOfficeConnections::Role::Secondary
+                               ? request.ExecuteSecondary()
+                               : request.Execute());
         } catch (...) {
             return Outcome(std::current_exception());
         }
@@ -56,6 +65,18 @@ QCoro::Task<ResultTable> ExecuteAsync(BackOfficeRequest request)
         std::rethrow_exception(*failure);
     }
     co_return std::get<ResultTable>(std::move(outcome));
+}
+
+} // namespace
+
+QCoro::Task<ResultTable> ExecuteAsync(BackOfficeRequest request)
+{
+    co_return co_await ExecuteOnWorker(std::move(request), BackOfficeConnections::Role::Primary);
+}
+
+QCoro::Task<ResultTable> ExecuteSecondaryAsync(BackOfficeRequest request)
+{
+    co_return co_await ExecuteOnWorker(std::move(request), BackOfficeConnections::Role::Secondary);
 }
 
 QCoro::Task<ResultTable> RunAsync(QString operationName, BackOfficeParameters parameters)

@@ -23,6 +23,9 @@ ResultTable Run(const QString &operationName, BackOfficeParameters parameters = 
 /// the BackOfficeError it was. At most a few requests run at once; more wait their turn.
 QCoro::Task<ResultTable> ExecuteAsync(BackOfficeRequest request);
 
+/// ExecuteAsync() on the secondary connection: BackOfficeRequest::ExecuteSecondary() on a worker.
+QCoro::Task<ResultTable> ExecuteSecondaryAsync(BackOfficeRequest request);
+
 /// The awaitable short form: ExecuteAsync() of `operationName` with `parameters`.
 QCoro::Task<ResultTable> RunAsync(QString operationName, BackOfficeParameters parameters = {});
 

@@ -612,7 +612,7 @@ QUrl HomePage::ExternalTargetAddress(const platform::Deployment &deployment)
 QCoro::Task<> HomePage::OpenExternalTarget()
 {
     QPointer self(this);
-    const QString folder = QDir(QDir::homePath()).filePath(LocalFolderName);
+    const QString folder = SharedFormats::LocalFolder();
     const QString shownFolder = QDir::toNativeSeparators(folder);
     QStringList problems;
 

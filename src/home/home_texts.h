@@ -44,7 +44,6 @@ inline const QString DesktopProgramArgumentSetting = QStringLiteral("Desktop/Des
 // what follows the folder on the program's command line (the folder browsers of this platform
 // take the folder alone).
 inline const QString ExternalTargetAddressSetting = QStringLiteral("Desktop/ExternalTargetAddress");
-using SharedFormats::LocalFolderName;
 inline const QStringList ExternalArguments = {};
 inline const QString ExternalTargetMessage = QStringLiteral(
     "The organisation's page opens in your browser, and your Downloads folder beside it.");

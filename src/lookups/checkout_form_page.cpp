@@ -1,5 +1,6 @@
 #include "checkout_form_page.h"
 
+#include "entry_form_page.h"
 #include "lookups_texts.h"
 
 #include "brenlow/back_office_call.h"
@@ -37,13 +38,13 @@ template<class Control> Control *Find(platform::Page *page, const char *name)
 
 } // namespace
 
-CheckoutForm::CheckoutForm(platform::Page *page)
+CheckoutForm::CheckoutForm(EntryFormPage *page)
     : QObject(page)
     , page(page)
 {
 }
 
-CheckoutForm *CheckoutForm::Attach(platform::Page *page)
+CheckoutForm *CheckoutForm::Attach(EntryFormPage *page)
 {
     auto *form = new CheckoutForm(page);
     try {
@@ -73,7 +74,7 @@ CheckoutForm *CheckoutForm::Attach(platform::Page *page)
     // Queued, so that the entry form's own submit handler has run first.
     connect(form->EntryFormClearButton, &QPushButton::clicked, form, &CheckoutForm::ClearForm,
             Qt::QueuedConnection);
-    form->FillPickers();
+    platform::Fire(form, &CheckoutForm::FillPickersAsync);
     return form;
 }
 
@@ -110,13 +111,17 @@ void CheckoutForm::SayWhatGoesWhere()
     EntryFormKeyEntry->setPlaceholderText(LookupsTexts::CheckoutKeyPlaceholder);
 }
 
-void CheckoutForm::FillPickers()
+QCoro::Task<> CheckoutForm::FillPickersAsync()
 {
-    const brenlow::ResultTable table = brenlow::Run(LookupsTexts::CheckoutListOperation);
+    QPointer self(this);
+    const std::optional<brenlow::ResultTable> table = co_await page->LoadFormListAsync();
+    if (!self || !table) {
+        co_return;
+    }
     QList<OptionItem> items;
-    for (int row = 0; row < table.RowCount(); ++row) {
-        items.append({ table.Text(row, LookupsTexts::FormCodeColumn),
-                       table.Text(row, LookupsTexts::FormTypeNameColumn) });
+    for (int row = 0; row < table->RowCount(); ++row) {
+        items.append({ table->Text(row, LookupsTexts::FormCodeColumn),
+                       table->Text(row, LookupsTexts::FormTypeNameColumn) });
     }
     const auto text = [](const OptionItem &item) {
         return item.Text;

@@ -5,6 +5,7 @@
 #include <QPointer>
 #include <QString>
 
+class EntryFormPage;
 class QComboBox;
 class QLineEdit;
 class QPushButton;
@@ -26,10 +27,10 @@ class CheckoutForm : public QObject
     Q_DISABLE_COPY_MOVE(CheckoutForm)
 
 public:
-    /// Wires `page`, which must hold the entry form's named controls, and fills its pickers
-    /// from the back office. Throws brenlow::BackOfficeError when the form list cannot be had,
-    /// and std::logic_error when a control is missing.
-    static CheckoutForm *Attach(platform::Page *page);
+    /// Wires `page` and starts filling its pickers from the back office's form list, which
+    /// loads as the entry form's does (the page's busy indicator; a failure said in the page).
+    /// Throws std::logic_error when a control is missing.
+    static CheckoutForm *Attach(EntryFormPage *page);
 
     /// The key last sent for reservation.
     QString TypedKey;
@@ -51,12 +52,12 @@ public:
     QPushButton *EntryFormClearButton = nullptr;
 
 private:
-    explicit CheckoutForm(platform::Page *page);
+    explicit CheckoutForm(EntryFormPage *page);
     void SayWhatGoesWhere();
-    void FillPickers();
+    QCoro::Task<> FillPickersAsync();
     void OnFormChosen();
     void EmptyEntriesAndState();
     QString UserCode() const;
 
-    QPointer<platform::Page> page;
+    QPointer<EntryFormPage> page;
 };

@@ -368,11 +368,7 @@ QString DynamicListView::IdListText(const brenlow::ResultTable &records)
             ids.push_back(records.Text(row, 0).toStdString());
         }
     }
-    QString text = QString::fromStdString(ids.dump());
-    text.remove(T::DynamicListIdListOpening);
-    text.remove(T::DynamicListIdListClosing);
-    text.replace(T::DynamicListIdListQuote, T::DynamicListIdListQuoteReplacement);
-    return text;
+    return QString::fromStdString(ids.dump());
 }
 
 brenlow::ResultTable DynamicListView::JoinAndSort(const brenlow::ResultTable &records,
@@ -501,8 +497,7 @@ QCoro::Task<> DynamicListView::LoadRowsAsync()
     SetBusy(true);
     const brenlow::BackOfficeRequest request = ListRequest();
 
-    // The records on a worker thread; their flags on the secondary connection, which only the
-    // calling thread's request reaches.
+    // The records, then their flags on the secondary connection, each on a worker thread.
     std::optional<brenlow::ResultTable> shown;
     QString failure;
     try {
@@ -515,7 +510,12 @@ QCoro::Task<> DynamicListView::LoadRowsAsync()
         brenlow::BackOfficeRequest flagRequest = request;
         flagRequest.Parameters =
             brenlow::BackOfficeParameters().Add(T::DynamicListIdListParam, IdListText(records));
-        shown = JoinAndSort(records, flagRequest.ExecuteSecondary());
+        const brenlow::ResultTable flags =
+            co_await brenlow::ExecuteSecondaryAsync(std::move(flagRequest));
+        if (!self) {
+            co_return;
+        }
+        shown = JoinAndSort(records, flags);
     } catch (const brenlow::BackOfficeError &error) {
         failure = error.Text();
     }
@@ -617,7 +617,7 @@ QCoro::Task<> DynamicListView::ActAsync(int row)
     const brenlow::ResultTable &rows = Rows();
     const int flagColumn = rows.ColumnCount() - 1;
     const QString flag = rows.Text(row, flagColumn);
-    const QString folder = QDir::home().filePath(SharedFormats::LocalFolderName);
+    const QString folder = SharedFormats::LocalFolder();
     const QString path = SavedFilePath(row, folder);
     brenlow::BackOfficeRequest request;
     request.OperationName = T::DynamicListFilesOperation;

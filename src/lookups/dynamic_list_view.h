@@ -47,7 +47,7 @@ public:
     brenlow::BackOfficeRequest ListRequest() const;
 
     /// The identifiers (the first column) of `records`, as the flag request sends them: a JSON
-    /// array of texts without its brackets, its double quotes made single.
+    /// array of texts, which the back office splits into its identifiers.
     static QString IdListText(const brenlow::ResultTable &records);
 
     /// `records` with the flag column appended (each record's flag: the first row of `flags`

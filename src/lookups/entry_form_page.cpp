@@ -3,6 +3,8 @@
 #include "lookups_texts.h"
 
 #include "brenlow/back_office_call.h"
+#include "brenlow/back_office_error.h"
+#include "platform/activity_indicator.h"
 #include "platform/delay.h"
 #include "platform/entry.h"
 #include "platform/handler.h"
@@ -143,9 +145,19 @@ void EntryFormPage::InitializeComponent()
     BACKDESK_NAMED(EntryFormClearButton) = new QPushButton(QStringLiteral("Submit"), this);
     BACKDESK_NAMED(BackButton) = new QPushButton(T::BackButtonText, this);
     EntryFormClearButton->setEnabled(false);
-    widgets::Add(buttonRow, { EntryFormCheckButton, EntryFormClearButton, BackButton });
+    BACKDESK_NAMED(BusyIndicator) = new platform::ActivityIndicator(this);
+    BusyIndicator->hide();
+    widgets::Add(buttonRow,
+                 { EntryFormCheckButton, EntryFormClearButton, BackButton, BusyIndicator });
     widgets::End(buttonRow);
     stack->addLayout(buttonRow);
+    LoadMessage = new QLabel(this);
+    LoadMessage->setObjectName(T::EntryFormLoadMessageName);
+    LoadMessage->setTextFormat(Qt::PlainText);
+    LoadMessage->setWordWrap(true);
+    LoadMessage->setContentsMargins(0, 10, 0, 0);
+    LoadMessage->hide();
+    stack->addWidget(LoadMessage);
     stack->addStretch();
 
     platform::Connect(EntryFormCheckButton, &QPushButton::clicked, this,
@@ -238,14 +250,51 @@ brenlow::BackOfficeParameters EntryFormPage::EntryParameters(int mode) const
     return p;
 }
 
-void EntryFormPage::LoadOptions(const QString &formCode)
+bool EntryFormPage::IsLoadingFormList() const
 {
-    const brenlow::ResultTable options = brenlow::Run(T::CheckoutListOperation);
+    return runningLoads > 0;
+}
+
+QCoro::Task<std::optional<brenlow::ResultTable>> EntryFormPage::LoadFormListAsync()
+{
+    QPointer self(this);
+    ++runningLoads;
+    BusyIndicator->show();
+    BusyIndicator->SetRunning(true);
+    LoadMessage->hide();
+    std::optional<brenlow::ResultTable> list;
+    QString failure;
+    try {
+        list = co_await brenlow::RunAsync(T::CheckoutListOperation);
+    } catch (const brenlow::BackOfficeError &error) {
+        failure = error.Text();
+    }
+    if (!self) {
+        co_return std::nullopt;
+    }
+    if (--runningLoads == 0) {
+        BusyIndicator->SetRunning(false);
+        BusyIndicator->hide();
+    }
+    if (!list) {
+        LoadMessage->setText(T::EntryFormListFailedMessage.arg(failure));
+        LoadMessage->show();
+    }
+    co_return list;
+}
+
+QCoro::Task<> EntryFormPage::LoadOptionsAsync(QString formCode)
+{
+    QPointer self(this);
+    const std::optional<brenlow::ResultTable> options = co_await LoadFormListAsync();
+    if (!self || !options) {
+        co_return;
+    }
     QList<OptionItem> items;
-    items.reserve(options.RowCount());
-    for (int row = 0; row < options.RowCount(); ++row) {
+    items.reserve(options->RowCount());
+    for (int row = 0; row < options->RowCount(); ++row) {
         items.append(
-            { options.Text(row, T::FormCodeColumn), options.Text(row, T::FormTypeNameColumn) });
+            { options->Text(row, T::FormCodeColumn), options->Text(row, T::FormTypeNameColumn) });
     }
     const auto display = [](const OptionItem &item) {
         return item.Text;

@@ -10,10 +10,12 @@
 #include <optional>
 
 class QKeyEvent;
+class QLabel;
 class QPushButton;
 class RecordFormPage;
 
 namespace platform {
+class ActivityIndicator;
 class Entry;
 class Picker;
 class Switch;
@@ -45,9 +47,15 @@ public:
     std::optional<int> ValidatedMode() const;
     /// The eight parameters of the check and the submit, with `mode` as the mode.
     brenlow::BackOfficeParameters EntryParameters(int mode) const;
-    /// Fills both pickers from the option list and chooses the item whose code is `formCode`
-    /// in both. Throws when the back office fails.
-    void LoadOptions(const QString &formCode);
+    /// Asks the back office for the form list on a worker thread, the busy indicator running
+    /// meanwhile, and gives it; when the back office fails, the page says so in words under its
+    /// buttons and the result is empty.
+    QCoro::Task<std::optional<brenlow::ResultTable>> LoadFormListAsync();
+    /// Fills both pickers from the form list and chooses the item whose code is `formCode` in
+    /// both.
+    QCoro::Task<> LoadOptionsAsync(QString formCode);
+    /// Whether the form list is still being asked for.
+    bool IsLoadingFormList() const;
 
     /// The check button: validates, asks the back office and enables submit when it may go.
     QCoro::Task<> CheckEntry();
@@ -71,6 +79,9 @@ public:
     QPushButton *EntryFormCheckButton = nullptr;
     QPushButton *EntryFormClearButton = nullptr;
     QPushButton *BackButton = nullptr;
+    platform::ActivityIndicator *BusyIndicator = nullptr;
+    /// Says why the form list is missing; hidden while it is not.
+    QLabel *LoadMessage = nullptr;
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
@@ -79,4 +90,6 @@ private:
     void InitializeComponent();
     // Any change of an input after a check asks for a new check.
     void OnInputChanged();
+
+    int runningLoads = 0;
 };

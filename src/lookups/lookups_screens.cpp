@@ -14,6 +14,7 @@
 #include "home/screen_names.h"
 #include "home/screen_registry.h"
 #include "platform/entry.h"
+#include "platform/handler.h"
 #include "record_form/record_form_page.h"
 
 #include <memory>
@@ -50,8 +51,8 @@ void RegisterLookupsScreens()
     registry.Register(ScreenNames::LookupListD, ScreenPlacement::Pushed,
                       LookupListFactory<LookupListPageD>());
     // The record form's entry form: its key and caption in the first two entries, the pickers
-    // from the option list with the form's own code chosen. The option list is asked for here,
-    // so a failure is told before anything opens.
+    // from the option list with the form's own code chosen. The page opens at once and the list
+    // comes from a worker; a failure is said in the page.
     registry.Register(ScreenNames::EntryForm, ScreenPlacement::Pushed,
                       [](const home::ScreenArguments &arguments) {
                           auto page = std::make_unique<EntryFormPage>();
@@ -61,12 +62,12 @@ void RegisterLookupsScreens()
                               arguments.value(ScreenNames::EntryKeyArgument).toString());
                           page->EntryFormEntryC->setText(
                               arguments.value(ScreenNames::EntryCaptionArgument).toString());
-                          page->LoadOptions(
-                              arguments.value(ScreenNames::FormCodeArgument).toString());
+                          platform::Fire(page.get(), &EntryFormPage::LoadOptionsAsync,
+                                         arguments.value(ScreenNames::FormCodeArgument).toString());
                           return page.release();
                       });
     // The home page's check-out form: an entry form wired to reserve the record whose key is
-    // typed. The form list is asked for here, so a failure is told before anything opens.
+    // typed. Its form list loads as the entry form's does.
     registry.Register(ScreenNames::CheckoutForm, ScreenPlacement::Pushed,
                       [](const home::ScreenArguments &) {
                           auto page = std::make_unique<EntryFormPage>();

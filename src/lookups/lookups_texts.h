@@ -160,6 +160,9 @@ inline const QString EntryNoAnswerMessage =
     QStringLiteral("The back office gave no answer to the %1; nothing was changed.");
 inline const QString EntryRefusedMessage =
     QStringLiteral("The back office refused the entry (state %1); nothing was changed.");
+inline const QString EntryFormListFailedMessage =
+    QStringLiteral("The list of forms could not be loaded, so no form can be chosen. %1");
+inline const QString EntryFormLoadMessageName = QStringLiteral("EntryFormLoadMessage");
 
 // --- Record actions view --------------------------------------------------------------------
 inline const QString RecordActionsTitle = QStringLiteral("Record actions");
@@ -213,7 +216,7 @@ inline const QString CopiedMessageEnd = QStringLiteral(") is on the clipboard.")
 inline const QString DynamicListTitle = QStringLiteral("Dynamic list");
 inline const QString DynamicListOperation = QStringLiteral("dynamic_list");
 // The flags of listed records: the same operation on the secondary connection, with only the
-// records' ids.
+// records' ids (a JSON array of texts).
 inline const QString DynamicListIdListParam = QStringLiteral("id_list");
 inline const QString DynamicListFlagIdColumn = QStringLiteral("id");
 inline const QString DynamicListFlagValueColumn = QStringLiteral("flag_text");
@@ -233,12 +236,6 @@ inline const QString DynamicListFileFlag = QStringLiteral("file");
 inline const QString DynamicListFlagCellText = QStringLiteral("Received");
 // The year of a date cell that holds no date.
 inline constexpr int DynamicListEmptyDateYear = 1900;
-// What the list of identifiers loses and changes on its way to the back office: the JSON
-// array's brackets go and its double quotes become single quotes.
-inline const QString DynamicListIdListOpening = QStringLiteral("[");
-inline const QString DynamicListIdListClosing = QStringLiteral("]");
-inline const QString DynamicListIdListQuote = QStringLiteral("\"");
-inline const QString DynamicListIdListQuoteReplacement = QStringLiteral("'");
 inline const QString DynamicListDateCaption = QStringLiteral("Period");
 inline const QString DynamicListDateSeparator = QStringLiteral("-");
 inline const QString DynamicListLoadButtonText = QStringLiteral("Load");

@@ -165,7 +165,7 @@ void ListRemoteFolder(const QUrl &folder, int depth, const RemoteFolder::Account
 
 RemoteFilesCalendarView::RemoteFilesCalendarView(QWidget *parent)
     : platform::HostedView(parent)
-    , LocalFolder(QDir(QDir::homePath()).filePath(LocalFolderName))
+    , LocalFolder(SharedFormats::LocalFolder())
 {
     BuildLayout();
     connect(this, &platform::ContentView::Loaded, this,

@@ -125,7 +125,6 @@ inline const QString NoCodeText = QStringLiteral("n/a");
 inline const QString FileMarkerFirst = QStringLiteral(".pdf");
 inline const QString FileMarkerSecond = QStringLiteral(".xml");
 // The client's local folder, in the user's home folder, that downloads go to.
-using SharedFormats::LocalFolderName;
 inline const QString DownloadedTitle = QStringLiteral("The file is downloaded");
 inline const QString DownloadedPrefix = QStringLiteral("Downloaded to ");
 inline const QString DownloadedSuffix = QStringLiteral(", ready to open from that folder");

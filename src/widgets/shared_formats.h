@@ -1,5 +1,8 @@
 #pragma once
 
+#include "platform/deployment.h"
+
+#include <QDir>
 #include <QString>
 
 // Formats and names that screens of several subsystems share, so that a list screen and a
@@ -16,8 +19,10 @@ inline const QString DayFormat = QStringLiteral("yyyy-MM-dd");
 // A clock's time of day, and a time shown without its seconds.
 inline const QString ClockFormat = QStringLiteral("HH:mm:ss");
 inline const QString ShortTimeFormat = QStringLiteral("HH:mm");
-// The client's local folder, in the user's home folder, that downloaded and saved files go to.
+// The client's local folder, that downloaded and saved files go to: the deployment's setting, or
+// this folder in the user's home folder.
 inline const QString LocalFolderName = QStringLiteral("Downloads");
+inline const QString LocalFolderSetting = QStringLiteral("Desktop/LocalFolder");
 // The back office's "no date": a date in this year or before (1900-01-01 00:00:00).
 inline constexpr int LastUnsetYear = 1900;
 
@@ -34,6 +39,14 @@ inline bool IsUnsetDate(const QString &text)
     bool number = false;
     const int year = QStringView(text).left(4).toInt(&number);
     return number && year <= LastUnsetYear;
+}
+
+/// The local folder as the deployment names it (`~` is the home folder), ~/Downloads by default;
+/// read when a file is saved or the folder opened, so a deployment set later counts.
+inline QString LocalFolder()
+{
+    return platform::Deployment::Instance().Path(LocalFolderSetting,
+                                                 QDir(QDir::homePath()).filePath(LocalFolderName));
 }
 
 } // namespace SharedFormats

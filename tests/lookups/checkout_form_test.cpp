@@ -56,6 +56,7 @@ protected:
         form = CheckoutForm::Attach(page);
         window = this->application->OpenWindow(page);
         window->Resize(1000, 400);
+        ASSERT_TRUE(WaitUntil([&] { return !page->IsLoadingFormList(); }));
     }
 
     void TearDown() override

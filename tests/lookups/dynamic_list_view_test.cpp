@@ -13,6 +13,7 @@
 #include "platform/hosted_view.h"
 #include "platform/page.h"
 #include "platform/window.h"
+#include "support/files.h"
 #include "support/platform_dialogs.h"
 #include "support/scoped_globals.h"
 #include "support/session_fixture.h"
@@ -262,21 +263,29 @@ TEST_P(DynamicListViewTest, NoRecords_SendsAnEmptyIdList_AndShowsTheHeaderRowOnl
     Load(u"matches no record"_s);
     EXPECT_EQ(view->Rows().RowCount(), 0);
     EXPECT_EQ(view->ResultList->model()->rowCount(), 1);
-    EXPECT_EQ(DynamicListView::IdListText(view->Rows()), QString());
+    EXPECT_EQ(DynamicListView::IdListText(view->Rows()), u"[]"_s);
     EXPECT_EQ(Background(-1, 0).value<QColor>(), QColor(70, 70, 70));
 }
 
 TEST_P(DynamicListViewTest, IdsHoldingQuotes_AreMatchedAsValues)
 {
-    const QStringList ids { u"O'Brien"_s, u"say \"hi\""_s, u"back\\slash"_s, u"50%_off"_s,
-                            u"x'); DELETE FROM bo_dynamic_flag; --"_s };
+    const QStringList ids {
+        u"O'Brien"_s, u"say \"hi\""_s, u"back\\slash"_s,
+        u"50%_off"_s, u"a,b"_s,        u"x'); DELETE FROM bo_dynamic_flag; --"_s
+    };
+    // Look-alikes without a flag: a wildcard or a quote that matched too widely would tick them.
+    for (const QString &id : { u"50x_off"_s, u"500%_off"_s, u"a"_s, u"b"_s }) {
+        AddItem(id, u"QUOTES"_s, Today(u"12:00:00"_s), {});
+    }
     for (const QString &id : ids) {
         AddItem(id, u"QUOTES"_s, Today(u"12:00:00"_s), { T::DynamicListConfirmedFlag });
     }
     Show();
     Load(u"QUOTES"_s);
-    ASSERT_EQ(view->Rows().RowCount(), ids.size());
-    EXPECT_EQ(DynamicListView::IdListText(view->Rows()).count(u','), ids.size() - 1);
+    ASSERT_EQ(view->Rows().RowCount(), ids.size() + 4);
+    for (const QString &id : { u"50x_off"_s, u"500%_off"_s, u"a"_s, u"b"_s }) {
+        EXPECT_FALSE(IsTicked(RowOf(id))) << id.toStdString();
+    }
     for (const QString &id : ids) {
         const int row = RowOf(id);
         ASSERT_GE(row, 0) << id.toStdString();
@@ -445,6 +454,23 @@ TEST_P(DynamicListViewTest, FileThatCannotBeWritten_IsNamed_AndNothingIsHalfWrit
     EXPECT_TRUE(DialogMessage(alert).contains(target)) << DialogMessage(alert).toStdString();
     ASSERT_TRUE(ClickDialogButton(alert, T::AlertDismiss));
     EXPECT_EQ(QDir(Downloads()).entryList(QDir::Files | QDir::Hidden), QStringList());
+}
+
+TEST_P(DynamicListViewTest, FilesGoToTheFolderTheDeploymentNames)
+{
+    UseDeployment(Folder().path(), "[Desktop]\nLocalFolder = ~/Saved files\n");
+    Show();
+    const int row = RowOf(u"D-1004"_s); // flag "FILE"
+    ASSERT_GE(row, 0);
+    Tap(1 + row);
+    Tap(1 + row);
+    QDialog *alert = WaitForAlert();
+    ASSERT_NE(alert, nullptr);
+    EXPECT_EQ(DialogTitle(alert), T::DynamicListSavedTitle) << DialogMessage(alert).toStdString();
+    ASSERT_TRUE(ClickDialogButton(alert, T::AlertDismiss));
+    ASSERT_TRUE(WaitUntil([this] { return !view->IsActing(); }));
+    EXPECT_FALSE(QDir(QDir(home).filePath(u"Saved files"_s)).isEmpty());
+    EXPECT_FALSE(QDir(Downloads()).exists());
 }
 
 BACKOFFICE_ENGINE_TEST_SUITE(DynamicListViewTest);

@@ -4,9 +4,11 @@
 #include "brenlow/back_office_request.h"
 #include "brenlow/back_office_settings.h"
 #include "home/screen_names.h"
+#include "home/screen_registry.h"
 #include "lookups/entry_form_page.h"
 #include "lookups/lookups_screens.h"
 #include "lookups/lookups_texts.h"
+#include "platform/activity_indicator.h"
 #include "platform/application.h"
 #include "platform/entry.h"
 #include "platform/picker.h"
@@ -19,12 +21,14 @@
 #include "session/session_texts.h"
 #include "session/user_context.h"
 #include "support/backoffice_fixture.h"
+#include "support/hostile.h"
 #include "support/platform_dialogs.h"
 #include "support/platform_tasks.h"
 #include "support/wait.h"
 
 #include <QApplication>
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
@@ -71,7 +75,8 @@ protected:
         window = application->OpenWindow(host);
         window->Resize(1100, 400);
         auto *page = new EntryFormPage;
-        page->LoadOptions(u"A"_s);
+        auto load = testing_support::Start(page->LoadOptionsAsync(u"A"_s));
+        EXPECT_TRUE(WaitUntil([&] { return load.Done(); }));
         auto push = testing_support::Start(host->Navigation().PushModalAsync(page));
         EXPECT_TRUE(WaitUntil([&] { return push.Done(); }));
         return page;
@@ -385,6 +390,7 @@ TEST_P(EntryFormPageTest, FromTheRecordForm_FillsTheInputs_AndSubmitHandsTheKeyB
         return page != nullptr;
     }));
     EXPECT_EQ(page->Form, form);
+    ASSERT_TRUE(WaitUntil([page] { return !page->IsLoadingFormList(); }));
     EXPECT_EQ(page->EntryFormKeyEntry->text(), u"100101"_s);
     EXPECT_EQ(page->EntryFormEntryC->text(), form->Sec5Label1->text());
     EXPECT_EQ(page->EntryFormPicker->SelectedIndex(), FormA);
@@ -410,6 +416,48 @@ TEST_P(EntryFormPageTest, RecordFormWithoutARecord_RefusesToOpenTheEntryForm)
     form->EntryFormButton->click();
     EXPECT_EQ(AnswerAlert(), RecordFormTexts::EntryFormRefusedMessage);
     EXPECT_TRUE(form->Navigation().ModalStack().isEmpty());
+}
+
+// The entry form and the check-out form open at once on a back office that answers after 2 s:
+// their form list comes from a worker while the busy indicator runs and the window answers; a
+// list that fails is said in the page, which stays open without forms.
+TEST_P(EntryFormPageTest, FormList_LoadsWhileTheWindowAnswers_AndAFailureIsSaidInThePage)
+{
+    for (const QString &screenName : { ScreenNames::EntryForm, ScreenNames::CheckoutForm }) {
+        SCOPED_TRACE(screenName.toStdString());
+        const home::Screen *screen = home::ScreenRegistry::Instance().Find(screenName);
+        ASSERT_NE(screen, nullptr);
+        const home::ScreenArguments arguments { { ScreenNames::FormCodeArgument, u"A"_s } };
+
+        BackOffice().SlowDown(L::CheckoutListOperation, 2);
+        const StallWatchdog watchdog;
+        QElapsedTimer clock;
+        clock.start();
+        std::unique_ptr<QWidget> slow(screen->factory(arguments));
+        auto *page = qobject_cast<EntryFormPage *>(slow.get());
+        ASSERT_NE(page, nullptr);
+        EXPECT_LT(clock.elapsed(), 1000) << "the screen waited for its list";
+        EXPECT_TRUE(page->BusyIndicator->IsRunning());
+        ASSERT_TRUE(WaitUntil([&] { return !page->IsLoadingFormList(); }, 60000));
+        EXPECT_GE(clock.elapsed(), 1000) << "the back office was not slowed";
+        EXPECT_LT(watchdog.LongestMs(), StallWatchdog::BoundMs);
+        EXPECT_FALSE(page->BusyIndicator->IsRunning());
+        EXPECT_FALSE(page->EntryFormPicker->ItemsAs<OptionItem>().isEmpty());
+        EXPECT_TRUE(page->LoadMessage->isHidden());
+
+        BackOffice().AddOperation(L::CheckoutListOperation, u"SELECT * FROM no_such_table"_s);
+        std::unique_ptr<QWidget> failing(screen->factory(arguments));
+        page = qobject_cast<EntryFormPage *>(failing.get());
+        ASSERT_NE(page, nullptr);
+        ASSERT_TRUE(WaitUntil([&] { return !page->IsLoadingFormList(); }));
+        EXPECT_FALSE(page->BusyIndicator->IsRunning());
+        EXPECT_FALSE(page->LoadMessage->isHidden());
+        EXPECT_TRUE(
+            page->LoadMessage->text().startsWith(L::EntryFormListFailedMessage.section(u'%', 0, 0)))
+            << page->LoadMessage->text().toStdString();
+        EXPECT_TRUE(page->EntryFormPicker->ItemsAs<OptionItem>().isEmpty());
+        EXPECT_TRUE(VisibleDialogs().isEmpty());
+    }
 }
 
 BACKOFFICE_ENGINE_TEST_SUITE(EntryFormPageTest);

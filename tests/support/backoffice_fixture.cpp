@@ -15,6 +15,7 @@
 #include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDirIterator>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
@@ -24,6 +25,7 @@
 #include <QSqlQuery>
 #include <QUrl>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <unistd.h>
@@ -350,6 +352,34 @@ void TestBackOffice::AddOperation(const QString &name, const QString &sql) const
         connection.StoreOperation(name, sql);
     }
     brenlow::BackOfficeConnections::Invalidate();
+}
+
+void TestBackOffice::SlowDown(const QString &operation, double seconds) const
+{
+    QFile original(brenlow::BackOfficeInstaller::BuiltInSource() + QStringLiteral("/operations/")
+                   + operation + QStringLiteral(".sql"));
+    if (!original.open(QIODevice::ReadOnly)) {
+        throw BackOfficeError(operation, QStringLiteral("not an operation of db/operations"),
+                              QString());
+    }
+    const auto count = [](qint64 upTo) {
+        return QStringLiteral("SELECT count(*) AS counted FROM (WITH RECURSIVE n(i) AS (SELECT 1 "
+                              "UNION ALL SELECT i + 1 FROM n WHERE i < %1) SELECT i FROM n) AS c")
+            .arg(upTo);
+    };
+    QString wait;
+    if (engine == Engine::PostgreSql) {
+        wait = QStringLiteral("SELECT pg_sleep(%1)").arg(seconds);
+    } else {
+        constexpr qint64 probe = 300000;
+        brenlow::detail::Connection connection(BackOfficeUrl::Parse(url));
+        QElapsedTimer clock;
+        clock.start();
+        connection.RunScript(count(probe), QStringLiteral("test SQL"));
+        const qint64 perSecond = probe * 1000 / std::max<qint64>(1, clock.elapsed());
+        wait = count(qint64(double(perSecond) * seconds));
+    }
+    AddOperation(operation, wait + QStringLiteral(";\n") + QString::fromUtf8(original.readAll()));
 }
 
 std::function<int()> TestBackOffice::CountCalls(const QString &operation) const

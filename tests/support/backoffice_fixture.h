@@ -56,6 +56,10 @@ public:
     /// Makes `operation` (one of db/operations) count its calls, for a test that checks how often
     /// the client runs it; returns the function that reads the count so far.
     std::function<int()> CountCalls(const QString &operation) const;
+    /// Makes `operation` (one of db/operations) answer only after about `seconds`, as a slow or
+    /// distant server would: PostgreSQL sleeps first; SQLite, which cannot sleep, first counts
+    /// up to a number that takes that long on this machine now.
+    void SlowDown(const QString &operation, double seconds) const;
 
 private:
     Engine engine;

@@ -76,6 +76,13 @@ QString PostgreSqlDayFunctions()
         "LANGUAGE SQL IMMUTABLE AS $$\n"
         "SELECT CASE WHEN stamp >= TIMESTAMP '1901-01-01 00:00:00'\n"
         "            THEN stamp + days * INTERVAL '1 day' ELSE stamp END\n"
+        "$$;\n"
+        // SQLite's json_each(text) for the operations that take a list of keys as one JSON
+        // array: the same name and `value` column, so one statement splits the list on both
+        // engines. PostgreSQL's own json_each takes json, so a text picks this one.
+        "CREATE OR REPLACE FUNCTION json_each(list TEXT) RETURNS TABLE (value TEXT)\n"
+        "LANGUAGE SQL IMMUTABLE AS $$\n"
+        "SELECT jsonb_array_elements_text(CAST(list AS JSONB))\n"
         "$$");
 }
 

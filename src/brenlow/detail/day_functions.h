@@ -1,6 +1,7 @@
 #pragma once
 
-// Inside brenlow only: the date functions that operations and the demo may call on both engines.
+// Inside brenlow only: the date functions that operations and the demo may call on both engines,
+// and on PostgreSQL the split of a JSON list of keys that SQLite has built in.
 
 #include <QString>
 
@@ -17,8 +18,9 @@ QString MoveDay(const QString &stamp, int days);
 /// Registers the functions on an open SQLite connection; returns false when SQLite refused.
 bool RegisterSqliteDayFunctions(QSqlDatabase &database);
 
-/// The same functions for PostgreSQL, as SQL that creates them (or replaces them with the
-/// current version); run when a back office is installed or brought up to date.
+/// The same functions for PostgreSQL, and json_each(text) as SQLite has it, as SQL that creates
+/// them (or replaces them with the current version); run when a back office is installed or brought
+/// up to date.
 QString PostgreSqlDayFunctions();
 
 } // namespace brenlow::detail
