@@ -705,3 +705,21 @@ CREATE TABLE IF NOT EXISTS bo_demo_row (
     row_key TEXT NOT NULL,
     PRIMARY KEY (table_name, row_key)
 );
+
+-- Changes that a back office made by an earlier version takes once, by name: a name stands here
+-- once its change is made, so that a later install never makes it again.
+CREATE TABLE IF NOT EXISTS bo_upgrade (
+    upgrade_name TEXT PRIMARY KEY
+);
+
+-- The entries of records (the lookup lists, the entry form) were open to every user before the
+-- back office checked the right to change them: the users of such a back office keep what they
+-- could do. A new back office has no users yet when this runs, so it grants nothing there.
+INSERT INTO bo_user_right (user_code, right_name)
+SELECT u.user_code, 'edit_entries'
+FROM bo_user AS u
+WHERE NOT EXISTS (SELECT 1 FROM bo_upgrade WHERE upgrade_name = 'edit_entries')
+ON CONFLICT (user_code, right_name) DO NOTHING;
+
+INSERT INTO bo_upgrade (upgrade_name) VALUES ('edit_entries')
+ON CONFLICT (upgrade_name) DO NOTHING;

@@ -241,6 +241,36 @@ TEST_F(EmbeddedBackOfficeTest, SameFiles_SkipTheUpdate_AChangedOperationIsUpdate
     EXPECT_EQ(RunText(u"ping"_s, u"reply"_s), u"pong, changed");
 }
 
+// A back office of a version that let every user change the entries of records gives its users
+// that right once, on its first update; a right taken away afterwards stays taken away.
+TEST_F(EmbeddedBackOfficeTest, AnEarlierVersionsUsers_KeepChangingEntries_Once)
+{
+    const QString source = CopyOfBuiltInFiles();
+    BackOfficeInstaller(source).EnsureEmbedded(target, platform::Clock::Now());
+    const QString granted = u"SELECT (SELECT COUNT(*) FROM bo_user), (SELECT COUNT(*) FROM "
+                            "bo_user_right WHERE right_name = 'edit_entries')"_s;
+    // As the earlier version left it: no such right and no record of the change.
+    RunDirectly(target,
+                { u"DELETE FROM bo_user_right WHERE right_name = 'edit_entries'"_s,
+                  u"DROP TABLE bo_upgrade"_s });
+
+    WriteFile(source + u"/operations/ping.sql"_s, "SELECT 'pong, next version' AS reply");
+    BackOfficeInstaller(source).EnsureEmbedded(target, platform::Clock::Now());
+    QStringList counts = QueryDirectly(target, granted);
+    ASSERT_EQ(counts.size(), 2);
+    EXPECT_NE(counts[0], u"0"_s);
+    EXPECT_EQ(counts[1], counts[0]) << "every user may change entries, as before";
+
+    RunDirectly(target,
+                { u"DELETE FROM bo_user_right WHERE right_name = 'edit_entries' "
+                  "AND user_code = 'U0003'"_s });
+    WriteFile(source + u"/operations/ping.sql"_s, "SELECT 'pong, a later version' AS reply");
+    BackOfficeInstaller(source).EnsureEmbedded(target, platform::Clock::Now());
+    counts = QueryDirectly(target, granted);
+    ASSERT_EQ(counts.size(), 2);
+    EXPECT_EQ(counts[1].toInt(), counts[0].toInt() - 1) << "the right taken away stays so";
+}
+
 TEST_F(EmbeddedBackOfficeTest, OperationNames_AreTheFileBaseNames)
 {
     const QStringList names = BackOfficeInstaller().OperationNames();
