@@ -193,6 +193,12 @@ TEST_P(EntryFormCaseTest, SwitchesAndEntries_GiveTheModeAndTheCheckOutcome)
     page->EntryFormSecondPicker->SetSelectedIndex(c.picker2);
 
     EXPECT_EQ(page->ValidatedMode(), c.mode);
+    if (c.mode && !c.allowed) {
+        // The check's answer turns submit off, so once a submit turned on before the check is off
+        // again the answer came. Turned on before the click: an answer that is there at once is
+        // read within the click.
+        page->EntryFormClearButton->setEnabled(true);
+    }
     page->EntryFormCheckButton->click();
     if (!c.mode) {
         EXPECT_EQ(AnswerAlert(), L::EntryInvalidMessage);
@@ -204,9 +210,7 @@ TEST_P(EntryFormCaseTest, SwitchesAndEntries_GiveTheModeAndTheCheckOutcome)
     if (c.allowed) {
         EXPECT_TRUE(WaitUntil([page] { return page->EntryFormClearButton->isEnabled(); }));
     } else {
-        // The check's answer turns submit off, so once a submit turned on meanwhile is off again
-        // the answer came; a refusal shows no alert.
-        page->EntryFormClearButton->setEnabled(true);
+        // A refusal shows no alert.
         EXPECT_TRUE(WaitUntil([page] { return !page->EntryFormClearButton->isEnabled(); }));
         EXPECT_EQ(VisibleAlert(), nullptr);
     }
