@@ -9,6 +9,7 @@
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <exception>
+#include <functional>
 #include <utility>
 #include <variant>
 
@@ -46,20 +47,23 @@ ResultTable Run(const QString &operationName, BackOfficeParameters parameters)
 
 namespace {
 
-// Runs `request` on a worker on the connection of `role` and hands its outcome back to the
-// awaiting coroutine's thread.
+// Runs `request` on a worker on the connection of `role`, and `then` on its answer there, and
+// hands the outcome back to the awaiting coroutine's thread.
 QCoro::Task<ResultTable> ExecuteOnWorker(BackOfficeRequest request,
-                                         BackOfficeConnections::Role role)
+                                         BackOfficeConnections::Role role,
+                                         std::function<ResultTable(ResultTable)> then = {})
 {
-    QFuture<Outcome> future = QtConcurrent::run(Workers(), [request = std::move(request), role] {
-        try {
-            return Outcome(role == BackOfficeConnections::Role::Secondary
-                               ? request.ExecuteSecondary()
-                               : request.Execute());
-        } catch (...) {
-            return Outcome(std::current_exception());
-        }
-    });
+    QFuture<Outcome> future =
+        QtConcurrent::run(Workers(), [request = std::move(request), role, then = std::move(then)] {
+            try {
+                ResultTable answer = role == BackOfficeConnections::Role::Secondary
+                    ? request.ExecuteSecondary()
+                    : request.Execute();
+                return Outcome(then ? then(std::move(answer)) : std::move(answer));
+            } catch (...) {
+                return Outcome(std::current_exception());
+            }
+        });
     Outcome outcome = co_await future;
     if (auto *failure = std::get_if<std::exception_ptr>(&outcome)) {
         std::rethrow_exception(*failure);
@@ -74,9 +78,11 @@ QCoro::Task<ResultTable> ExecuteAsync(BackOfficeRequest request)
     co_return co_await ExecuteOnWorker(std::move(request), BackOfficeConnections::Role::Primary);
 }
 
-QCoro::Task<ResultTable> ExecuteSecondaryAsync(BackOfficeRequest request)
+QCoro::Task<ResultTable> ExecuteSecondaryAsync(BackOfficeRequest request,
+                                               std::function<ResultTable(ResultTable)> then)
 {
-    co_return co_await ExecuteOnWorker(std::move(request), BackOfficeConnections::Role::Secondary);
+    co_return co_await ExecuteOnWorker(std::move(request), BackOfficeConnections::Role::Secondary,
+                                       std::move(then));
 }
 
 QCoro::Task<ResultTable> RunAsync(QString operationName, BackOfficeParameters parameters)

@@ -6,6 +6,8 @@
 #include <QCoro/QCoroTask>
 #include <QString>
 
+#include <functional>
+
 namespace brenlow {
 
 /// Runs `operationName` with `parameters` on the primary connection and returns its table: the
@@ -24,7 +26,10 @@ ResultTable Run(const QString &operationName, BackOfficeParameters parameters = 
 QCoro::Task<ResultTable> ExecuteAsync(BackOfficeRequest request);
 
 /// ExecuteAsync() on the secondary connection: BackOfficeRequest::ExecuteSecondary() on a worker.
-QCoro::Task<ResultTable> ExecuteSecondaryAsync(BackOfficeRequest request);
+/// A `then` given works on the answer on that worker too (pure work on plain data, no widgets),
+/// and its result is handed back in place of the answer.
+QCoro::Task<ResultTable> ExecuteSecondaryAsync(BackOfficeRequest request,
+                                               std::function<ResultTable(ResultTable)> then = {});
 
 /// The awaitable short form: ExecuteAsync() of `operationName` with `parameters`.
 QCoro::Task<ResultTable> RunAsync(QString operationName, BackOfficeParameters parameters = {});

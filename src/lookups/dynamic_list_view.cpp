@@ -38,6 +38,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <numeric>
 #include <optional>
@@ -510,12 +511,15 @@ QCoro::Task<> DynamicListView::LoadRowsAsync()
         brenlow::BackOfficeRequest flagRequest = request;
         flagRequest.Parameters =
             brenlow::BackOfficeParameters().Add(T::DynamicListIdListParam, IdListText(records));
-        const brenlow::ResultTable flags =
-            co_await brenlow::ExecuteSecondaryAsync(std::move(flagRequest));
-        if (!self) {
-            co_return;
-        }
-        shown = JoinAndSort(records, flags);
+        // The join and sort work on plain tables, so they run on the flag run's worker too and
+        // leave the window only the rows to show.
+        // Named rather than a temporary of the awaited call: the compiler mishandles temporaries
+        // with destructors inside a co_await expression.
+        std::function<brenlow::ResultTable(brenlow::ResultTable)> join =
+            [records](const brenlow::ResultTable &flags) {
+                return JoinAndSort(records, flags);
+            };
+        shown = co_await brenlow::ExecuteSecondaryAsync(std::move(flagRequest), std::move(join));
     } catch (const brenlow::BackOfficeError &error) {
         failure = error.Text();
     }

@@ -7,10 +7,13 @@
 #include "platform/page.h"
 #include "platform/web_view.h"
 #include "platform/window.h"
+#include "support/backoffice_fixture.h"
+#include "support/hostile.h"
 #include "support/platform_tasks.h"
 #include "support/session_fixture.h"
 #include "support/wait.h"
 
+#include <QElapsedTimer>
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
@@ -151,6 +154,27 @@ TEST_P(LookupTablePageTest, FailedQuery_SaysWhat)
     LookupTablePage *page = Push(T::SampleRecordId, T::SampleRecordTitle);
     EXPECT_TRUE(page->ShownHtml().contains(QStringLiteral("could not give")))
         << page->ShownHtml().toStdString();
+}
+
+// On a back office that answers after 2 s the page opens at once and its text comes from a
+// worker while the window answers.
+TEST_P(LookupTablePageTest, Text_LoadsWhileTheWindowAnswers)
+{
+    BackOffice().SlowDown(T::LongTextOperation, 2);
+    auto *page = new LookupTablePage;
+    page->RecordId = T::SampleRecordId;
+    page->RecordTitle = T::SampleRecordTitle;
+    const StallWatchdog watchdog;
+    QElapsedTimer clock;
+    clock.start();
+    auto push = Start(base->Navigation().PushModalAsync(page));
+    ASSERT_TRUE(WaitUntil([&] { return push.Done(); }));
+    EXPECT_LT(clock.elapsed(), 1000) << "the page waited for its text";
+    EXPECT_TRUE(page->ShownHtml().isEmpty());
+    ASSERT_TRUE(WaitUntil([page] { return !page->ShownHtml().isEmpty(); }, 60000));
+    EXPECT_GE(clock.elapsed(), 1000) << "the back office was not slowed";
+    EXPECT_LT(watchdog.LongestMs(), StallWatchdog::BoundMs);
+    EXPECT_TRUE(page->ShownHtml().contains(QStringLiteral("<mark>signature</mark>")));
 }
 
 TEST_P(LookupTablePageTest, BackAndEscape_PopThePage_AndRestoreTheWindowTitle)

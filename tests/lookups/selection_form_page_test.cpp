@@ -11,6 +11,7 @@
 #include "platform/picker.h"
 #include "platform/window.h"
 #include "record_form/catalog_items.h"
+#include "support/hostile.h"
 #include "support/platform_dialogs.h"
 #include "support/platform_tasks.h"
 #include "support/session_fixture.h"
@@ -19,6 +20,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPointer>
@@ -224,6 +226,27 @@ TEST_P(SelectionFormPageTest, FailedCatalogue_IsSaid_AndThePickersKeepTheirItems
     ASSERT_TRUE(WaitUntil([&] { return load.Done(); }));
     EXPECT_EQ(page->CatalogPicker->count(), 12000);
     EXPECT_EQ(page->SubCatalogPicker->count(), 12);
+}
+
+// On a back office that answers after 2 s the page opens at once and its catalogues come from a
+// worker while the window answers.
+TEST_P(SelectionFormPageTest, Catalogues_LoadWhileTheWindowAnswers)
+{
+    BackOffice().SlowDown(L::CatalogItemsOperation, 2);
+    auto *page = new SelectionFormPage;
+    page->RecordId = SampleId;
+    page->RecordTitle = L::SampleRecordTitle;
+    const StallWatchdog watchdog;
+    QElapsedTimer clock;
+    clock.start();
+    auto push = Start(base->Navigation().PushModalAsync(page));
+    ASSERT_TRUE(WaitUntil([&] { return push.Done(); }));
+    EXPECT_LT(clock.elapsed(), 1000) << "the page waited for its catalogues";
+    EXPECT_EQ(page->CatalogPicker->count(), 0);
+    ASSERT_TRUE(WaitUntil([page] { return page->SubCatalogPicker->count() > 0; }, 60000));
+    EXPECT_GE(clock.elapsed(), 1000) << "the back office was not slowed";
+    EXPECT_LT(watchdog.LongestMs(), StallWatchdog::BoundMs);
+    EXPECT_EQ(page->CatalogPicker->count(), 12000);
 }
 
 TEST_P(SelectionFormPageTest, BackAndEscape_PopThePage_AndRestoreTheWindowTitle)

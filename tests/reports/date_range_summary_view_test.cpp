@@ -12,6 +12,7 @@
 #include "support/backoffice_fixture.h"
 #include "support/contrast.h"
 #include "support/home_controls.h"
+#include "support/hostile.h"
 #include "support/platform_tasks.h"
 #include "support/session_fixture.h"
 #include "support/tab_order.h"
@@ -19,6 +20,7 @@
 
 #include <QApplication>
 #include <QDate>
+#include <QElapsedTimer>
 #include <QEnterEvent>
 #include <QLabel>
 #include <QLayout>
@@ -175,6 +177,42 @@ TEST_P(SummaryViewTest, Hover_HighlightsAndTheLookupRestores)
     EXPECT_EQ(tile->BackgroundColor().rgb(), QColor(Qt::yellow).rgb());
     QCoreApplication::sendEvent(tile, &leave);
     EXPECT_TRUE(WaitUntil([tile, own] { return tile->BackgroundColor() == own; }));
+}
+
+// On a back office that answers after 2 s the home tab is there at once, the tiles and the
+// pointer's colour lookup come from a worker, and the window answers meanwhile.
+TEST_P(SummaryViewTest, TilesAndColourLookup_LoadWhileTheWindowAnswers)
+{
+    BackOffice().SlowDown(R::SummaryTilesOperation, 2);
+    auto *page = new platform::Page;
+    auto *view = new DateRangeSummaryView(page);
+    view->SetHost(host.get());
+    const StallWatchdog watchdog;
+    QElapsedTimer clock;
+    clock.start();
+    application->OpenWindow(page)->resize(900, 700);
+    ASSERT_TRUE(WaitUntil([&] { return TabCount(host.get()) == 1; }));
+    EXPECT_LT(clock.elapsed(), 1000) << "the view waited for its tiles";
+    EXPECT_TRUE(Tiles(view).isEmpty());
+    ASSERT_TRUE(WaitUntil([view] { return view->FirstLoadDone(); }, 60000));
+    EXPECT_GE(clock.elapsed(), 1000) << "the back office was not slowed";
+    EXPECT_LT(watchdog.LongestMs(), StallWatchdog::BoundMs);
+    ASSERT_EQ(Tiles(view).size(), 6);
+
+    platform::RoundedBorder *tile = Tiles(view)[1];
+    BackOffice().RunSql(QStringLiteral("UPDATE bo_summary_tile SET colour = '0xFF102030' "
+                                       "WHERE code = 'B'"));
+    BackOffice().SlowDown(R::ColourLookupOperation, 2);
+    const StallWatchdog hoverWatchdog;
+    QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
+    QEvent leave(QEvent::Leave);
+    clock.restart();
+    QCoreApplication::sendEvent(tile, &enter);
+    QCoreApplication::sendEvent(tile, &leave);
+    EXPECT_LT(clock.elapsed(), 1000) << "the pointer waited for the colour";
+    ASSERT_TRUE(WaitUntil([tile] { return tile->BackgroundColor() == QColor(16, 32, 48); }, 60000));
+    EXPECT_GE(clock.elapsed(), 1000) << "the back office was not slowed";
+    EXPECT_LT(hoverWatchdog.LongestMs(), StallWatchdog::BoundMs);
 }
 
 TEST_P(SummaryViewTest, MarkupInAName_ShowsAsPlainText)
