@@ -11,6 +11,7 @@
 #include "support/backoffice_fixture.h"
 #include "support/hostile.h"
 #include "support/platform_tasks.h"
+#include "support/screenshot.h"
 #include "support/session_fixture.h"
 #include "support/wait.h"
 
@@ -175,6 +176,8 @@ TEST_P(LookupTablePageTest, Text_LoadsWhileTheWindowAnswers)
     EXPECT_TRUE(page->ShownHtml().isEmpty());
     // The load starts once the page is shown, which comes just after the push.
     EXPECT_TRUE(WaitUntil([page] { return page->BusyIndicator->IsAnimating(); }));
+    TakeScreenshot(page->window(),
+                   QStringLiteral("lookup_table_loading_") + QString::fromStdString(GetParam()));
     ASSERT_TRUE(WaitUntil([page] { return !page->ShownHtml().isEmpty(); }, 60000));
     EXPECT_GE(clock.elapsed(), 1000) << "the back office was not slowed";
     EXPECT_LT(watchdog.Report(), StallWatchdog::BoundMs);

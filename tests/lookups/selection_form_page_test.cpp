@@ -15,6 +15,7 @@
 #include "support/hostile.h"
 #include "support/platform_dialogs.h"
 #include "support/platform_tasks.h"
+#include "support/screenshot.h"
 #include "support/session_fixture.h"
 #include "support/wait.h"
 
@@ -249,6 +250,8 @@ TEST_P(SelectionFormPageTest, Catalogues_LoadWhileTheWindowAnswers)
     EXPECT_EQ(page->CatalogPicker->count(), 0);
     // The load starts once the page is shown, which comes just after the push.
     EXPECT_TRUE(WaitUntil([page] { return page->BusyIndicator->IsAnimating(); }));
+    TakeScreenshot(page->window(),
+                   QStringLiteral("selection_form_loading_") + QString::fromStdString(GetParam()));
     ASSERT_TRUE(WaitUntil([page] { return page->SubCatalogPicker->count() > 0; }, 60000));
     EXPECT_GE(clock.elapsed(), 1000) << "the back office was not slowed";
     EXPECT_LT(watchdog.Report("catalogues_longest_stall_ms"), StallWatchdog::BoundMs);
