@@ -40,7 +40,6 @@
 #include <algorithm>
 #include <deque>
 #include <functional>
-#include <nlohmann/json.hpp>
 #include <optional>
 #include <vector>
 
@@ -375,13 +374,44 @@ brenlow::BackOfficeRequest DynamicListView::ListRequest() const
 
 QString DynamicListView::IdListText(const brenlow::ResultTable &records)
 {
-    nlohmann::ordered_json ids = nlohmann::ordered_json::array();
-    if (records.ColumnCount() > 0) {
-        for (int row = 0; row < records.RowCount(); ++row) {
-            ids.push_back(records.Text(row, 0).toStdString());
+    // Written straight into one text: with a JSON value made for each of 100,000 identifiers
+    // this took a tenth of the flag run. In a JSON string only the quote, the backslash and the
+    // control characters need escaping.
+    QString text;
+    text.reserve(2 + qsizetype(records.RowCount()) * 12);
+    text += u'[';
+    const int count = records.ColumnCount() > 0 ? records.RowCount() : 0;
+    for (int row = 0; row < count; ++row) {
+        QString id = records.Text(row, 0);
+        if (!QStringView(id).isValidUtf16()) {
+            // A lone half of a surrogate pair goes as the conversion to UTF-8 on its way to the
+            // back office would carry it, so that the text stays valid JSON.
+            id = QString::fromUtf8(id.toUtf8());
         }
+        if (row > 0) {
+            text += u',';
+        }
+        text += u'"';
+        // The runs between the characters to escape go in whole.
+        qsizetype run = 0;
+        for (qsizetype i = 0; i < id.size(); ++i) {
+            const char16_t c = id.at(i).unicode();
+            if (c == u'"' || c == u'\\' || c < 0x20) {
+                text += QStringView(id).sliced(run, i - run);
+                if (c < 0x20) {
+                    text += QStringLiteral("\\u%1").arg(int(c), 4, 16, QLatin1Char('0'));
+                } else {
+                    text += u'\\';
+                    text += QChar(c);
+                }
+                run = i + 1;
+            }
+        }
+        text += QStringView(id).sliced(run);
+        text += u'"';
     }
-    return QString::fromStdString(ids.dump());
+    text += u']';
+    return text;
 }
 
 brenlow::ResultTable DynamicListView::JoinAndSort(const brenlow::ResultTable &records,

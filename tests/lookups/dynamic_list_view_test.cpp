@@ -25,6 +25,10 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonParseError>
+#include <QJsonValue>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTableView>
@@ -602,6 +606,41 @@ INSTANTIATE_TEST_SUITE_P(Cases, DynamicListJoinTest, ::testing::ValuesIn(JoinCas
                          [](const ::testing::TestParamInfo<JoinCase> &info) {
                              return std::string(info.param.name);
                          });
+
+// The identifiers go to the back office as a JSON array that a reader not ours gives back as
+// they were: quotes, backslashes, control characters and text beyond ASCII included.
+TEST(DynamicListIdListTest, ReadsBackAsTheIdentifiers)
+{
+    const QStringList ids { u"plain"_s,          u"say \"hi\""_s,   u"back\\slash\\"_s,
+                            u"tab\tnew\nline"_s, QString(QChar(1)), u"é€😀\u2028"_s,
+                            QString(),           u"]\","_s };
+    QList<QVariant> cells;
+    for (const QString &id : ids) {
+        cells << id << u"subject"_s;
+    }
+    cells << 42 << u"a number"_s;
+    const auto records = brenlow::ResultTable::FromCells(
+        { T::DynamicListIdColumn, T::DynamicListSubjectColumn }, std::move(cells));
+    QJsonParseError error;
+    const QJsonDocument read =
+        QJsonDocument::fromJson(DynamicListView::IdListText(records).toUtf8(), &error);
+    ASSERT_EQ(error.error, QJsonParseError::NoError) << error.errorString().toStdString();
+    QStringList back;
+    for (const QJsonValue &value : read.array()) {
+        ASSERT_TRUE(value.isString());
+        back.append(value.toString());
+    }
+    EXPECT_EQ(back, ids + QStringList { u"42"_s });
+
+    // A lone half of a surrogate pair cannot travel as it is; it goes as the conversion to
+    // UTF-8 carries it, and the text stays valid JSON.
+    const QString lone = u"a"_s + QChar(0xD800) + u"b"_s;
+    const auto broken = brenlow::ResultTable::FromText({ T::DynamicListIdColumn }, { { lone } });
+    const QJsonDocument readBroken =
+        QJsonDocument::fromJson(DynamicListView::IdListText(broken).toUtf8(), &error);
+    ASSERT_EQ(error.error, QJsonParseError::NoError);
+    EXPECT_EQ(readBroken.array().at(0).toString(), QString::fromUtf8(lone.toUtf8()));
+}
 
 // File names made from back-office values stay inside the folder.
 struct NameCase
