@@ -38,9 +38,8 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <deque>
 #include <functional>
-#include <nlohmann/json.hpp>
-#include <numeric>
 #include <optional>
 #include <vector>
 
@@ -160,6 +159,18 @@ std::optional<qint64> DateKey(QStringView text)
         }
     }
     return key;
+}
+
+// The text a cell holds, seen where it lies when it holds a text (as the back office's text
+// columns give them), else its text in the fixed format, kept in `converted`, whose items stay
+// where they are.
+QStringView CellText(const QVariant &cell, std::deque<QString> &converted)
+{
+    if (cell.typeId() == QMetaType::QString) {
+        return *static_cast<const QString *>(cell.constData());
+    }
+    converted.push_back(brenlow::ResultTable::ToText(cell));
+    return converted.back();
 }
 
 // `path` with " (n)" before its extension, for the further files of one record.
@@ -363,71 +374,136 @@ brenlow::BackOfficeRequest DynamicListView::ListRequest() const
 
 QString DynamicListView::IdListText(const brenlow::ResultTable &records)
 {
-    nlohmann::ordered_json ids = nlohmann::ordered_json::array();
-    if (records.ColumnCount() > 0) {
-        for (int row = 0; row < records.RowCount(); ++row) {
-            ids.push_back(records.Text(row, 0).toStdString());
+    // Written straight into one text: with a JSON value made for each of 100,000 identifiers
+    // this took a tenth of the flag run. In a JSON string only the quote, the backslash and the
+    // control characters need escaping.
+    QString text;
+    text.reserve(2 + qsizetype(records.RowCount()) * 12);
+    text += u'[';
+    const int count = records.ColumnCount() > 0 ? records.RowCount() : 0;
+    for (int row = 0; row < count; ++row) {
+        QString id = records.Text(row, 0);
+        if (!QStringView(id).isValidUtf16()) {
+            // A lone half of a surrogate pair goes as the conversion to UTF-8 on its way to the
+            // back office would carry it, so that the text stays valid JSON.
+            id = QString::fromUtf8(id.toUtf8());
         }
+        if (row > 0) {
+            text += u',';
+        }
+        text += u'"';
+        // The runs between the characters to escape go in whole.
+        qsizetype run = 0;
+        for (qsizetype i = 0; i < id.size(); ++i) {
+            const char16_t c = id.at(i).unicode();
+            if (c == u'"' || c == u'\\' || c < 0x20) {
+                text += QStringView(id).sliced(run, i - run);
+                if (c < 0x20) {
+                    text += QStringLiteral("\\u%1").arg(int(c), 4, 16, QLatin1Char('0'));
+                } else {
+                    text += u'\\';
+                    text += QChar(c);
+                }
+                run = i + 1;
+            }
+        }
+        text += QStringView(id).sliced(run);
+        text += u'"';
     }
-    return QString::fromStdString(ids.dump());
+    text += u']';
+    return text;
 }
 
 brenlow::ResultTable DynamicListView::JoinAndSort(const brenlow::ResultTable &records,
                                                   const brenlow::ResultTable &flags)
 {
-    // Each identifier's first flag, by one pass over the flags.
-    QHash<QString, QString> flagById;
+    // The identifiers are seen where the tables hold them rather than copied, which over
+    // 100,000 records is much of the time; the few cells that are not texts are kept here.
+    std::deque<QString> converted;
+
+    // Each identifier's first flag (its row), with one look-up per flag: read from the last
+    // flag to the first, a later insert of an identifier replaces its row, so its first stays.
+    QHash<QStringView, int> firstFlag;
     const int flagIdColumn = flags.ColumnIndex(T::DynamicListFlagIdColumn);
     const int flagValueColumn = flags.ColumnIndex(T::DynamicListFlagValueColumn);
     if (flagIdColumn >= 0 && flagValueColumn >= 0) {
-        flagById.reserve(flags.RowCount());
-        for (int row = 0; row < flags.RowCount(); ++row) {
-            const QString id = flags.Text(row, flagIdColumn);
-            if (!flagById.contains(id)) {
-                flagById.insert(id, flags.Text(row, flagValueColumn));
-            }
+        firstFlag.reserve(flags.RowCount());
+        for (int row = flags.RowCount() - 1; row >= 0; --row) {
+            firstFlag.insert(CellText(flags.Value(row, flagIdColumn), converted), row);
         }
     }
 
-    // Newest first, then by identifier; rows alike keep their order. Dates in the fixed format
-    // are compared as numbers, which is much faster than as texts over many rows.
+    // Newest first, then by identifier; rows alike keep their order. Each row's date is read
+    // once into a number (the fixed format orders as the number yyyyMMddHHmmss does) and sorted
+    // beside its row, so a comparison touches no text unless two dates are equal.
     const int count = records.RowCount();
     const int width = records.ColumnCount();
     const int createdColumn = records.ColumnIndex(T::DynamicListCreatedColumn);
-    std::vector<QString> created(static_cast<size_t>(count));
-    std::vector<QString> ids(static_cast<size_t>(count));
-    std::vector<qint64> dateKeys(static_cast<size_t>(count));
+    struct SortKey
+    {
+        qint64 date = 0;
+        int row = 0;
+    };
+    std::vector<QStringView> ids(static_cast<size_t>(count));
+    std::vector<SortKey> order(static_cast<size_t>(count));
     bool numericDates = true;
     for (int row = 0; row < count; ++row) {
-        ids[size_t(row)] = width > 0 ? records.Text(row, 0) : QString();
-        if (createdColumn >= 0) {
-            created[size_t(row)] = records.Text(row, createdColumn);
-            const std::optional<qint64> key = DateKey(created[size_t(row)]);
-            numericDates = numericDates && key.has_value();
-            dateKeys[size_t(row)] = key.value_or(0);
+        if (width > 0) {
+            ids[size_t(row)] = CellText(records.Value(row, 0), converted);
+        }
+        order[size_t(row)].row = row;
+        if (createdColumn >= 0 && numericDates) {
+            const std::optional<qint64> key =
+                DateKey(CellText(records.Value(row, createdColumn), converted));
+            numericDates = key.has_value();
+            order[size_t(row)].date = key.value_or(0);
         }
     }
-    std::vector<int> order(static_cast<size_t>(count));
-    std::iota(order.begin(), order.end(), 0);
-    std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
-        if (numericDates) {
-            if (dateKeys[size_t(a)] != dateKeys[size_t(b)]) {
-                return dateKeys[size_t(a)] > dateKeys[size_t(b)];
+    const auto byId = [&ids](const SortKey &a, const SortKey &b) {
+        if (const int compared = ids[size_t(a.row)].compare(ids[size_t(b.row)]); compared != 0) {
+            return compared < 0;
+        }
+        return a.row < b.row;
+    };
+    if (numericDates) {
+        // The row number as the last key makes the order total, so a plain sort gives what a
+        // stable one would.
+        std::sort(order.begin(), order.end(), [&byId](const SortKey &a, const SortKey &b) {
+            if (a.date != b.date) {
+                return a.date > b.date;
             }
-        } else if (const int byDate = QString::compare(created[size_t(a)], created[size_t(b)]);
-                   byDate != 0) {
-            return byDate > 0;
+            return byId(a, b);
+        });
+    } else {
+        // A date in another format: compared as texts, as the back office gave them.
+        std::vector<QString> created(static_cast<size_t>(count));
+        for (int row = 0; row < count; ++row) {
+            created[size_t(row)] = records.Text(row, createdColumn);
         }
-        return ids[size_t(a)] < ids[size_t(b)];
-    });
+        std::sort(order.begin(), order.end(), [&](const SortKey &a, const SortKey &b) {
+            if (const int byDate = QString::compare(created[size_t(a.row)], created[size_t(b.row)]);
+                byDate != 0) {
+                return byDate > 0;
+            }
+            return byId(a, b);
+        });
+    }
 
-    QList<QVariant> cells;
-    cells.reserve(qsizetype(count) * (width + 1));
-    for (const int row : order) {
+    // The rows are copied in the order they came, each to its place in the sorted table, so
+    // that their texts are read where they lie one after the other rather than all over memory.
+    std::vector<qsizetype> place(static_cast<size_t>(count));
+    for (int sorted = 0; sorted < count; ++sorted) {
+        place[size_t(order[size_t(sorted)].row)] = qsizetype(sorted) * (width + 1);
+    }
+    QList<QVariant> cells(qsizetype(count) * (width + 1));
+    QVariant *out = cells.data();
+    for (int row = 0; row < count; ++row) {
+        QVariant *cell = out + place[size_t(row)];
         for (int column = 0; column < width; ++column) {
-            cells.append(records.Value(row, column));
+            cell[column] = records.Value(row, column);
         }
-        cells.append(flagById.value(ids[size_t(row)]));
+        const auto flag = firstFlag.constFind(ids[size_t(row)]);
+        cell[width] = flag == firstFlag.cend() ? QString() : flags.Text(*flag, flagValueColumn);
     }
     QStringList columns = records.ColumnNames();
     columns.append(T::DynamicListFlagColumn);

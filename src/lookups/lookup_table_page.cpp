@@ -5,6 +5,7 @@
 #include "brenlow/back_office_call.h"
 #include "brenlow/back_office_error.h"
 #include "brenlow/result_table.h"
+#include "platform/activity_indicator.h"
 #include "platform/handler.h"
 #include "platform/web_view.h"
 #include "platform/window.h"
@@ -54,6 +55,12 @@ void LookupTablePage::InitializeComponent()
     BACKDESK_NAMED(BackButton) = new QPushButton(BackButtonText);
     BackButton->setDefault(true);
     buttonRow->addWidget(BackButton);
+    BACKDESK_NAMED(BusyIndicator) = new platform::ActivityIndicator;
+    BusyIndicator->setFixedSize(26, 26);
+    BusyIndicator->KeepRoomWhenHidden();
+    BusyIndicator->hide();
+    buttonRow->addSpacing(10);
+    buttonRow->addWidget(BusyIndicator, 0, Qt::AlignVCenter);
     buttonRow->addStretch(1);
     connect(BackButton, &QPushButton::clicked, this,
             [this] { platform::Fire(this, &LookupTablePage::GoBack); });
@@ -120,6 +127,7 @@ QCoro::Task<> LookupTablePage::LoadText()
     brenlow::BackOfficeParameters parameters;
     parameters.Add(LongTextRecordParam, RecordId);
     QString html;
+    const platform::ActivityIndicator::Busy busy(BusyIndicator);
     try {
         const brenlow::ResultTable table =
             co_await brenlow::RunAsync(LongTextOperation, std::move(parameters));

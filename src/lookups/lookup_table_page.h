@@ -9,6 +9,7 @@
 class QPushButton;
 
 namespace platform {
+class ActivityIndicator;
 class WebView;
 } // namespace platform
 
@@ -38,13 +39,16 @@ public:
     /// line separators turned into line breaks.
     static QString FormatText(const QString &longText);
 
-    /// Queries the long text again, on a worker thread, and shows it (or what went wrong).
+    /// Queries the long text again, on a worker thread with the busy indicator running, and
+    /// shows it (or what went wrong).
     QCoro::Task<> LoadText();
     /// The HTML the view shows.
     QString ShownHtml() const { return shownHtml; }
 
     // Named controls (their objectNames are the same).
     QPushButton *BackButton = nullptr;
+    /// Runs beside the back button while the text is being asked for.
+    platform::ActivityIndicator *BusyIndicator = nullptr;
     platform::WebView *TextView = nullptr;
 
 private:

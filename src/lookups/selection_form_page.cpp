@@ -6,6 +6,7 @@
 #include "brenlow/back_office_call.h"
 #include "brenlow/back_office_error.h"
 #include "brenlow/result_table.h"
+#include "platform/activity_indicator.h"
 #include "platform/handler.h"
 #include "platform/picker.h"
 #include "platform/rounded_border.h"
@@ -111,6 +112,14 @@ void SelectionFormPage::InitializeComponent()
     buttonRow->addWidget(SaveButton);
     buttonRow->addSpacing(10);
     buttonRow->addWidget(BackButton);
+    // Beside the buttons while a load is out. Its room is kept while it is hidden, so the form
+    // in its centred border does not move when a load starts or ends.
+    BACKDESK_NAMED(BusyIndicator) = new platform::ActivityIndicator(formStack);
+    BusyIndicator->setFixedSize(26, 26);
+    BusyIndicator->KeepRoomWhenHidden();
+    BusyIndicator->hide();
+    buttonRow->addSpacing(10);
+    buttonRow->addWidget(BusyIndicator, 0, Qt::AlignVCenter);
     widgets::End(buttonRow);
     stack->addLayout(buttonRow);
     connect(SaveButton, &QPushButton::clicked, this,
@@ -156,6 +165,7 @@ QCoro::Task<> SelectionFormPage::LoadCatalogs()
     QList<CatalogItem> items;
     QList<SubCatalogItem> subItems;
     std::optional<QString> failure;
+    std::optional<platform::ActivityIndicator::Busy> busy(std::in_place, BusyIndicator);
     try {
         // Both lists are read before either picker changes, so a failure leaves them as they were.
         const brenlow::ResultTable main = co_await brenlow::RunAsync(T::CatalogItemsOperation);
@@ -176,6 +186,8 @@ QCoro::Task<> SelectionFormPage::LoadCatalogs()
     if (!self) {
         co_return;
     }
+    // Nothing is loading while the failure is told.
+    busy.reset();
     if (failure) {
         co_await DisplayAlert(T::AlertTitle, *failure, T::AlertDismiss);
         co_return;
@@ -201,12 +213,17 @@ QCoro::Task<> SelectionFormPage::OnCatalogChanged()
     parameters.Add(T::DefaultVariantItemParam, code);
     brenlow::ResultTable proposed;
     std::optional<QString> failure;
+    std::optional<platform::ActivityIndicator::Busy> busy(std::in_place, BusyIndicator);
     try {
         proposed = co_await brenlow::RunAsync(T::DefaultVariantOperation, std::move(parameters));
     } catch (const brenlow::BackOfficeError &error) {
         failure = T::CatalogFailedMessage.arg(error.Text());
     }
-    if (!self || proposal != proposals) {
+    if (!self) {
+        co_return;
+    }
+    busy.reset();
+    if (proposal != proposals) {
         co_return;
     }
     if (failure) {

@@ -12,6 +12,7 @@ class QPushButton;
 class QWidget;
 
 namespace platform {
+class ActivityIndicator;
 class EditWatcher;
 class Picker;
 class RoundedBorder;
@@ -38,12 +39,13 @@ public:
     QList<CatalogItem> CatalogItems;
     QList<SubCatalogItem> SubCatalogItems;
 
-    /// Loads both catalogues again and puts them into the pickers, which then select nothing.
-    /// A failure is told and the pickers keep what they had.
+    /// Loads both catalogues again, on a worker thread with the busy indicator running, and puts
+    /// them into the pickers, which then select nothing. A failure is told and the pickers keep
+    /// what they had.
     QCoro::Task<> LoadCatalogs();
     /// Selects the variant the back office proposes for the chosen item, if it names one that
-    /// the second picker has. The requests run on a worker thread; only the answer for the item
-    /// chosen last is taken.
+    /// the second picker has. The requests run on a worker thread with the busy indicator
+    /// running; only the answer for the item chosen last is taken.
     QCoro::Task<> OnCatalogChanged();
     /// Saves the two chosen codes for the record, copies its text and confirms.
     QCoro::Task<> Save();
@@ -56,6 +58,8 @@ public:
     platform::Picker *SubCatalogPicker = nullptr;
     QPushButton *SaveButton = nullptr;
     QPushButton *BackButton = nullptr;
+    /// Runs while a catalogue or a proposal is being asked for.
+    platform::ActivityIndicator *BusyIndicator = nullptr;
     platform::RoundedBorder *FormBorder = nullptr;
 
 protected:

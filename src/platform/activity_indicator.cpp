@@ -43,6 +43,13 @@ QSize ActivityIndicator::sizeHint() const
     return { 40, 40 };
 }
 
+void ActivityIndicator::KeepRoomWhenHidden()
+{
+    QSizePolicy policy = sizePolicy();
+    policy.setRetainSizeWhenHidden(true);
+    setSizePolicy(policy);
+}
+
 void ActivityIndicator::paintEvent(QPaintEvent *)
 {
     if (!running) {
@@ -82,6 +89,22 @@ void ActivityIndicator::timerEvent(QTimerEvent *event)
     }
     angle = (angle + kDegreesPerTick) % 360;
     update();
+}
+
+ActivityIndicator::Busy::Busy(ActivityIndicator *indicator)
+    : indicator(indicator)
+{
+    ++indicator->holds;
+    indicator->show();
+    indicator->SetRunning(true);
+}
+
+ActivityIndicator::Busy::~Busy()
+{
+    if (indicator && --indicator->holds == 0) {
+        indicator->SetRunning(false);
+        indicator->hide();
+    }
 }
 
 void ActivityIndicator::UpdateTimer()

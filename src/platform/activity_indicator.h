@@ -2,6 +2,7 @@
 
 #include <QBasicTimer>
 #include <QColor>
+#include <QPointer>
 #include <QWidget>
 
 namespace platform {
@@ -31,6 +32,25 @@ public:
 
     QSize sizeHint() const override;
 
+    /// Keeps the indicator's room in its layout while it is hidden, so the controls around it
+    /// stay where they are when a load starts or ends.
+    void KeepRoomWhenHidden();
+
+    /// Shows the indicator and keeps it running while it lives; when the last Busy of an
+    /// indicator goes, the indicator stops and hides. Held for the span of a load, it stops the
+    /// indicator however the load ends (an answer, a failure, an exception), and loads that
+    /// overlap keep it running until the last one ends. Harmless when the indicator is gone.
+    class Busy
+    {
+    public:
+        explicit Busy(ActivityIndicator *indicator);
+        ~Busy();
+        Q_DISABLE_COPY_MOVE(Busy)
+
+    private:
+        QPointer<ActivityIndicator> indicator;
+    };
+
 protected:
     void paintEvent(QPaintEvent *event) override;
     void showEvent(QShowEvent *event) override;
@@ -41,6 +61,8 @@ private:
     void UpdateTimer();
 
     bool running = false;
+    // How many Busy hold the indicator.
+    int holds = 0;
     QColor color;
     // The arc's start, in degrees, turned on by every tick.
     int angle = 0;

@@ -1274,7 +1274,7 @@ TEST_P(HostileNoticeTest, LargerThanTheBound_IsAFailedFetch)
     EXPECT_LT(clock.elapsed(), 10000);
     EXPECT_EQ(page->NoticeLabel->text(), L::NoticeFailureText);
     EXPECT_LT(memory.Growth(), 48 * 1024 * 1024) << hostile.BytesSent() << " bytes sent";
-    EXPECT_LT(watchdog.LongestMs(), testing_support::StallWatchdog::BoundMs);
+    EXPECT_LT(watchdog.Report(), testing_support::StallWatchdog::BoundMs);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -25,6 +25,10 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonParseError>
+#include <QJsonValue>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTableView>
@@ -537,6 +541,106 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<std::tuple<std::string, FlagCase>> &info) {
         return std::get<0>(info.param) + "_" + std::get<1>(info.param).name;
     });
+
+// The join and the sort on plain tables: newest first, then by identifier, rows alike in the
+// order they came; each record's first flag; identifiers and dates that are no texts.
+struct JoinCase
+{
+    const char *name;
+    QList<QVariant> records; // identifier, subject, created: three cells a row
+    QList<QVariant> flags; // identifier, flag: two cells a row
+    QStringList shown; // "identifier subject flag" a row, in the order shown
+};
+
+std::vector<JoinCase> JoinCases()
+{
+    return {
+        { "newest_first_then_by_identifier",
+          { u"B"_s, u"1"_s, u"2026-03-02 10:00:00"_s, u"C"_s, u"2"_s, u"2026-03-09 08:00:00"_s,
+            u"A"_s, u"3"_s, u"2026-03-02 10:00:00"_s, u"a"_s, u"4"_s, u"2026-03-02 10:00:00"_s },
+          {},
+          { u"C 2 "_s, u"A 3 "_s, u"B 1 "_s, u"a 4 "_s } },
+        { "same_record_twice_keeps_its_order",
+          { u"D"_s, u"second"_s, u"2026-03-02 10:00:00"_s, u"D"_s, u"first"_s,
+            u"2026-03-02 10:00:00"_s, u"D"_s, u"third"_s, u"2026-03-02 10:00:00"_s },
+          { u"D"_s, u"Y"_s },
+          { u"D second Y"_s, u"D first Y"_s, u"D third Y"_s } },
+        { "first_flag_wins_and_strays_are_left",
+          { u"E"_s, u"1"_s, u"2026-03-02 10:00:00"_s, u"F"_s, u"2"_s, u"2026-03-02 11:00:00"_s },
+          { u"E"_s, u"N"_s, u"E"_s, u"Y"_s, u"Z"_s, u"Y"_s, u"F"_s, 7 },
+          { u"F 2 7"_s, u"E 1 N"_s } },
+        { "dates_in_another_format_as_texts",
+          { u"G"_s, u"1"_s, u"2026-3-9"_s, u"H"_s, u"2"_s, u"2026-03-10 00:00:00"_s, u"I"_s, u"3"_s,
+            u"2026-3-9"_s },
+          {},
+          { u"G 1 "_s, u"I 3 "_s, u"H 2 "_s } },
+        { "numbers_as_identifiers",
+          { 12, u"1"_s, u"2026-03-02 10:00:00"_s, 3, u"2"_s, u"2026-03-02 10:00:00"_s },
+          { u"3"_s, u"Y"_s, 12, u"N"_s },
+          { u"12 1 N"_s, u"3 2 Y"_s } },
+    };
+}
+
+class DynamicListJoinTest : public ::testing::TestWithParam<JoinCase>
+{
+};
+
+TEST_P(DynamicListJoinTest, SortsNewestFirst_AndJoinsTheFirstFlag)
+{
+    const JoinCase &join = GetParam();
+    const auto records = brenlow::ResultTable::FromCells(
+        { T::DynamicListIdColumn, T::DynamicListSubjectColumn, T::DynamicListCreatedColumn },
+        join.records);
+    const auto flags = brenlow::ResultTable::FromCells(
+        { T::DynamicListFlagIdColumn, T::DynamicListFlagValueColumn }, join.flags);
+    const brenlow::ResultTable shown = DynamicListView::JoinAndSort(records, flags);
+    ASSERT_EQ(shown.ColumnNames().last(), T::DynamicListFlagColumn);
+    QStringList rows;
+    for (int row = 0; row < shown.RowCount(); ++row) {
+        rows.append(shown.Text(row, 0) + u' ' + shown.Text(row, 1) + u' ' + shown.Text(row, 3));
+    }
+    EXPECT_EQ(rows, join.shown);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, DynamicListJoinTest, ::testing::ValuesIn(JoinCases()),
+                         [](const ::testing::TestParamInfo<JoinCase> &info) {
+                             return std::string(info.param.name);
+                         });
+
+// The identifiers go to the back office as a JSON array that a reader not ours gives back as
+// they were: quotes, backslashes, control characters and text beyond ASCII included.
+TEST(DynamicListIdListTest, ReadsBackAsTheIdentifiers)
+{
+    const QStringList ids { u"plain"_s,          u"say \"hi\""_s,   u"back\\slash\\"_s,
+                            u"tab\tnew\nline"_s, QString(QChar(1)), u"é€😀\u2028"_s,
+                            QString(),           u"]\","_s };
+    QList<QVariant> cells;
+    for (const QString &id : ids) {
+        cells << id << u"subject"_s;
+    }
+    cells << 42 << u"a number"_s;
+    const auto records = brenlow::ResultTable::FromCells(
+        { T::DynamicListIdColumn, T::DynamicListSubjectColumn }, std::move(cells));
+    QJsonParseError error;
+    const QJsonDocument read =
+        QJsonDocument::fromJson(DynamicListView::IdListText(records).toUtf8(), &error);
+    ASSERT_EQ(error.error, QJsonParseError::NoError) << error.errorString().toStdString();
+    QStringList back;
+    for (const QJsonValue &value : read.array()) {
+        ASSERT_TRUE(value.isString());
+        back.append(value.toString());
+    }
+    EXPECT_EQ(back, ids + QStringList { u"42"_s });
+
+    // A lone half of a surrogate pair cannot travel as it is; it goes as the conversion to
+    // UTF-8 carries it, and the text stays valid JSON.
+    const QString lone = u"a"_s + QChar(0xD800) + u"b"_s;
+    const auto broken = brenlow::ResultTable::FromText({ T::DynamicListIdColumn }, { { lone } });
+    const QJsonDocument readBroken =
+        QJsonDocument::fromJson(DynamicListView::IdListText(broken).toUtf8(), &error);
+    ASSERT_EQ(error.error, QJsonParseError::NoError);
+    EXPECT_EQ(readBroken.array().at(0).toString(), QString::fromUtf8(lone.toUtf8()));
+}
 
 // File names made from back-office values stay inside the folder.
 struct NameCase

@@ -444,7 +444,8 @@ TEST_P(EntryFormPageTest, FormList_LoadsWhileTheWindowAnswers_AndAFailureIsSaidI
         EXPECT_TRUE(page->BusyIndicator->IsRunning());
         ASSERT_TRUE(WaitUntil([&] { return !page->IsLoadingFormList(); }, 60000));
         EXPECT_GE(clock.elapsed(), 1000) << "the back office was not slowed";
-        EXPECT_LT(watchdog.LongestMs(), StallWatchdog::BoundMs);
+        EXPECT_LT(watchdog.Report(screenName.toStdString() + "_longest_stall_ms"),
+                  StallWatchdog::BoundMs);
         EXPECT_FALSE(page->BusyIndicator->IsRunning());
         EXPECT_FALSE(page->EntryFormPicker->ItemsAs<OptionItem>().isEmpty());
         EXPECT_TRUE(page->LoadMessage->isHidden());

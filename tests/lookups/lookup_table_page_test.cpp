@@ -3,6 +3,7 @@
 #include "lookups/lookup_table_page.h"
 #include "lookups/lookups_screens.h"
 #include "lookups/lookups_texts.h"
+#include "platform/activity_indicator.h"
 #include "platform/application.h"
 #include "platform/page.h"
 #include "platform/web_view.h"
@@ -10,6 +11,7 @@
 #include "support/backoffice_fixture.h"
 #include "support/hostile.h"
 #include "support/platform_tasks.h"
+#include "support/screenshot.h"
 #include "support/session_fixture.h"
 #include "support/wait.h"
 
@@ -154,10 +156,11 @@ TEST_P(LookupTablePageTest, FailedQuery_SaysWhat)
     LookupTablePage *page = Push(T::SampleRecordId, T::SampleRecordTitle);
     EXPECT_TRUE(page->ShownHtml().contains(QStringLiteral("could not give")))
         << page->ShownHtml().toStdString();
+    EXPECT_FALSE(page->BusyIndicator->IsRunning());
 }
 
 // On a back office that answers after 2 s the page opens at once and its text comes from a
-// worker while the window answers.
+// worker while the busy indicator turns and the window answers.
 TEST_P(LookupTablePageTest, Text_LoadsWhileTheWindowAnswers)
 {
     BackOffice().SlowDown(T::LongTextOperation, 2);
@@ -171,9 +174,15 @@ TEST_P(LookupTablePageTest, Text_LoadsWhileTheWindowAnswers)
     ASSERT_TRUE(WaitUntil([&] { return push.Done(); }));
     EXPECT_LT(clock.elapsed(), 1000) << "the page waited for its text";
     EXPECT_TRUE(page->ShownHtml().isEmpty());
+    // The load starts once the page is shown, which comes just after the push.
+    EXPECT_TRUE(WaitUntil([page] { return page->BusyIndicator->IsAnimating(); }));
+    TakeScreenshot(page->window(),
+                   QStringLiteral("lookup_table_loading_") + QString::fromStdString(GetParam()));
     ASSERT_TRUE(WaitUntil([page] { return !page->ShownHtml().isEmpty(); }, 60000));
     EXPECT_GE(clock.elapsed(), 1000) << "the back office was not slowed";
-    EXPECT_LT(watchdog.LongestMs(), StallWatchdog::BoundMs);
+    EXPECT_LT(watchdog.Report(), StallWatchdog::BoundMs);
+    EXPECT_FALSE(page->BusyIndicator->IsRunning());
+    EXPECT_TRUE(page->BusyIndicator->isHidden());
     EXPECT_TRUE(page->ShownHtml().contains(QStringLiteral("<mark>signature</mark>")));
 }
 

@@ -6,6 +6,7 @@
 #include "lookups/lookups_screens.h"
 #include "lookups/lookups_texts.h"
 #include "lookups/selection_form_page.h"
+#include "platform/activity_indicator.h"
 #include "platform/application.h"
 #include "platform/page.h"
 #include "platform/picker.h"
@@ -14,6 +15,7 @@
 #include "support/hostile.h"
 #include "support/platform_dialogs.h"
 #include "support/platform_tasks.h"
+#include "support/screenshot.h"
 #include "support/session_fixture.h"
 #include "support/wait.h"
 
@@ -222,14 +224,17 @@ TEST_P(SelectionFormPageTest, FailedCatalogue_IsSaid_AndThePickersKeepTheirItems
     BackOffice().AddOperation(L::SubCatalogOperation,
                               QStringLiteral("SELECT * FROM no_such_table"));
     auto load = Start(page->LoadCatalogs());
+    ASSERT_NE(WaitForAlert(), nullptr);
+    EXPECT_FALSE(page->BusyIndicator->IsRunning()) << "it turns on behind the alert";
     EXPECT_TRUE(AnswerAlert().startsWith(L::CatalogFailedMessage.left(30)));
     ASSERT_TRUE(WaitUntil([&] { return load.Done(); }));
     EXPECT_EQ(page->CatalogPicker->count(), 12000);
     EXPECT_EQ(page->SubCatalogPicker->count(), 12);
 }
 
-// On a back office that answers after 2 s the page opens at once and its catalogues come from a
-// worker while the window answers.
+// On a back office that answers after 2 s the page opens at once and its catalogues, then the
+// variant proposed for a chosen item, come from a worker while the busy indicator turns and the
+// window answers.
 TEST_P(SelectionFormPageTest, Catalogues_LoadWhileTheWindowAnswers)
 {
     BackOffice().SlowDown(L::CatalogItemsOperation, 2);
@@ -243,10 +248,27 @@ TEST_P(SelectionFormPageTest, Catalogues_LoadWhileTheWindowAnswers)
     ASSERT_TRUE(WaitUntil([&] { return push.Done(); }));
     EXPECT_LT(clock.elapsed(), 1000) << "the page waited for its catalogues";
     EXPECT_EQ(page->CatalogPicker->count(), 0);
+    // The load starts once the page is shown, which comes just after the push.
+    EXPECT_TRUE(WaitUntil([page] { return page->BusyIndicator->IsAnimating(); }));
+    TakeScreenshot(page->window(),
+                   QStringLiteral("selection_form_loading_") + QString::fromStdString(GetParam()));
     ASSERT_TRUE(WaitUntil([page] { return page->SubCatalogPicker->count() > 0; }, 60000));
     EXPECT_GE(clock.elapsed(), 1000) << "the back office was not slowed";
-    EXPECT_LT(watchdog.LongestMs(), StallWatchdog::BoundMs);
+    EXPECT_LT(watchdog.Report("catalogues_longest_stall_ms"), StallWatchdog::BoundMs);
     EXPECT_EQ(page->CatalogPicker->count(), 12000);
+    EXPECT_FALSE(page->BusyIndicator->IsRunning());
+    EXPECT_TRUE(page->BusyIndicator->isHidden());
+
+    BackOffice().SlowDown(L::DefaultVariantOperation, 2);
+    const StallWatchdog proposalWatchdog;
+    clock.restart();
+    page->CatalogPicker->SetSelectedIndex(IndexOfCode(page, QStringLiteral("KET-WH-105")));
+    EXPECT_LT(clock.elapsed(), 1000) << "the choice waited for its proposal";
+    EXPECT_TRUE(page->BusyIndicator->IsAnimating());
+    ASSERT_TRUE(WaitUntil([page] { return !page->BusyIndicator->IsRunning(); }, 60000));
+    EXPECT_GE(clock.elapsed(), 1000) << "the back office was not slowed";
+    EXPECT_LT(proposalWatchdog.Report("proposal_longest_stall_ms"), StallWatchdog::BoundMs);
+    EXPECT_EQ(page->SubCatalogPicker->SelectedIndex(), IndexOfVariant(page, QStringLiteral("PRM")));
 }
 
 TEST_P(SelectionFormPageTest, BackAndEscape_PopThePage_AndRestoreTheWindowTitle)

@@ -311,6 +311,29 @@ TEST(ActivityIndicatorTest, TurnsOnlyWhileRunningAndVisible)
     EXPECT_FALSE(indicator->IsRunning());
 }
 
+// Overlapping loads: the indicator stops when the last one ends, not the first; one that ends
+// after its page (and indicator) went does nothing.
+TEST(ActivityIndicatorTest, Busy_RunsUntilTheLastHoldEnds)
+{
+    QWidget window;
+    auto *indicator = new platform::ActivityIndicator(&window);
+    indicator->hide();
+    window.show();
+    auto first = std::make_unique<platform::ActivityIndicator::Busy>(indicator);
+    EXPECT_TRUE(indicator->IsAnimating());
+    {
+        const platform::ActivityIndicator::Busy second(indicator);
+        first.reset();
+        EXPECT_TRUE(indicator->IsAnimating()) << "the second load still runs";
+    }
+    EXPECT_FALSE(indicator->IsRunning());
+    EXPECT_TRUE(indicator->isHidden());
+
+    auto late = std::make_unique<platform::ActivityIndicator::Busy>(indicator);
+    delete indicator;
+    late.reset();
+}
+
 TEST(ActivityIndicatorTest, PaintsItsArcInItsColour_OnlyWhileRunning)
 {
     const auto countOf = [](platform::ActivityIndicator &indicator, const QColor &colour) {

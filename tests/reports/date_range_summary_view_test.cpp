@@ -196,7 +196,7 @@ TEST_P(SummaryViewTest, TilesAndColourLookup_LoadWhileTheWindowAnswers)
     EXPECT_TRUE(Tiles(view).isEmpty());
     ASSERT_TRUE(WaitUntil([view] { return view->FirstLoadDone(); }, 60000));
     EXPECT_GE(clock.elapsed(), 1000) << "the back office was not slowed";
-    EXPECT_LT(watchdog.LongestMs(), StallWatchdog::BoundMs);
+    EXPECT_LT(watchdog.Report("tiles_longest_stall_ms"), StallWatchdog::BoundMs);
     ASSERT_EQ(Tiles(view).size(), 6);
 
     platform::RoundedBorder *tile = Tiles(view)[1];
@@ -212,7 +212,7 @@ TEST_P(SummaryViewTest, TilesAndColourLookup_LoadWhileTheWindowAnswers)
     EXPECT_LT(clock.elapsed(), 1000) << "the pointer waited for the colour";
     ASSERT_TRUE(WaitUntil([tile] { return tile->BackgroundColor() == QColor(16, 32, 48); }, 60000));
     EXPECT_GE(clock.elapsed(), 1000) << "the back office was not slowed";
-    EXPECT_LT(hoverWatchdog.LongestMs(), StallWatchdog::BoundMs);
+    EXPECT_LT(hoverWatchdog.Report("colour_lookup_longest_stall_ms"), StallWatchdog::BoundMs);
 }
 
 TEST_P(SummaryViewTest, MarkupInAName_ShowsAsPlainText)

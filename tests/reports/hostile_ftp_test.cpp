@@ -90,7 +90,7 @@ TEST_P(HostileFtpTest, SearchEndsInWords_WithinMemory_WithoutStall)
     EXPECT_TRUE(status.contains(R::FoundStatus.arg(c.Rows))) << status.toStdString();
     EXPECT_TRUE(status.contains(c.Said)) << status.toStdString();
     EXPECT_LT(memory.Growth(), 64 * 1024 * 1024);
-    EXPECT_LT(watchdog.LongestMs(), StallWatchdog::BoundMs);
+    EXPECT_LT(watchdog.Report(), StallWatchdog::BoundMs);
     EXPECT_TRUE(FilesBelow(local.path()).isEmpty());
 }
 

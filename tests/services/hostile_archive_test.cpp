@@ -118,7 +118,7 @@ TEST_P(HostileArchiveTest, RefusedInWords_WithinMemory_WithoutStall)
 
     const QString status = view.StatusLabel->text();
     EXPECT_LT(memory.Growth(), 64 * 1024 * 1024);
-    EXPECT_LT(watchdog.LongestMs(), testing_support::StallWatchdog::BoundMs);
+    EXPECT_LT(watchdog.Report(), testing_support::StallWatchdog::BoundMs);
     if (c.Said.isEmpty()) {
         // A save that went through says so.
         EXPECT_EQ(status, ServicesTexts::ArchivedMessage.arg(u"k"_s)) << status.toStdString();

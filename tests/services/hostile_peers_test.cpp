@@ -87,7 +87,7 @@ TEST_P(HostilePeerTest, RefusedInWords_WithinMemory_WithoutStall)
 
     EXPECT_TRUE(failure.contains(c.Said)) << failure.toStdString();
     EXPECT_LT(memory.Growth(), MemoryBound) << "peer sent " << peer.BytesSent() << " bytes";
-    EXPECT_LT(watchdog.LongestMs(), testing_support::StallWatchdog::BoundMs);
+    EXPECT_LT(watchdog.Report(), testing_support::StallWatchdog::BoundMs);
     EXPECT_EQ(testing_support::FilesBelow(folder.path()).join(u", "_s).toStdString(),
               folderBefore.join(u", "_s).toStdString());
     EXPECT_EQ(testing_support::FilesBelow(data).join(u", "_s).toStdString(),

@@ -811,7 +811,7 @@ TEST_P(HostileSipTest, EndsInWords_WithinMemory_WithoutStall)
     }
     StopAnswerer();
     EXPECT_LT(memory.Growth(), 64 * 1024 * 1024);
-    EXPECT_LT(watchdog.LongestMs(), testing_support::StallWatchdog::BoundMs);
+    EXPECT_LT(watchdog.Report(), testing_support::StallWatchdog::BoundMs);
     EXPECT_EQ(testing_support::FilesBelow(data).join(u',').toStdString(),
               dataBefore.join(u',').toStdString());
 }

@@ -9,6 +9,9 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <cstdio>
+#include <gtest/gtest.h>
+#include <string>
 
 // What every test of a hostile peer or file checks besides its own outcome: the process's
 // resident memory, the longest stall of the event loop, and the files it wrote.
@@ -69,6 +72,19 @@ public:
     }
     /// The longest lateness so far, in milliseconds.
     qint64 LongestMs() const { return std::max(longest, clock.elapsed() - TickMs); }
+
+    /// LongestMs(), also kept as the test's property `name` (in the XML report) and printed, so
+    /// that a run shows the figure itself and not only that it stayed under the bound.
+    qint64 Report(const std::string &name = "longest_stall_ms") const
+    {
+        const qint64 ms = LongestMs();
+        ::testing::Test::RecordProperty(name, std::to_string(ms));
+        const ::testing::TestInfo *test = ::testing::UnitTest::GetInstance()->current_test_info();
+        std::printf("[ stall    ] %s.%s: %s %lld ms\n", test ? test->test_suite_name() : "",
+                    test ? test->name() : "", name.c_str(), static_cast<long long>(ms));
+        std::fflush(stdout);
+        return ms;
+    }
 
     /// The bound tests hold it to. The aim is 50 ms, which the benchmarks measure; a machine
     /// that runs many suites at once delays a timer by itself by a few hundred milliseconds, so
