@@ -137,6 +137,11 @@ inline const QString WorkbookOtherFormatMessage = QStringLiteral(
     ".xlsx workbook first.");
 inline const QString WorkbookOldFormatWords =
     QStringLiteral("a workbook of the older binary format (.xls)");
+// What a file of the compound format that the older binary workbooks use is when it is named
+// .xlsx: such a file is also what a spreadsheet program saves a workbook encrypted with a password
+// as.
+inline const QString WorkbookCompoundFileWords =
+    QStringLiteral("a workbook of the older binary format (.xls) or one encrypted with a password");
 inline const QString WorkbookOpenDocumentWords =
     QStringLiteral("an OpenDocument spreadsheet (.ods)");
 inline const QString WorkbookNotZipMessage = QStringLiteral(

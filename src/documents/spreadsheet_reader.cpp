@@ -738,7 +738,7 @@ std::optional<QString> OtherWorkbookFormat(const QString &path)
         static const QByteArray CompoundFileSignature =
             QByteArrayLiteral("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1");
         if (file.read(CompoundFileSignature.size()) == CompoundFileSignature) {
-            return T::WorkbookOldFormatWords;
+            return T::WorkbookCompoundFileWords;
         }
     }
     return std::nullopt;

@@ -436,9 +436,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         RefusedCase { "OldFormatByExtension", u"old.XLS"_s, [] { return Valid(); },
                       u"reads .xlsx workbooks"_s },
-        RefusedCase { "OldFormatRenamed", u"old.xlsx"_s,
+        RefusedCase { "OldFormatOrEncrypted", u"old.xlsx"_s,
                       [] { return QByteArray("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1 and more", 17); },
-                      u"(.xls)"_s },
+                      u"(.xls) or one encrypted with a password"_s },
         RefusedCase { "OpenDocument", u"sheet.ods"_s, [] { return Valid(); }, u"(.ods)"_s },
         RefusedCase { "OpenDocumentRenamed", u"sheet.xlsx"_s,
                       [] {
