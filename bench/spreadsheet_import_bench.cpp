@@ -27,12 +27,13 @@ QString WriteWorkbook(const QTemporaryDir &folder)
     QString texts;
     for (int row = 1; row <= WrittenRows; ++row) {
         const int text = (row - 1) * 2;
-        sheet += testing_support::SheetRow(
-            row, uR"(<c r="A%1" t="s"><v>%2</v></c><c r="B%1"><v>%3</v></c>)"
-                 uR"(<c r="D%1" t="s"><v>%4</v></c>)"_s.arg(row)
-                     .arg(text)
-                     .arg(row * 1.25)
-                     .arg(text + 1));
+        sheet +=
+            testing_support::SheetRow(row,
+                                      uR"(<c r="A%1" t="s"><v>%2</v></c><c r="B%1"><v>%3</v></c>)"
+                                      uR"(<c r="D%1" t="s"><v>%4</v></c>)"_s.arg(row)
+                                          .arg(text)
+                                          .arg(row * 1.25)
+                                          .arg(text + 1));
         texts += u"<si><t>ART-%1</t></si><si><t>Line item number %1, as the catalogue writes it</t>"
                  u"</si>"_s.arg(row, 4, 10, QLatin1Char('0'));
     }

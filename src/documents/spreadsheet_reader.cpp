@@ -172,6 +172,10 @@ public:
     // has them.
     qint64 Locate(const QString &name) const
     {
+        // A deleted entry has no name; a target that resolves to none names no part.
+        if (name.isEmpty()) {
+            return -1;
+        }
         const qint64 index = archive->Locate(name);
         if (index >= 0) {
             return index;

@@ -563,6 +563,23 @@ TEST_F(SpreadsheetReaderTest, ZipBomb_IsRefusedBeforeItIsExpanded)
     EXPECT_TRUE(message.contains(u"more than 100 MB"_s)) << message.toStdString();
 }
 
+TEST_F(SpreadsheetReaderTest, PartsThatTogetherExpandPastTheBound_AreRefused)
+{
+    // Each part stays under the bound; the sheet and the shared texts together pass it.
+    const QByteArray padding(MaxWorkbookBytes / 2 + 1024, ' ');
+    Workbook workbook = OneSheet(SheetRow(1, uR"(<c r="A1" t="s"><v>0</v></c>)"_s));
+    workbook.SharedStrings = u"<si><t>Bolt</t></si>"_s;
+    QMap<QString, QByteArray> parts = workbook.Parts();
+    for (const QString &part : { u"xl/worksheets/sheet1.xml"_s, u"xl/sharedStrings.xml"_s }) {
+        QByteArray &content = parts[part];
+        content.insert(content.lastIndexOf("</"), padding);
+    }
+    const QString path = Write(u"two-halves.xlsx"_s, Workbook::Zip(parts));
+    const QString message = Refusal(path);
+    EXPECT_TRUE(message.contains(u"more than 100 MB"_s)) << message.toStdString();
+    EXPECT_TRUE(message.contains(u"xl/sharedStrings.xml"_s)) << message.toStdString();
+}
+
 TEST_F(SpreadsheetReaderTest, EntryThatExpandsPastTheSizeItClaims_IsRefusedAsDamaged)
 {
     QMap<QString, QByteArray> parts = OneSheet({}).Parts();
