@@ -156,9 +156,13 @@ public:
     explicit Package(const QString &path)
         : path(path)
     {
-        const ZipBackend &zip = ZipBackendPlugin().Require<ZipBackend, ImportError>(
-            T::WorkbookZipUnavailableMessage.arg(Shown(path)));
-        ZipOpening opening = zip.Open(path, true);
+        // Both texts in one arg: a file name may hold a % sign itself.
+        QString failure;
+        const ZipBackend *zip = ZipBackendPlugin().Load<ZipBackend>(&failure);
+        if (!zip) {
+            throw ImportError(T::WorkbookZipUnavailableMessage.arg(Shown(path), failure));
+        }
+        ZipOpening opening = zip->Open(path, true);
         if (!opening.Archive) {
             throw ImportError(
                 (opening.NotZip ? T::WorkbookNotZipMessage : T::WorkbookOpenFailedMessage)
@@ -467,7 +471,8 @@ std::vector<RawRow> ReadSheet(Package &package, const QString &part)
                 continue;
             }
             // A row or a cell without its reference follows the one before it.
-            const QStringView rowReference = xml.attributes().value(QLatin1StringView("r"));
+            const QXmlStreamAttributes rowAttributes = xml.attributes();
+            const QStringView rowReference = rowAttributes.value(QLatin1StringView("r"));
             if (rowReference.isEmpty()) {
                 ++rowNumber;
             } else {

@@ -543,6 +543,15 @@ INSTANTIATE_TEST_SUITE_P(
                       u"\"A-1\""_s }),
     [](const auto &info) { return std::string(info.param.Name); });
 
+TEST_F(SpreadsheetReaderTest, FileNameWithPercentSignsAndAccents_IsReadAndNamedAsItStands)
+{
+    const QByteArray bad = OneSheet(SheetRow(1, NumberCell(u"A1"_s, u"x"_s))).Zip();
+    const QString path = Write(u"Preise %1 %2 März.xlsx"_s, bad);
+    EXPECT_TRUE(Refusal(path).startsWith(u"Cell A1 of the workbook "_s
+                                         + QDir::toNativeSeparators(path) + u" holds"_s));
+    EXPECT_EQ(ReadSpreadsheetCells(Write(u"Preise %1 %2 März.xlsx"_s, Valid())).size(), 1);
+}
+
 // Packages that would cost more than they are worth ------------------------------------------
 
 TEST_F(SpreadsheetReaderTest, ZipBomb_IsRefusedBeforeItIsExpanded)
