@@ -1,8 +1,9 @@
 // The spreadsheet import as a function from a workbook to rows: what each kind of cell reads as,
 // how the active sheet is found, the column rules of the rows, and the files that are refused
 // with a message that names them. Workbooks of a real writer are made at test time with
-// python3-openpyxl; those no writer makes (inline texts, cached formula values, cells without
-// references, lying sizes) with the workbook writer beside this test.
+// python3-openpyxl (which writes its texts inline); those it does not make (shared texts as
+// spreadsheet programs write them, cached formula values, cells without references, lying sizes)
+// with the workbook writer beside this test.
 #include "workbook_writer.h"
 
 #include "documents/document_format.h"
@@ -293,7 +294,7 @@ TEST_P(OpenpyxlWorkbookTest, Workbook_ReadsAsTheWriterWroteIt)
 INSTANTIATE_TEST_SUITE_P(
     Writers, OpenpyxlWorkbookTest,
     ::testing::Values(
-        WriterCase { "SharedTexts",
+        WriterCase { "InlineTextsAndNumbers",
                      u"ws.title = 'Price list'\n"
                      u"ws.append(['Bolt M6', 0.25, None, 'Steel bolt'])\n"
                      u"ws.append(['Nut', None, 3, None])\n"
@@ -542,6 +543,29 @@ INSTANTIATE_TEST_SUITE_P(
                       [] { return OneSheet(SheetRow(1, NumberCell(u"A-1"_s, u"1"_s))).Zip(); },
                       u"\"A-1\""_s }),
     [](const auto &info) { return std::string(info.param.Name); });
+
+TEST_F(SpreadsheetReaderTest, SheetCutShortAnywhere_IsReadUpToTheCutOrRefused)
+{
+    // Every kind of cell, cut after each byte: what is read before the cut or a refusal, and
+    // never a crash or a failure of another kind.
+    Workbook workbook = OneSheet(
+        SheetRow(1, InlineCell(u"A1"_s, u"Bolt"_s) + uR"(<c r="B1" s="1"><v>46090</v></c>)"_s)
+        + uR"(<row><c t="s"><v>0</v></c><c t="b"><v>1</v></c><c t="e"><v>#N/A</v></c>)"_s
+          uR"(<c t="str"><f>A1</f><v>Bolt</v></c></row>)"_s);
+    workbook.Styles = CellStyles;
+    workbook.SharedStrings = CellSharedStrings;
+    QMap<QString, QByteArray> parts = workbook.Parts();
+    const QByteArray sheet = parts[u"xl/worksheets/sheet1.xml"_s];
+    for (qsizetype cut = 0; cut < sheet.size(); ++cut) {
+        parts[u"xl/worksheets/sheet1.xml"_s] = sheet.left(cut);
+        const QString path = Write(u"cut.xlsx"_s, Workbook::Zip(parts));
+        try {
+            EXPECT_LE(ReadSpreadsheetCells(path).size(), 2);
+        } catch (const ImportError &error) {
+            EXPECT_TRUE(error.Message().contains(QDir::toNativeSeparators(path)));
+        }
+    }
+}
 
 TEST_F(SpreadsheetReaderTest, FileNameWithPercentSignsAndAccents_IsReadAndNamedAsItStands)
 {

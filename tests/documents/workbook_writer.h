@@ -8,8 +8,9 @@
 #include <optional>
 #include <utility>
 
-// Writes ZIP files and .xlsx workbooks byte by byte, for the workbooks that no spreadsheet
-// writer makes: inline texts, cached formula values, cells without references, lying sizes.
+// Writes ZIP files and .xlsx workbooks byte by byte, for the workbooks that the tests' spreadsheet
+// writer does not make: shared texts, cached formula values, cells without references, odd parts
+// and lying sizes.
 namespace testing_support {
 
 /// One entry of a ZIP file.
