@@ -130,6 +130,72 @@ inline const QString ImportRateNotANumberMessage =
     QStringLiteral("The home table's %1 \"%2\" is not a number.");
 inline const QString ImportAddedWords = QStringLiteral("added");
 inline const QString ImportDeductedWords = QStringLiteral("deducted");
+
+// What the spreadsheet import says of a workbook it could not read; %1 is always the file.
+inline const QString WorkbookOtherFormatMessage = QStringLiteral(
+    "The file %1 is %2, which the import does not read: it reads .xlsx workbooks. Save it as an "
+    ".xlsx workbook first.");
+inline const QString WorkbookOldFormatWords =
+    QStringLiteral("a workbook of the older binary format (.xls)");
+// What a file of the compound format that the older binary workbooks use is when it is named
+// .xlsx: such a file is also what a spreadsheet program saves a workbook encrypted with a password
+// as.
+inline const QString WorkbookCompoundFileWords =
+    QStringLiteral("a workbook of the older binary format (.xls) or one encrypted with a password");
+inline const QString WorkbookOpenDocumentWords =
+    QStringLiteral("an OpenDocument spreadsheet (.ods)");
+inline const QString WorkbookNotZipMessage = QStringLiteral(
+    "The file %1 is not an .xlsx workbook: it is no ZIP package, or it is cut short (%2).");
+inline const QString WorkbookEmptyFileWords = QStringLiteral("the file is empty");
+// %2: what the ZIP library says.
+inline const QString WorkbookOpenFailedMessage =
+    QStringLiteral("The workbook %1 cannot be opened: %2.");
+// %2: why the ZIP support could not be loaded.
+inline const QString WorkbookZipUnavailableMessage = QStringLiteral(
+    "The workbook %1 cannot be read: the client's ZIP support could not be loaded (%2). "
+    "Reinstalling the client puts it back.");
+inline const QString WorkbookMissingPartMessage =
+    QStringLiteral("The file %1 is not an .xlsx workbook: it holds no part %2.");
+inline const QString WorkbookNoSheetMessage =
+    QStringLiteral("The workbook %1 holds no sheet to import.");
+inline const QString WorkbookActiveTabMessage = QStringLiteral(
+    "The workbook %1 names sheet number %2 as the active one, but holds only %3 sheets.");
+// %2: the sheet's name; %3: the reason in words.
+inline const QString WorkbookActiveSheetMessage =
+    QStringLiteral("The workbook %1 holds no worksheet for its active sheet \"%2\": %3.");
+inline const QString WorkbookNoRelationshipWords = QStringLiteral("no relationship gives its part");
+inline const QString WorkbookExternalSheetWords = QStringLiteral("its part lies outside the file");
+inline const QString WorkbookNotWorksheetWords = QStringLiteral("it is not a sheet of cells");
+inline const QString WorkbookPartMissingWords = QStringLiteral("the file holds no part %1");
+inline const QString WorkbookBadXmlMessage =
+    QStringLiteral("The part %2 of the workbook %1 is not well-formed XML (%3, at byte %4).");
+inline const QString WorkbookDoctypeMessage =
+    QStringLiteral("The part %2 of the workbook %1 declares a document type, which no part of a "
+                   "workbook does; it is not read.");
+inline const QString WorkbookTooLargeMessage = QStringLiteral(
+    "The workbook %1 is not read: its parts expand to more than %2 MB (the part %3 alone to %4 "
+    "bytes).");
+inline const QString WorkbookPartTooLargeMessage = QStringLiteral(
+    "The workbook %1 is not read: its part %2 expands to %3 bytes, more than the %4 bytes that "
+    "such a part is read with.");
+// %3: the ZIP library's words.
+inline const QString WorkbookDamagedMessage =
+    QStringLiteral("The part %2 of the workbook %1 is damaged: %3.");
+inline const QString WorkbookTooManyCellsMessage =
+    QStringLiteral("The active sheet of the workbook %1 holds more than %2 cells; it is not read.");
+inline const QString WorkbookBadReferenceMessage =
+    QStringLiteral("The active sheet of the workbook %1 names a cell \"%2\" that is no cell.");
+// %2: the cell (B3); %3: its text; %4: what it should be.
+inline const QString WorkbookBadCellMessage =
+    QStringLiteral("Cell %2 of the workbook %1 holds \"%3\", which is not %4.");
+inline const QString WorkbookNumberWords = QStringLiteral("a number");
+inline const QString WorkbookBooleanWords = QStringLiteral("a truth value (1 or 0)");
+inline const QString WorkbookDateWords = QStringLiteral("a date");
+inline const QString WorkbookStringIndexWords =
+    QStringLiteral("the number of one of the workbook's shared texts");
+// %2: the row; %3: the cell; %4: the price as the cell shows it.
+inline const QString WorkbookPriceMessage = QStringLiteral(
+    "Row %2 of the workbook %1 is not imported: its price \"%4\" in cell %3 is not a number.");
 inline const QString RowsHintText = QStringLiteral(
     "The rows of the document show here once they are imported. A tap on a quantity, a number, "
     "an item text or a unit changes it.");

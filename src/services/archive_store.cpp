@@ -2,8 +2,8 @@
 
 #include "services_texts.h"
 #include "zip_backend.h"
+#include "zip_backend_loader.h"
 
-#include "platform/backend_plugin.h"
 #include "platform/clock.h"
 #include "platform/deployment.h"
 
@@ -40,10 +40,7 @@ const QRegularExpression &EntrySuffix()
 // The ZIP library, loaded the first time an operation opens the archive.
 const ZipBackend &Zip()
 {
-    static const platform::BackendPlugin plugin(QStringLiteral(BACKDESK_ZIP_PLUGIN_FILE),
-                                                QStringLiteral("BACKDESK_ZIP_PLUGIN"),
-                                                QStringLiteral("ZIP support"));
-    return plugin.Require<ZipBackend, ArchiveError>(ArchiveUnavailableMessage);
+    return ZipBackendPlugin().Require<ZipBackend, ArchiveError>(ArchiveUnavailableMessage);
 }
 
 // The archive opened over its file for one operation. Closing writes the changes (to a new file

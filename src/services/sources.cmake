@@ -16,4 +16,5 @@ set(SERVICES_SOURCES
   sip_backend.h
   sip_call_answerer.cpp sip_call_answerer.h
   zip_backend.h
+  zip_backend_loader.cpp zip_backend_loader.h
 )
