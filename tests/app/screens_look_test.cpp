@@ -398,6 +398,13 @@ const std::map<std::string, Opener> &Openers()
               EXPECT_TRUE(ScreensLookTest::Filled(view, u"ResultList"_s));
               return view;
           } },
+        { "RefreshingBoardView",
+          [](ScreensLookTest &test) -> QWidget * {
+              QWidget *view = test.OpenFromHome(ScreenNames::RefreshingBoard);
+              EXPECT_TRUE(view && ScreensLookTest::Filled(view, u"ListA"_s)
+                          && ScreensLookTest::Filled(view, u"ListB"_s));
+              return view;
+          } },
         { "DynamicListView",
           [](ScreensLookTest &test) -> QWidget * {
               QWidget *view = test.OpenFromHome(ScreenNames::DynamicList);
