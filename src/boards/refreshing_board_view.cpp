@@ -32,6 +32,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cmath>
 #include <optional>
 #include <stdexcept>
 
@@ -78,6 +79,28 @@ void StyleList(QTableView *list)
         QStringLiteral("QTableView { background: white; color: black; gridline-color: gray; }"));
 }
 
+// A column's name as a caption in words: "total_value" reads "Total value".
+QString Caption(const QString &name)
+{
+    QString caption = name;
+    caption.replace(u'_', u' ');
+    if (!caption.isEmpty()) {
+        caption[0] = caption[0].toUpper();
+    }
+    return caption;
+}
+
+// Black or white, whichever stands out more on `background`.
+QColor TextOn(const QColor &background)
+{
+    const auto linear = [](double channel) {
+        return channel <= 0.03928 ? channel / 12.92 : std::pow((channel + 0.055) / 1.055, 2.4);
+    };
+    const double luminance = 0.2126 * linear(background.redF())
+        + 0.7152 * linear(background.greenF()) + 0.0722 * linear(background.blueF());
+    return luminance > 0.179 ? QColor(Qt::black) : QColor(Qt::white);
+}
+
 Qt::Alignment Centred(bool centred)
 {
     return centred ? Qt::AlignCenter : (Qt::AlignLeft | Qt::AlignVCenter);
@@ -106,8 +129,7 @@ void RefreshingBoardView::BuildLayout()
     auto *header = new QWidget;
     header->setObjectName(QStringLiteral("BoardHeader"));
     header->setAttribute(Qt::WA_StyledBackground);
-    header->setStyleSheet(
-        QStringLiteral("#BoardHeader { background: rgba(255, 255, 255, 179); }"));
+    header->setStyleSheet(QStringLiteral("#BoardHeader { background: rgba(255, 255, 255, 179); }"));
     auto *bar = new QHBoxLayout(header);
     bar->setContentsMargins(0, 4, 10, 4);
     bar->setSpacing(0);
@@ -152,7 +174,7 @@ void RefreshingBoardView::BuildLayout()
 
     // The two lists side by side: the tasks as wide as their columns, the totals in the rest.
     auto *lists = new QHBoxLayout;
-    lists->setContentsMargins(0, 0, 0, 0);
+    lists->setContentsMargins(10, 0, 20, 10);
     lists->setSpacing(20);
     BACKDESK_NAMED(ListA) = new QTableView;
     BACKDESK_NAMED(ListB) = new QTableView;
@@ -160,7 +182,6 @@ void RefreshingBoardView::BuildLayout()
     ListB->setMinimumHeight(200);
     lists->addWidget(ListA, 0);
     lists->addWidget(ListB, 1);
-    lists->addSpacing(0);
     column->addLayout(lists, 1);
 
     // The cells' font from its preference (none or 0: the view's own).
@@ -209,6 +230,9 @@ void RefreshingBoardView::ConfigureListA()
     hooks.foreground = [](int, int) -> QVariant {
         return QColor(Qt::black);
     };
+    hooks.caption = [this](int, int column) -> QVariant {
+        return Caption(listAModel->Table().ColumnNames().at(column));
+    };
     listAModel->SetHooks(std::move(hooks));
 }
 
@@ -242,6 +266,9 @@ void RefreshingBoardView::ConfigureListB()
     };
     hooks.foreground = [](int, int) -> QVariant {
         return QColor(Qt::black);
+    };
+    hooks.caption = [this](int, int column) -> QVariant {
+        return Caption(listBModel->Table().ColumnNames().at(column));
     };
     listBModel->SetHooks(std::move(hooks));
 }
@@ -317,11 +344,10 @@ brenlow::BackOfficeRequest RefreshingBoardView::TotalsRequest() const
     const QDate start = StartDatePicker->date();
     const QDate end = EndDatePicker->date();
     if (start > end) {
-        throw std::invalid_argument(
-            BoardReversedRangeMessage
-                .arg(start.toString(SharedFormats::DatePickerFormat),
-                     end.toString(SharedFormats::DatePickerFormat))
-                .toStdString());
+        throw std::invalid_argument(BoardReversedRangeMessage
+                                        .arg(start.toString(SharedFormats::DatePickerFormat),
+                                             end.toString(SharedFormats::DatePickerFormat))
+                                        .toStdString());
     }
     brenlow::BackOfficeRequest request;
     request.OperationName = ReportsTexts::RangeTotalsOperation;
@@ -366,13 +392,13 @@ QCoro::Task<> RefreshingBoardView::LoadListAAsync()
     if (!table) {
         co_return;
     }
-    listAModel->SetTable(std::move(*table));
-    ListA->resizeColumnsToContents();
-    FitListAWidth();
+    FillListAItems(std::move(*table));
 }
 
-void RefreshingBoardView::FitListAWidth()
+void RefreshingBoardView::FillListAItems(brenlow::ResultTable table)
 {
+    listAModel->SetTable(std::move(table));
+    ListA->resizeColumnsToContents();
     ListA->setFixedWidth(
         std::clamp(widgets::WidthForColumns(ListA), ListAMinimumWidth, ListAMaximumWidth));
 }
@@ -409,9 +435,14 @@ QCoro::Task<> RefreshingBoardView::LoadListBAsync()
     if (!table) {
         co_return;
     }
+    FillListBItems(std::move(*table));
+}
+
+void RefreshingBoardView::FillListBItems(brenlow::ResultTable table)
+{
     rowColours.clear();
-    rowColourColumn = table->ColumnIndex(RowColourColumn);
-    listBModel->SetTable(std::move(*table));
+    rowColourColumn = table.ColumnIndex(RowColourColumn);
+    listBModel->SetTable(std::move(table));
     // The first columns show; the colour column and any later one do not.
     for (int index = 0; index < listBModel->columnCount(); ++index) {
         ListB->setColumnHidden(index, index >= TotalsShownColumns);
@@ -461,8 +492,7 @@ void RefreshingBoardView::SetButtonColour(const QColor &colour)
     RefreshButton->setStyleSheet(
         QStringLiteral("QPushButton { background: %1; color: %2; border-radius: 4px; "
                        "padding: 5px 10px; } QPushButton:focus { border: 2px solid black; }")
-            .arg(colour.name(), colour == ReloadColour ? QStringLiteral("black")
-                                                       : QStringLiteral("white")));
+            .arg(colour.name(), TextOn(colour).name()));
 }
 
 void RefreshingBoardView::keyPressEvent(QKeyEvent *event)

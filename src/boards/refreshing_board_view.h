@@ -1,12 +1,11 @@
 #pragma once
 
-#include "record_form/catalog_items.h"
-
 #include "brenlow/back_office_request.h"
 #include "platform/hosted_view.h"
+#include "record_form/catalog_items.h"
 
-#include <QCoro/QCoroTask>
 #include <QColor>
+#include <QCoro/QCoroTask>
 #include <QHash>
 #include <QList>
 #include <QString>
@@ -66,6 +65,13 @@ public:
 
     /// Starts a load of each list.
     void ReloadLists();
+    /// Shows `table` in list A (its columns as wide as their widest cell) or list B (its first
+    /// columns, each row in the colour it names), as a load does when its request ends.
+    void FillListAItems(brenlow::ResultTable table);
+    void FillListBItems(brenlow::ResultTable table);
+    /// One tick of the chain: the refresh button's blink, or on the sixteenth tick since the
+    /// last reload its green and a reload.
+    void Tick();
 
     /// The colour of a totals row whose colour column holds `text`: white when it names none.
     static QColor RowColour(const QString &text);
@@ -107,11 +113,9 @@ private:
     void FillOptionPicker();
     QCoro::Task<> LoadListAAsync();
     QCoro::Task<> LoadListBAsync();
-    void Tick();
     void OnAutoRefreshToggled(bool on);
     void SetButtonColour(const QColor &colour);
     void ShowProblems();
-    void FitListAWidth();
 
     widgets::ResultTableModel *listAModel = nullptr;
     widgets::ResultTableModel *listBModel = nullptr;

@@ -28,8 +28,8 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTableView>
-#include <QToolButton>
 #include <QTest>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
@@ -72,7 +72,8 @@ protected:
         (new QVBoxLayout(page))->addWidget(view);
         view->SetHost(host.get());
         application->OpenWindow(page)->resize(1300, 700);
-        EXPECT_TRUE(WaitUntil([view] { return view->ListALoads() >= 1 && view->ListBLoads() >= 1; }));
+        EXPECT_TRUE(
+            WaitUntil([view] { return view->ListALoads() >= 1 && view->ListBLoads() >= 1; }));
         return view;
     }
 
@@ -104,8 +105,7 @@ protected:
         const int a = view->ListALoads();
         const int b = view->ListBLoads();
         QTest::mouseClick(view->RefreshButton, Qt::LeftButton);
-        EXPECT_TRUE(WaitUntil(
-            [&] { return view->ListALoads() > a && view->ListBLoads() > b; }));
+        EXPECT_TRUE(WaitUntil([&] { return view->ListALoads() > a && view->ListBLoads() > b; }));
     }
 
     std::unique_ptr<HomePage> host;
@@ -141,7 +141,8 @@ TEST_P(RefreshingBoardTest, Opening_ShowsTheOptionsTheUsersTasksAndTheColouredTo
         EXPECT_EQ(Centred(a, 2, column), column == 0 || column == 2);
         EXPECT_TRUE(Bold(a, 0, column));
         EXPECT_FALSE(Bold(a, 1, column));
-        EXPECT_GE(view->ListA->columnWidth(column), static_cast<QAbstractItemView *>(view->ListA)->sizeHintForColumn(column));
+        EXPECT_GE(view->ListA->columnWidth(column),
+                  static_cast<QAbstractItemView *>(view->ListA)->sizeHintForColumn(column));
     }
 
     // List B: the five leading columns of every tile, the header gray and centred, the rows bold
@@ -226,11 +227,10 @@ TEST_P(RefreshingBoardTest, OddTotals_ShowTheirOwnColumnsAndBadColoursAsWhite)
     EXPECT_EQ(Background(b, 2, 0), QColor(255, 0, 0, 128));
 
     // Fewer columns and no colour column: those it has, in white.
-    BackOffice().AddOperation(R::RangeTotalsOperation,
-                              u"SELECT 'z' AS name, '3' AS total_value"_s);
+    BackOffice().AddOperation(R::RangeTotalsOperation, u"SELECT 'z' AS name, '3' AS total_value"_s);
     Reload(view);
     ASSERT_EQ(b->columnCount(), 2);
-    EXPECT_EQ(Cell(b, 0, 1).toString(), u"total_value"_s);
+    EXPECT_EQ(Cell(b, 0, 1).toString(), u"Total value"_s) << "the column name in words";
     EXPECT_FALSE(view->ListB->isColumnHidden(1));
     EXPECT_EQ(Background(b, 1, 0), QColor(Qt::white));
 }
@@ -260,7 +260,8 @@ TEST_P(RefreshingBoardTest, FailedLoad_SaysSoAndKeepsTheRows)
     EXPECT_EQ(view->ListATable().RowCount(), 5);
     EXPECT_EQ(view->ListBTable().RowCount(), 6);
     const QString status = view->StatusLabel->text();
-    EXPECT_TRUE(status.contains(u"tasks could not load"_s) && status.contains(u"totals could not load"_s)
+    EXPECT_TRUE(status.contains(u"tasks could not load"_s)
+                && status.contains(u"totals could not load"_s)
                 && status.contains(R::RangeTotalsOperation))
         << status.toStdString();
     EXPECT_EQ(VisibleAlert(), nullptr);
@@ -337,10 +338,10 @@ TEST_P(RefreshingBoardTest, FromTheSideMenu_OpensInATabWhoseCloseStopsTheChain)
         EXPECT_TRUE(WaitUntil([&] { return !view && !ticks; }));
         EXPECT_EQ(TabCount(home), tabs);
     }
-    for (const QString &name : { ScreenNames::RefreshingBoard, ScreenNames::LiveData,
-                                 ScreenNames::DateRangeSummary, ScreenNames::RemoteFilesCalendar,
-                                 ScreenNames::DateRangeReport, ScreenNames::ScheduleGrid,
-                                 ScreenNames::CalculationForm }) {
+    for (const QString &name :
+         { ScreenNames::RefreshingBoard, ScreenNames::LiveData, ScreenNames::DateRangeSummary,
+           ScreenNames::RemoteFilesCalendar, ScreenNames::DateRangeReport,
+           ScreenNames::ScheduleGrid, ScreenNames::CalculationForm }) {
         home::ScreenRegistry::Instance().Unregister(name);
     }
 }
@@ -354,14 +355,10 @@ TEST(RefreshingBoardColourTest, RowColours_ReadBothNotationsAndNamesElseWhite)
         const char *text;
         QColor expected;
     } cases[] = {
-        { "0xFFBDD7EE", QColor(0xBD, 0xD7, 0xEE) },
-        { "0x80FF0000", QColor(255, 0, 0, 128) },
-        { "#FFE699", QColor(0xFF, 0xE6, 0x99) },
-        { "LightGreen", QColor(144, 238, 144) },
-        { " Lavender ", QColor(230, 230, 250) },
-        { "0xZZ", QColor(Qt::white) },
-        { "no colour", QColor(Qt::white) },
-        { "", QColor(Qt::white) },
+        { "0xFFBDD7EE", QColor(0xBD, 0xD7, 0xEE) }, { "0x80FF0000", QColor(255, 0, 0, 128) },
+        { "#FFE699", QColor(0xFF, 0xE6, 0x99) },    { "LightGreen", QColor(144, 238, 144) },
+        { " Lavender ", QColor(230, 230, 250) },    { "0xZZ", QColor(Qt::white) },
+        { "no colour", QColor(Qt::white) },         { "", QColor(Qt::white) },
     };
     for (const auto &c : cases) {
         EXPECT_EQ(RefreshingBoardView::RowColour(QString::fromUtf8(c.text)), c.expected) << c.text;
