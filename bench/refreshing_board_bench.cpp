@@ -28,8 +28,8 @@ brenlow::ResultTable Totals()
     QList<QVariant> cells;
     cells.reserve(qsizetype(RowCount) * 7);
     for (int row = 0; row < RowCount; ++row) {
-        cells << u"Tile %1"_s.arg(row) << QString::number(row % 977)
-              << QString::number(row % 31) << u"08:%1"_s.arg(row % 60, 2, 10, QLatin1Char('0'))
+        cells << u"Tile %1"_s.arg(row) << QString::number(row % 977) << QString::number(row % 31)
+              << u"08:%1"_s.arg(row % 60, 2, 10, QLatin1Char('0'))
               << u"17:%1"_s.arg(row % 60, 2, 10, QLatin1Char('0')) << colours.at(row % 5)
               << u"extra"_s;
     }

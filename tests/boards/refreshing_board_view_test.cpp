@@ -19,6 +19,7 @@
 #include "support/platform_dialogs.h"
 #include "support/scoped_globals.h"
 #include "support/session_fixture.h"
+#include "support/tab_order.h"
 #include "support/wait.h"
 #include "widgets/periodic_work.h"
 #include "widgets/result_table_model.h"
@@ -206,6 +207,29 @@ TEST_P(RefreshingBoardTest, OptionAndDates_ChooseTheTotalsAndAReversedRangeSends
     QTest::keyClick(view->EndDatePicker, Qt::Key_Return);
     EXPECT_TRUE(WaitUntil([&] { return totalsCalls() == before + 1; }));
     EXPECT_TRUE(WaitUntil([&] { return view->StatusLabel->text().isEmpty(); }));
+}
+
+TEST_P(RefreshingBoardTest, Keyboard_TabFollowsTheHeaderAndReturnReloads)
+{
+    RefreshingBoardView *view = Show();
+    const TabOrder order = TabOrderOf(view);
+    EXPECT_EQ(WidgetNames(order.chain), WidgetNames(order.visual));
+    ASSERT_FALSE(order.chain.isEmpty());
+    EXPECT_EQ(order.chain.first(), view->StartDatePicker);
+    EXPECT_TRUE(InvisibleStops(order.chain, view).isEmpty());
+
+    // Return reloads both lists from the header's fields, the picker and the switch.
+    for (QWidget *field : { static_cast<QWidget *>(view->StartDatePicker),
+                            static_cast<QWidget *>(view->OptionPicker),
+                            static_cast<QWidget *>(view->AutoRefreshSwitch) }) {
+        SCOPED_TRACE(field->objectName().toStdString());
+        const int a = view->ListALoads();
+        const int b = view->ListBLoads();
+        field->setFocus();
+        QTest::keyClick(field, Qt::Key_Return);
+        EXPECT_TRUE(WaitUntil([&] { return view->ListALoads() > a && view->ListBLoads() > b; }));
+    }
+    EXPECT_TRUE(view->AutoRefreshSwitch->isToggled()) << "Return does not turn the switch";
 }
 
 TEST_P(RefreshingBoardTest, OddTotals_ShowTheirOwnColumnsAndBadColoursAsWhite)
