@@ -12,6 +12,7 @@
 #include "platform/date_picker.h"
 #include "platform/page.h"
 #include "platform/picker.h"
+#include "platform/preferences.h"
 #include "platform/switch.h"
 #include "reports/reports_screens.h"
 #include "reports/reports_texts.h"
@@ -230,6 +231,21 @@ TEST_P(RefreshingBoardTest, Keyboard_TabFollowsTheHeaderAndReturnReloads)
         EXPECT_TRUE(WaitUntil([&] { return view->ListALoads() > a && view->ListBLoads() > b; }));
     }
     EXPECT_TRUE(view->AutoRefreshSwitch->isToggled()) << "Return does not turn the switch";
+}
+
+TEST_P(RefreshingBoardTest, FontSizePreference_SizesTheCellsOfBothLists)
+{
+    platform::Preferences::Set(B::BoardFontSizePreference, 17);
+    RefreshingBoardView *view = Show();
+    for (QTableView *list : { view->ListA, view->ListB }) {
+        EXPECT_EQ(list->font().pointSize(), 17) << list->objectName().toStdString();
+        // The bold of the model's cells keeps the size.
+        const QFont bold = Cell(qobject_cast<Model *>(list->model()), 0, 0, Qt::FontRole)
+                               .value<QFont>()
+                               .resolve(list->font());
+        EXPECT_EQ(bold.pointSize(), 17);
+        EXPECT_TRUE(bold.bold());
+    }
 }
 
 TEST_P(RefreshingBoardTest, OddTotals_ShowTheirOwnColumnsAndBadColoursAsWhite)
