@@ -9,6 +9,7 @@
 #include "home/menu_tree_view.h"
 #include "home/screen_names.h"
 #include "home/screen_registry.h"
+#include "platform/clock.h"
 #include "platform/date_picker.h"
 #include "platform/page.h"
 #include "platform/picker.h"
@@ -387,6 +388,45 @@ TEST_P(RefreshingBoardTest, FromTheSideMenu_OpensInATabWhoseCloseStopsTheChain)
 }
 
 BACKOFFICE_ENGINE_TEST_SUITE(RefreshingBoardTest);
+
+// The totals operation as the board and the summary call it: the mode as the summary's whole
+// number 0, the board's text "0", a form's code or a code that is no form's.
+class BoardTotalsOperationTest : public BackOfficeEngineTest
+{
+};
+
+TEST_P(BoardTotalsOperationTest, ModeAsNumberOrTextChoosesTheTiles)
+{
+    const QString day = platform::Clock::Today().toString(u"yyyy-MM-dd");
+    const auto names = [&](const brenlow::BackOfficeValue &mode) {
+        brenlow::BackOfficeRequest request;
+        request.OperationName = R::RangeTotalsOperation;
+        request.Parameters.Add(R::RangeStartParam, QString(day + u" 00:00:00"))
+            .Add(R::RangeEndParam, QString(day + u" 23:59:59"));
+        std::visit([&](const auto &value) { request.Parameters.Add(R::RangeModeParam, value); },
+                   mode);
+        const brenlow::ResultTable totals = request.Execute();
+        EXPECT_EQ(totals.ColumnNames().mid(0, 2),
+                  (QStringList { R::NameColumn, R::TotalValueColumn }));
+        EXPECT_EQ(totals.ColumnIndex(B::RowColourColumn), B::TotalsShownColumns);
+        QStringList found;
+        for (int row = 0; row < totals.RowCount(); ++row) {
+            found.append(totals.Text(row, 0) + u'=' + totals.Text(row, 1) + u'/'
+                         + totals.Text(row, 2) + u'/' + totals.Text(row, 3) + u'-'
+                         + totals.Text(row, 4));
+        }
+        return found.join(u' ').toStdString();
+    };
+    const std::string every = "Orders=9/3/08:30-14:40 Payments=6/2/09:10-16:20 "
+                              "Deliveries=2/1/11:00-11:00 Returns=0/1/12:30-12:30 "
+                              "Visits=3/2/09:45-15:15 Notes=0/0/-";
+    EXPECT_EQ(names(qint32(0)), every);
+    EXPECT_EQ(names(B::AllOptionsCode), every);
+    EXPECT_EQ(names(u"CX"_s), "Deliveries=2/1/11:00-11:00");
+    EXPECT_EQ(names(u"ZZ"_s), "");
+}
+
+BACKOFFICE_ENGINE_TEST_SUITE(BoardTotalsOperationTest);
 
 TEST(RefreshingBoardColourTest, RowColours_ReadBothNotationsAndNamesElseWhite)
 {
