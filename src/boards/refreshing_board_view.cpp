@@ -148,7 +148,6 @@ void RefreshingBoardView::BuildLayout()
     BACKDESK_NAMED(AutoRefreshLabel) = HeaderCaption(BoardAutoRefreshCaption, { 20, 0, 0, 0 });
     BACKDESK_NAMED(AutoRefreshSwitch) = new platform::Switch;
     AutoRefreshSwitch->setToggled(true);
-    AutoRefreshSwitch->setContentsMargins(10, 0, 0, 0);
     BACKDESK_NAMED(RefreshButton) = new QPushButton(BoardRefreshText);
     RefreshButton->setFixedHeight(25);
     BACKDESK_NAMED(StatusLabel) = new QLabel;
