@@ -48,6 +48,11 @@ UPDATE bo_workspace_side SET
 WHERE EXISTS (SELECT 1 FROM bo_demo WHERE row_id = 1 AND moving_days <> 0)
   AND CAST(entry_id AS TEXT) IN (SELECT row_key FROM bo_demo_row WHERE table_name = 'bo_workspace_side');
 
+UPDATE bo_board_task SET
+    due_at = bo_move_day(due_at, CAST(:days AS INTEGER))
+WHERE EXISTS (SELECT 1 FROM bo_demo WHERE row_id = 1 AND moving_days <> 0)
+  AND CAST(task_id AS TEXT) IN (SELECT row_key FROM bo_demo_row WHERE table_name = 'bo_board_task');
+
 UPDATE bo_dynamic_item SET
     created_at = bo_move_day(created_at, CAST(:days AS INTEGER)),
     closed_at = bo_move_day(closed_at, CAST(:days AS INTEGER))

@@ -92,6 +92,26 @@ CREATE TABLE IF NOT EXISTS bo_summary_demo_entry (
     quantity INTEGER NOT NULL DEFAULT 1
 );
 
+-- The forms whose items a tile counts, for totals asked for one form (the refreshing board's
+-- option); totals asked for every form count every tile.
+CREATE TABLE IF NOT EXISTS bo_summary_tile_form (
+    tile_code TEXT NOT NULL,
+    form_code TEXT NOT NULL,
+    PRIMARY KEY (tile_code, form_code)
+);
+
+-- A user's open tasks, which the refreshing board lists beside the totals: the task's number,
+-- what it is, when it is due (yyyy-MM-dd HH:mm:ss) and its state.
+CREATE TABLE IF NOT EXISTS bo_board_task (
+    task_id INTEGER PRIMARY KEY,
+    user_code TEXT NOT NULL,
+    task_no TEXT NOT NULL,
+    subject TEXT NOT NULL DEFAULT '',
+    due_at TEXT NOT NULL,
+    state TEXT NOT NULL DEFAULT ''
+);
+CREATE INDEX IF NOT EXISTS bo_board_task_user ON bo_board_task (user_code, due_at);
+
 -- The side menu. Each row is one entry: its key, the key of its parent entry ('0' at the top),
 -- the caption and the stem of the home page operation it runs (empty for an entry that only
 -- holds others). Keys are text and may repeat: the children of a key show under every entry of

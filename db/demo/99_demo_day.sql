@@ -47,6 +47,11 @@ SELECT 'bo_workspace_side', CAST(entry_id AS TEXT) FROM bo_workspace_side
 WHERE NOT EXISTS (SELECT 1 FROM bo_demo)
 ON CONFLICT (table_name, row_key) DO NOTHING;
 
+INSERT INTO bo_demo_row (table_name, row_key)
+SELECT 'bo_board_task', CAST(task_id AS TEXT) FROM bo_board_task
+WHERE NOT EXISTS (SELECT 1 FROM bo_demo)
+ON CONFLICT (table_name, row_key) DO NOTHING;
+
 INSERT INTO bo_demo (row_id, demo_day)
 VALUES (1, '2026-03-09')
 ON CONFLICT (row_id) DO NOTHING;

@@ -1,6 +1,7 @@
 #include "boards_screens.h"
 
 #include "live_data_page.h"
+#include "refreshing_board_view.h"
 
 #include "home/screen_names.h"
 #include "home/screen_registry.h"
@@ -23,4 +24,7 @@ void RegisterBoardsScreens()
             page->LiveDataWebView->SetSource(arguments.value(ScreenNames::AddressArgument).toUrl());
             return page;
         });
+    home::ScreenRegistry::Instance().Register(
+        ScreenNames::RefreshingBoard, home::ScreenPlacement::Hosted,
+        [](const home::ScreenArguments &) { return new RefreshingBoardView; });
 }

@@ -58,3 +58,33 @@ inline const QString PageScriptSetting = QStringLiteral("LiveData/PageScript");
 inline constexpr int PageScriptCount = 4;
 
 } // namespace BoardsTexts
+
+// The refreshing board: its list of the user's tasks (under the item-state request's user key),
+// the totals it shares with the date-range summary, and its texts.
+namespace BoardsTexts {
+
+inline const QString BoardTasksOperation = QStringLiteral("board_user_tasks");
+// The totals' column that names each row's colour: "0x" and eight hexadecimal digits (alpha
+// first) or anything else the colour parser reads, such as a colour's name.
+inline const QString RowColourColumn = QStringLiteral("row_colour");
+// The totals' columns the board shows, from the first.
+inline constexpr int TotalsShownColumns = 5;
+// The option picker's first item, which asks for the totals of every form.
+inline const QString AllOptionsCode = QStringLiteral("0");
+inline const QString AllOptionsText = QStringLiteral("Every form");
+// The font size of the lists' cells (points; none or 0 for the view's own).
+inline const QString BoardFontSizePreference = QStringLiteral("board_pt");
+
+inline const QString BoardTitle = QStringLiteral("Live overview");
+inline const QString BoardDatesCaption = QStringLiteral("Dates");
+inline const QString BoardRangeSeparator = QStringLiteral("\u2013");
+inline const QString BoardOptionCaption = QStringLiteral("Option:");
+inline const QString BoardAutoRefreshCaption = QStringLiteral("Auto-load:");
+inline const QString BoardRefreshText = QStringLiteral("Reload");
+inline const QString BoardReversedRangeMessage =
+    QStringLiteral("The start date %1 is after the end date %2: nothing was loaded.");
+inline const QString BoardTasksFailedMessage = QStringLiteral("The tasks could not load: %1");
+inline const QString BoardTotalsFailedMessage = QStringLiteral("The totals could not load: %1");
+inline const QString BoardOptionsFailedMessage = QStringLiteral("The options could not load: %1");
+
+} // namespace BoardsTexts

@@ -135,7 +135,8 @@ QVariant ResultTableModel::data(const QModelIndex &index, int role) const
         return IsChecked(row) ? Qt::Checked : Qt::Unchecked;
     case Qt::DisplayRole: {
         if (row == HeaderRow) {
-            return table.ColumnNames().at(column);
+            const QVariant caption = Ask(hooks.caption, row, column);
+            return caption.isValid() ? caption.toString() : table.ColumnNames().at(column);
         }
         // The back office's "no date" reads as no date.
         const QString text = table.Text(row, column);

@@ -40,6 +40,9 @@ public:
         CellHook alignment {};
         /// Whether the cell's text is bold (a bool); the view's font otherwise.
         CellHook bold {};
+        /// The header row's text of a column (a QString; the row is always HeaderRow); the
+        /// column's name otherwise.
+        CellHook caption {};
     };
 
     explicit ResultTableModel(QObject *parent = nullptr);

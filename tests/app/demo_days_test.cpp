@@ -1,6 +1,7 @@
 // The demo on any day: with the clock on a New Year's Day just after midnight, on a 29 February
 // and on a 31 December late in the evening, a demo back office made on that day gives every
 // screen with a default range at least one row in it, on both engines.
+#include "boards/refreshing_board_view.h"
 #include "brenlow/back_office_request.h"
 #include "home/home_page.h"
 #include "lookups/dynamic_list_view.h"
@@ -126,6 +127,23 @@ TEST_P(DemoDaysTest, EveryScreensDefaultShowsTheDemosRows)
               auto *view = Show(new ScheduleGridView);
               WaitUntil([&] { return view->PlanTable().RowCount() > 0; }, Bound);
               return view->PlanTable().RowCount();
+          } },
+        { "refreshing board tasks",
+          [&] {
+              auto *view = Show(new RefreshingBoardView);
+              WaitUntil([&] { return view->ListALoads() >= 1; }, Bound);
+              return view->ListATable().RowCount();
+          } },
+        { "refreshing board totals",
+          [&] {
+              auto *view = Show(new RefreshingBoardView);
+              WaitUntil([&] { return view->ListBLoads() >= 1; }, Bound);
+              int counted = 0;
+              const brenlow::ResultTable &totals = view->ListBTable();
+              for (int row = 0; row < totals.RowCount(); ++row) {
+                  counted += totals.Text(row, ReportsTexts::TotalValueColumn).toInt();
+              }
+              return counted;
           } },
         { "workspace records",
           [&] {

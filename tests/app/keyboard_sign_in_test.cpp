@@ -95,7 +95,7 @@ TEST_P(KeyboardSignInTest, TypingRightAfterStart_SignsInAndShowsTheHomePage)
               QStringLiteral("U0001"));
 }
 
-TEST_P(KeyboardSignInTest, AutoOpen_OpensTheWorkspaceWindowOnceWithoutAnAlert)
+TEST_P(KeyboardSignInTest, AutoOpen_OpensTheWorkspaceWindowAndTheRefreshingBoardOnce)
 {
     app = AppBuilder::CreateApp();
     ASSERT_TRUE(QTest::qWaitForWindowActive(application->MainWindow()));
@@ -127,7 +127,12 @@ TEST_P(KeyboardSignInTest, AutoOpen_OpensTheWorkspaceWindowOnceWithoutAnAlert)
     auto *home = qobject_cast<HomePage *>(application->MainPage());
     ASSERT_NE(home, nullptr);
     ASSERT_TRUE(WaitUntil([home] { return !home->FirstLoadPending; }, 15000));
-    // The refreshing board is not in this client yet: it opens nothing and says nothing.
+    // The refreshing board after the workspace, in a tab of the home page.
+    const auto boards = [home] {
+        return home->findChildren<QWidget *>(ScreenNames::RefreshingBoard).size();
+    };
+    ASSERT_TRUE(WaitUntil([&] { return boards() == 1; }));
+    EXPECT_EQ(home->CurrentView()->objectName(), ScreenNames::RefreshingBoard);
     EXPECT_EQ(VisibleAlert(), nullptr);
     // A later load reads the home table again after the step that opens the start screens, so
     // once the table is back that step has passed.
@@ -135,6 +140,7 @@ TEST_P(KeyboardSignInTest, AutoOpen_OpensTheWorkspaceWindowOnceWithoutAnAlert)
     Q_EMIT home->Loaded();
     ASSERT_TRUE(WaitUntil([] { return UserContext::Instance().HomeTable.ColumnCount() > 0; }));
     EXPECT_EQ(workspaces(), 1) << "a later load opens no second workspace";
+    EXPECT_EQ(boards(), 1) << "nor a second board";
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include "app/app_screens.h"
 #include "app/app_style_resources.h"
 #include "app/login_page.h"
+#include "boards/refreshing_board_view.h"
 #include "home/home_page.h"
 #include "home/screen_names.h"
 #include "home/screen_registry.h"
@@ -24,6 +25,7 @@
 #include "platform/page.h"
 #include "platform/picker.h"
 #include "platform/rounded_border.h"
+#include "platform/switch.h"
 #include "platform/web_view.h"
 #include "platform/window.h"
 #include "record_form/record_form_page.h"
@@ -396,6 +398,19 @@ const std::map<std::string, Opener> &Openers()
               // The report lists what the user searches for.
               view->SearchButton->click();
               EXPECT_TRUE(ScreensLookTest::Filled(view, u"ResultList"_s));
+              return view;
+          } },
+        { "RefreshingBoardView",
+          [](ScreensLookTest &test) -> QWidget * {
+              auto *view = qobject_cast<RefreshingBoardView *>(
+                  test.OpenFromHome(ScreenNames::RefreshingBoard));
+              EXPECT_TRUE(view && ScreensLookTest::Filled(view, u"ListA"_s)
+                          && ScreensLookTest::Filled(view, u"ListB"_s));
+              // Its reload button blinks while the switch is on; off, it keeps one colour while
+              // the look is compared.
+              if (view) {
+                  view->AutoRefreshSwitch->setToggled(false);
+              }
               return view;
           } },
         { "DynamicListView",
