@@ -36,6 +36,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QImage>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLoggingCategory>
@@ -656,6 +657,18 @@ QCoro::Task<> LoginPage::FetchRemoteNoticeAsync()
     const std::optional<QString> value =
         reached ? ReadNoticeVersion(config.NoticeFile) : std::nullopt;
     NoticeLabel->setText(value ? NoticePrefix + *value : NoticeFailureText);
+}
+
+// Return on a switch signs in as it does in an entry: the switches take only Space, so the key
+// comes on to the page.
+void LoginPage::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        event->accept();
+        OnSignInClicked();
+        return;
+    }
+    Page::keyPressEvent(event);
 }
 
 void LoginPage::OnEntryCompleted()

@@ -111,7 +111,11 @@ TEST_P(KeyboardSignInTest, AutoOpen_OpensTheWorkspaceWindowAndTheRefreshingBoard
     Type(QStringLiteral("Demo.2026"));
     Press(Qt::Key_Tab);
     Type(QStringLiteral("HQ"));
-    login->AutoOpenSwitch->setToggled(true);
+    // On to the switch beside the office, turned on with Space; Return there signs in.
+    Press(Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), login->AutoOpenSwitch);
+    Press(Qt::Key_Space);
+    ASSERT_TRUE(login->AutoOpenSwitch->isToggled());
     Press(Qt::Key_Return);
 
     const auto workspaces = [this] {
