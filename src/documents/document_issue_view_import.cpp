@@ -5,7 +5,10 @@
 #include "document_import.h"
 #include "document_issue_view.h"
 #include "documents_texts.h"
+#include "one_file_import.h"
 
+#include "brenlow/back_office_call.h"
+#include "brenlow/back_office_error.h"
 #include "platform/activity_indicator.h"
 #include "platform/file_picker.h"
 #include "platform/page.h"
@@ -13,6 +16,8 @@
 #include "session/user_context.h"
 
 #include <QDir>
+
+#include <memory>
 
 using namespace DocumentsTexts;
 
@@ -106,7 +111,65 @@ QCoro::Task<> DocumentIssueView::ImportXmlDocuments(QStringList paths)
 
 QCoro::Task<> DocumentIssueView::ImportOneFile(QString path)
 {
-    co_await Tell(
-        ImportFailedTitle,
-        ImportFailedMessage.arg(ImportOneFileLaterMessage.arg(QDir::toNativeSeparators(path))));
+    QPointer self(this);
+    const QString file = QDir::toNativeSeparators(path);
+    // A newer import started while this one waits wins: this one then changes nothing.
+    const int generation = ++importGeneration;
+    auto running = std::make_unique<Running>(importIndicator);
+    QList<ImportRow> rows;
+    QString failure;
+    try {
+        rows = DocumentImport::ReadOneFileRows(path);
+    } catch (const DocumentImport::ImportError &error) {
+        failure = error.Message();
+    }
+    if (failure.isEmpty() && rows.isEmpty()) {
+        failure = ImportNoRowsMessage.arg(file);
+    }
+    if (!failure.isEmpty()) {
+        running.reset();
+        co_await Tell(ImportFailedTitle, ImportFailedMessage.arg(failure));
+        co_return;
+    }
+    co_await FinishImportRows(std::move(rows), file, generation);
+}
+
+QCoro::Task<> DocumentIssueView::FinishImportRows(QList<ImportRow> rows, QString file)
+{
+    co_await FinishImportRows(std::move(rows), std::move(file), ++importGeneration);
+}
+
+QCoro::Task<> DocumentIssueView::FinishImportRows(QList<ImportRow> rows, QString file,
+                                                  int generation)
+{
+    QPointer self(this);
+    auto running = std::make_unique<Running>(importIndicator);
+    if (rows.isEmpty()) {
+        running.reset();
+        co_await Tell(ImportFailedTitle, ImportFailedMessage.arg(ImportNoRowsMessage.arg(file)));
+        co_return;
+    }
+    rows.prepend(DocumentRows::ImportRowHeader());
+    // The texts go as the JSON array they are, bound as one value: the back office splits it
+    // with its JSON functions, so no text can change the statement.
+    brenlow::BackOfficeRequest request;
+    request.OperationName = MatchOperation;
+    request.Parameters.Add(MatchListParam, DocumentImport::LookupList(rows));
+    brenlow::ResultTable matches;
+    QString failure;
+    try {
+        matches = co_await brenlow::ExecuteAsync(std::move(request));
+    } catch (const brenlow::BackOfficeError &error) {
+        failure = ImportMatchFailedMessage.arg(file, error.Message());
+    }
+    if (!self || generation != importGeneration) {
+        co_return;
+    }
+    running.reset();
+    if (!failure.isEmpty()) {
+        co_await Tell(ImportFailedTitle, ImportFailedMessage.arg(failure));
+        co_return;
+    }
+    DocumentImport::MatchRows(rows, matches);
+    ShowImportRows(std::move(rows));
 }
