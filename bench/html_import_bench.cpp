@@ -35,15 +35,16 @@ QByteArray DeliveryPage(qsizetype bytes)
                       "<td class=\"item\">Quantity</td><td class=\"item\">Unit</td>"
                       "<td class=\"item\">Note</td><td class=\"item\">Price</td></tr>\n";
     for (int line = 1; page.size() < bytes; ++line) {
-        page += QStringLiteral("<tr><td class=\"item\">2026-03-02 09:%1</td>"
-                               "<td class=\"item\">Oak pallet %2 &amp; lid</td>"
-                               "<td class=\"item\">%3</td><td class=\"item\">H87</td>"
-                               "<td class=\"item\">DL-%2</td><td class=\"item\">$1,%4.50</td></tr>\n")
-                    .arg(line % 60, 2, 10, QLatin1Char('0'))
-                    .arg(line)
-                    .arg(line % 9 + 1)
-                    .arg(line % 1000, 3, 10, QLatin1Char('0'))
-                    .toUtf8();
+        page +=
+            QStringLiteral("<tr><td class=\"item\">2026-03-02 09:%1</td>"
+                           "<td class=\"item\">Oak pallet %2 &amp; lid</td>"
+                           "<td class=\"item\">%3</td><td class=\"item\">H87</td>"
+                           "<td class=\"item\">DL-%2</td><td class=\"item\">$1,%4.50</td></tr>\n")
+                .arg(line % 60, 2, 10, QLatin1Char('0'))
+                .arg(line)
+                .arg(line % 9 + 1)
+                .arg(line % 1000, 3, 10, QLatin1Char('0'))
+                .toUtf8();
     }
     return page + "</table></body></html>\n";
 }

@@ -16,8 +16,9 @@
 #include <libxml/HTMLtree.h>
 #include <libxml/tree.h>
 #include <libxml/xpath.h>
-
 #include <memory>
+#include <optional>
+#include <string>
 #include <vector>
 
 namespace DocumentImport {
@@ -46,6 +47,18 @@ struct BufferFree
 {
     void operator()(xmlBuffer *buffer) const { xmlBufferFree(buffer); }
 };
+struct OutputClose
+{
+    void operator()(xmlOutputBuffer *output) const { xmlOutputBufferClose(output); }
+};
+
+// Where the markup of a cell is written, kept between cells so that testing one costs no
+// allocation.
+int AppendMarkup(void *markup, const char *bytes, int length)
+{
+    static_cast<std::string *>(markup)->append(bytes, std::size_t(length));
+    return length;
+}
 
 bool IsInside(const xmlNode *node, const xmlNode *ancestor)
 {
@@ -57,12 +70,74 @@ bool IsInside(const xmlNode *node, const xmlNode *ancestor)
     return false;
 }
 
-QString TextOf(xmlNode *node)
+// The fields of `text` written in `format`, whose fields are all of fixed width (yyyy, MM, dd,
+// HH, mm, ss): a digit for each letter of a field, the format's own character elsewhere. None
+// when `text` has another shape. Read by hand: most lines are no date, and a date parser costs
+// many times more, even to say no.
+struct Fields
 {
-    xmlChar *content = xmlNodeGetContent(node);
-    const QString text = QString::fromUtf8(reinterpret_cast<const char *>(content));
-    xmlFree(content);
-    return text;
+    int Year = 0, Month = 1, Day = 1, Hour = 0, Minute = 0, Second = 0;
+};
+std::optional<Fields> ReadFields(QStringView text, QStringView format, Fields fields = {})
+{
+    if (text.size() != format.size()) {
+        return std::nullopt;
+    }
+    for (qsizetype at = 0; at < text.size();) {
+        const QChar letter = format[at];
+        if (!letter.isLetter()) {
+            if (text[at] != letter) {
+                return std::nullopt;
+            }
+            ++at;
+            continue;
+        }
+        int value = 0;
+        for (; at < text.size() && format[at] == letter; ++at) {
+            const char16_t digit = text[at].unicode();
+            if (digit < u'0' || digit > u'9') {
+                return std::nullopt;
+            }
+            value = value * 10 + (digit - u'0');
+        }
+        switch (letter.unicode()) {
+        case u'y':
+            fields.Year = value;
+            break;
+        case u'M':
+            fields.Month = value;
+            break;
+        case u'd':
+            fields.Day = value;
+            break;
+        case u'H':
+            fields.Hour = value;
+            break;
+        case u'm':
+            fields.Minute = value;
+            break;
+        case u's':
+            fields.Second = value;
+            break;
+        default:
+            return std::nullopt;
+        }
+    }
+    return fields;
+}
+
+// Whether `line` may be a price: its first character besides blanks and the removed ones starts
+// a number. Most lines are none, and a number's parse costs far more than this.
+bool MayBePrice(QStringView line)
+{
+    for (const QChar character : line) {
+        if (character == HtmlPriceRemoved1 || character == HtmlPriceRemoved2
+            || character.isSpace()) {
+            continue;
+        }
+        return character.isDigit() || character == u'.' || character == u'-' || character == u'+';
+    }
+    return false;
 }
 
 } // namespace
@@ -86,19 +161,21 @@ QList<HtmlDateTimeFormat> HtmlDateTimeFormats()
 bool IsHtmlDateTime(const QString &text)
 {
     static const QList<HtmlDateTimeFormat> formats = HtmlDateTimeFormats();
-    const QString trimmed = text.trimmed();
+    const QStringView trimmed = QStringView(text).trimmed();
     // The date and the time are read apart, as plain values: a time that the local zone skips
     // when its clocks go forward is still a time someone wrote.
     for (const HtmlDateTimeFormat &format : formats) {
-        if (format.Time.isEmpty()) {
-            if (QDate::fromString(trimmed, format.Date).isValid()) {
-                return true;
-            }
-            continue;
+        const QStringView rest = trimmed.mid(qMin(format.Date.size(), trimmed.size()));
+        std::optional<Fields> fields = ReadFields(trimmed.left(format.Date.size()), format.Date);
+        if (fields && !format.Time.isEmpty()) {
+            fields = rest.startsWith(format.Separator)
+                ? ReadFields(rest.mid(1), format.Time, *fields)
+                : std::nullopt;
+        } else if (fields && !rest.isEmpty()) {
+            fields.reset();
         }
-        const qsizetype cut = trimmed.indexOf(format.Separator);
-        if (cut > 0 && QDate::fromString(trimmed.left(cut), format.Date).isValid()
-            && QTime::fromString(trimmed.mid(cut + 1), format.Time).isValid()) {
+        if (fields && QDate::isValid(fields->Year, fields->Month, fields->Day)
+            && QTime::isValid(fields->Hour, fields->Minute, fields->Second)) {
             return true;
         }
     }
@@ -120,8 +197,7 @@ QStringList ReadHtmlTableLines(const QByteArray &html, const QString &file)
     if (!document) {
         throw ImportError(T::ImportNotHtmlMessage.arg(file));
     }
-    const std::unique_ptr<xmlXPathContext, ContextFree> context(
-        xmlXPathNewContext(document.get()));
+    const std::unique_ptr<xmlXPathContext, ContextFree> context(xmlXPathNewContext(document.get()));
     const QByteArray path = HtmlCellPath.toUtf8();
     const std::unique_ptr<xmlXPathObject, ObjectFree> found(
         context ? xmlXPathEvalExpression(reinterpret_cast<const xmlChar *>(path.constData()),
@@ -136,7 +212,12 @@ QStringList ReadHtmlTableLines(const QByteArray &html, const QString &file)
     // Which cells are read, from the last to the first: a cell's inner cells follow it in
     // document order, so they are decided before it.
     const QByteArray marker = HtmlCellMarker.toUtf8();
-    const std::unique_ptr<xmlBuffer, BufferFree> markup(xmlBufferCreate());
+    std::string markup;
+    const std::unique_ptr<xmlOutputBuffer, OutputClose> output(
+        xmlOutputBufferCreateIO(AppendMarkup, nullptr, &markup, nullptr));
+    if (!output) {
+        throw std::bad_alloc();
+    }
     qint64 markupBytes = 0;
     std::vector<char> read(std::size_t(count), 0);
     for (int index = count - 1; index >= 0; --index) {
@@ -149,34 +230,47 @@ QStringList ReadHtmlTableLines(const QByteArray &html, const QString &file)
         if (holdsReadCell) {
             continue;
         }
-        xmlBufferEmpty(markup.get());
-        const int written = htmlNodeDump(markup.get(), document.get(), cell);
-        markupBytes += qMax(written, 0);
+        markup.clear();
+        htmlNodeDumpFormatOutput(output.get(), document.get(), cell, nullptr, 0);
+        xmlOutputBufferFlush(output.get());
+        markupBytes += qint64(markup.size());
         if (markupBytes > MaxMarkupBytes) {
             throw ImportError(T::ImportHtmlTooDeepMessage.arg(file));
         }
-        const QByteArrayView dumped(reinterpret_cast<const char *>(xmlBufferContent(markup.get())),
-                                    xmlBufferLength(markup.get()));
-        read[std::size_t(index)] = dumped.contains(marker);
+        read[std::size_t(index)] = markup.find(marker.constData()) != std::string::npos;
     }
 
-    QString text;
+    // The text is gathered as the parser gives it, UTF-8, and decoded once.
+    const std::unique_ptr<xmlBuffer, BufferFree> content(xmlBufferCreate());
+    if (!content) {
+        throw std::bad_alloc();
+    }
+    const char separator = char(HtmlCellSeparator.unicode());
+    bool any = false;
     for (int index = 0; index < count; ++index) {
         if (read[std::size_t(index)]) {
-            text += TextOf(cells->nodeTab[index]);
-            text += HtmlCellSeparator;
+            xmlNodeBufGetContent(content.get(), cells->nodeTab[index]);
+            xmlBufferAdd(content.get(), reinterpret_cast<const xmlChar *>(&separator), 1);
+            any = true;
         }
     }
-    if (text.isEmpty()) {
+    if (!any) {
         return {};
     }
-    return text.split(u'\n');
+    return QString::fromUtf8(reinterpret_cast<const char *>(xmlBufferContent(content.get())),
+                             xmlBufferLength(content.get()))
+        .split(u'\n');
 }
 
 QList<ImportRow> HtmlLinesToRows(const QStringList &lines)
 {
     QList<ImportRow> rows;
+    // An item takes six cells in a usual table; a row moved when the list grows is copied whole.
+    rows.reserve(lines.size() / 6 + 1);
     for (qsizetype i = 0; i + 4 < lines.size(); ++i) {
+        if (!MayBePrice(lines.at(i + 4))) {
+            continue;
+        }
         ImportRow row;
         QString price = lines.at(i + 4);
         price.remove(HtmlPriceRemoved1);
@@ -213,8 +307,9 @@ QList<ImportRow> ReadHtmlTableRows(const QString &path)
         html = platform::ReadSmallFile(path, MaxHtmlBytes);
     } catch (const platform::FileReadError &error) {
         if (error.Why() == platform::FileReadError::Reason::TooLarge) {
-            throw ImportError(
-                T::ImportHtmlTooLargeMessage.arg(file).arg(QFileInfo(path).size()).arg(MaxHtmlBytes));
+            throw ImportError(T::ImportHtmlTooLargeMessage.arg(file)
+                                  .arg(QFileInfo(path).size())
+                                  .arg(MaxHtmlBytes));
         }
         throw ImportError(error.Message());
     }

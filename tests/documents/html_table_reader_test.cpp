@@ -34,8 +34,8 @@ std::vector<Item> Items(const QList<ImportRow> &rows)
 
 void PrintTo(const Item &item, std::ostream *out)
 {
-    *out << '{' << item.LookupText.toStdString() << " | " << item.UnitPrice.toStdString()
-         << " | " << item.Amount.toStdString() << '}';
+    *out << '{' << item.LookupText.toStdString() << " | " << item.UnitPrice.toStdString() << " | "
+         << item.Amount.toStdString() << '}';
 }
 
 bool operator==(const Item &a, const Item &b)
@@ -120,10 +120,8 @@ INSTANTIATE_TEST_SUITE_P(
                    {},
                    { { u"&boom;&remote;"_s, u"1.00"_s, u"1.00"_s } } },
         PageCase { "empty", {}, [] { return QByteArray(); }, {} },
-        PageCase { "not-html",
-                   {},
-                   [] { return QByteArray("\x00\x01\x02 binary \xff\xfe", 14); },
-                   {} }),
+        PageCase {
+            "not-html", {}, [] { return QByteArray("\x00\x01\x02 binary \xff\xfe", 14); }, {} }),
     [](const auto &info) {
         std::string name = info.param.Name;
         std::replace(name.begin(), name.end(), '-', '_');
@@ -163,8 +161,8 @@ TEST(HtmlTableReaderTest, LineRules_KeepLineZeroAndCleanTheOthers)
 {
     // Line 0 needs no date before it and keeps its text as it stands; any later item line loses
     // its CR, and a price its sign, separators and blanks.
-    const QStringList lines { u"First\r"_s, u"x"_s,    u"x"_s, u"x"_s, u"$2,000"_s, u"2026-03-02"_s,
-                              u"Two\r"_s,   u"x"_s,    u"x"_s, u"x"_s, u" 1.5\r"_s };
+    const QStringList lines { u"First\r"_s, u"x"_s, u"x"_s, u"x"_s, u"$2,000"_s, u"2026-03-02"_s,
+                              u"Two\r"_s,   u"x"_s, u"x"_s, u"x"_s, u" 1.5\r"_s };
     const std::vector<Item> expected { { u"First\r"_s, u"2000"_s, u"2000.00"_s },
                                        { u"Two"_s, u"1.5"_s, u"1.50"_s } };
     EXPECT_EQ(Items(HtmlLinesToRows(lines)), expected);
@@ -177,16 +175,25 @@ TEST(HtmlTableReaderTest, LineRules_KeepLineZeroAndCleanTheOthers)
 TEST(HtmlTableReaderTest, DateLines_AreReadInTheNamedFormats)
 {
     const std::vector<std::pair<QString, bool>> cases {
-        { u"2026-03-02 09:15:30"_s, true },  { u"2026-03-02T09:15:30"_s, true },
-        { u"2026-03-02 09:15"_s, true },     { u" 2026-03-02 "_s, true },
-        { u"02/03/2026 09:15:30"_s, true },  { u"02/03/2026 09:15"_s, true },
-        { u"02/03/2026"_s, true },           { u"02.03.2026 09:15"_s, true },
-        { u"02.03.2026"_s, true },           { u"2028-02-29 23:55"_s, true },
+        { u"2026-03-02 09:15:30"_s, true },
+        { u"2026-03-02T09:15:30"_s, true },
+        { u"2026-03-02 09:15"_s, true },
+        { u" 2026-03-02 "_s, true },
+        { u"02/03/2026 09:15:30"_s, true },
+        { u"02/03/2026 09:15"_s, true },
+        { u"02/03/2026"_s, true },
+        { u"02.03.2026 09:15"_s, true },
+        { u"02.03.2026"_s, true },
+        { u"2028-02-29 23:55"_s, true },
         // A time that a zone skips when its clocks go forward is still a time.
-        { u"2026-03-29 02:30:00"_s, true },  { u"2026-02-29"_s, false },
-        { u"2026-03-02 25:00"_s, false },    { u"2026-03-02 09:15 extra"_s, false },
-        { u"12.50"_s, false },               { u"2026"_s, false },
-        { u"Oak pallet"_s, false },          { QString(), false },
+        { u"2026-03-29 02:30:00"_s, true },
+        { u"2026-02-29"_s, false },
+        { u"2026-03-02 25:00"_s, false },
+        { u"2026-03-02 09:15 extra"_s, false },
+        { u"12.50"_s, false },
+        { u"2026"_s, false },
+        { u"Oak pallet"_s, false },
+        { QString(), false },
     };
     for (const auto &[text, isDate] : cases) {
         EXPECT_EQ(IsHtmlDateTime(text), isDate) << text.toStdString();

@@ -40,8 +40,8 @@ TEST(OneFileImportTest, TheExtension_PicksTheReaderWithoutCase)
     // The others are refused by what they are, even when they hold an HTML table; a workbook goes
     // to the spreadsheet reader, which refuses what is no workbook.
     const std::vector<std::pair<QString, QString>> refused {
-        { u"lines.xls"_s, u".xls"_s },        { u"lines.ODS"_s, u".ods"_s },
-        { u"lines.txt"_s, u"neither"_s },     { u"lines"_s, u"neither"_s },
+        { u"lines.xls"_s, u".xls"_s },         { u"lines.ODS"_s, u".ods"_s },
+        { u"lines.txt"_s, u"neither"_s },      { u"lines"_s, u"neither"_s },
         { u"lines.html.bak"_s, u"neither"_s }, { u"lines.XLSX"_s, u"lines.XLSX"_s },
     };
     for (const auto &[name, words] : refused) {
@@ -80,9 +80,12 @@ TEST(OneFileImportTest, Match_TakesTheLastRowOfAKeyAndTurnsTheOthersRed)
           { u"Stretch film"_s, u"FLM-1"_s, u"2.00"_s },
           { u"Stretch\u00ADfilm\r\n"_s, u"FLM-2"_s, u"3.00"_s },
           { u"Stretch film"_s, u"FLM-3"_s, u"4.00"_s } });
-    QList<ImportRow> rows { DocumentRows::ImportRowHeader(), Looked(u"Oak pallet 1200-800"_s),
-                            Looked(u"Stretch film"_s),       Looked(u"Stretch\tfilm"_s),
-                            Looked(u"Crate"_s),              Looked(u"Oak pallet 1200/800"_s) };
+    QList<ImportRow> rows { DocumentRows::ImportRowHeader(),
+                            Looked(u"Oak pallet 1200-800"_s),
+                            Looked(u"Stretch film"_s),
+                            Looked(u"Stretch\tfilm"_s),
+                            Looked(u"Crate"_s),
+                            Looked(u"Oak pallet 1200/800"_s) };
     MatchRows(rows, matches);
     const std::vector<std::tuple<QString, QString, QColor>> expected {
         { u"PAL-1"_s, u"1.00"_s, QColor() },
