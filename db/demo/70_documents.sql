@@ -38,7 +38,8 @@ Address for deliveries: Kade 17, 3011 Rotterdam',
 ON CONFLICT (form_code) DO NOTHING;
 
 -- The catalogue of the document import: the items of the sample delivery lines
--- (deploy/samples/delivery-lines.html) and of the sample workbook (deploy/samples/order-lines.xlsx).
+-- (deploy/samples/delivery-lines.html) and of the sample workbook
+-- (deploy/samples/order-lines.xlsx).
 -- "Returnable crate, blue" of the delivery lines and "Gift wrap, gold" of the workbook are in
 -- no catalogue, so they show red.
 INSERT INTO bo_import_item (item_code, item_name, match_value, sort_order)
