@@ -111,27 +111,23 @@ QCoro::Task<> DocumentIssueView::ImportXmlDocuments(QStringList paths)
 
 QCoro::Task<> DocumentIssueView::ImportOneFile(QString path)
 {
-    QPointer self(this);
-    const QString file = QDir::toNativeSeparators(path);
     // A newer import started while this one waits wins: this one then changes nothing.
     const int generation = ++importGeneration;
-    auto running = std::make_unique<Running>(importIndicator);
     QList<ImportRow> rows;
     QString failure;
-    try {
-        rows = DocumentImport::ReadOneFileRows(path);
-    } catch (const DocumentImport::ImportError &error) {
-        failure = error.Message();
-    }
-    if (failure.isEmpty() && rows.isEmpty()) {
-        failure = ImportNoRowsMessage.arg(file);
+    {
+        Running running(importIndicator);
+        try {
+            rows = DocumentImport::ReadOneFileRows(path);
+        } catch (const DocumentImport::ImportError &error) {
+            failure = error.Message();
+        }
     }
     if (!failure.isEmpty()) {
-        running.reset();
         co_await Tell(ImportFailedTitle, ImportFailedMessage.arg(failure));
         co_return;
     }
-    co_await FinishImportRows(std::move(rows), file, generation);
+    co_await FinishImportRows(std::move(rows), QDir::toNativeSeparators(path), generation);
 }
 
 QCoro::Task<> DocumentIssueView::FinishImportRows(QList<ImportRow> rows, QString file)

@@ -554,6 +554,14 @@ TEST_P(DocumentOneFileImportTest, TheTable_FollowsTheKindOfTheLastImport)
     };
     importXml();
 
+    // An HTML table: the rows' table; then XML documents again: theirs.
+    SelectLine(view->choice06Picker, u"04 - Credit note"_s);
+    const auto html = view->ImportOneFile(Sample(u"delivery-lines.html"_s));
+    ASSERT_TRUE(WaitUntil([&] { return view->ImportRows.size() == 5; }));
+    EXPECT_EQ(view->RowsModel()->Shown(), ImportRowsModel::Kind::ImportRows);
+    EXPECT_EQ(view->rowsView->model()->rowCount(), 5);
+    importXml();
+
     // Rows as the spreadsheet reader gives them (no header), finished as any one-file import.
     QList<ImportRow> read;
     for (const auto &[text, price] : { std::pair { u"Strapping coil 12 mm"_s, u"42.5"_s },
@@ -567,8 +575,8 @@ TEST_P(DocumentOneFileImportTest, TheTable_FollowsTheKindOfTheLastImport)
     }
     SelectLine(view->choice06Picker, u"04 - Credit note"_s);
     const auto finishing = view->FinishImportRows(read, u"order-lines.xlsx"_s);
-    ASSERT_TRUE(
-        WaitUntil([&] { return view->RowsModel()->Shown() == ImportRowsModel::Kind::ImportRows; }));
+    ASSERT_TRUE(WaitUntil([&] { return view->ImportRows.size() == 4; }));
+    EXPECT_EQ(view->RowsModel()->Shown(), ImportRowsModel::Kind::ImportRows);
     EXPECT_EQ(Matches(view), (QStringList { u"STR-1200"_s, u"LBL-0100"_s, u"red"_s }));
     EXPECT_EQ(view->rowsView->model()->rowCount(), 4);
     EXPECT_EQ(view->rowsView->model()->index(1, 5).data().toString(), u"Strapping coil 12 mm"_s);
