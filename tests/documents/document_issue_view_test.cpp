@@ -23,6 +23,7 @@
 #include "session/user_context.h"
 #include "support/files.h"
 #include "support/home_controls.h"
+#include "support/hostile.h"
 #include "support/platform_dialogs.h"
 #include "support/screenshot.h"
 #include "support/session_fixture.h"
@@ -32,6 +33,7 @@
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGraphicsEffect>
@@ -536,6 +538,26 @@ TEST_P(DocumentOneFileImportTest, AnHtmlTable_IsMatchedAndShown_AndAFileItCannot
     EXPECT_TRUE(AnswerAlert().contains(u"could not be matched"_s));
     EXPECT_EQ(view->ImportRows, before);
     EXPECT_FALSE(view->importIndicator->isVisible());
+}
+
+// On a back office that answers after 2 s the match runs on a worker: the indicator runs and the
+// window answers meanwhile.
+TEST_P(DocumentOneFileImportTest, TheMatch_RunsUnderTheIndicatorWhileTheWindowAnswers)
+{
+    DocumentIssueView *view = ShowForOneFile();
+    BackOffice().SlowDown(T::MatchOperation, 2);
+    const StallWatchdog watchdog;
+    QElapsedTimer clock;
+    clock.start();
+    const auto import = view->ImportOneFile(Sample(u"delivery-lines.html"_s));
+    EXPECT_TRUE(view->importIndicator->isVisible());
+    EXPECT_TRUE(view->importIndicator->IsRunning());
+    EXPECT_LT(clock.elapsed(), 1000) << "the match did not wait on a worker";
+    ASSERT_TRUE(WaitUntil([&] { return view->ImportRows.size() == 5; }, 60000));
+    EXPECT_GE(clock.elapsed(), 1000) << "the back office was not slowed";
+    EXPECT_LT(watchdog.LongestMs(), StallWatchdog::BoundMs);
+    EXPECT_FALSE(view->importIndicator->isVisible());
+    EXPECT_FALSE(view->importIndicator->IsRunning());
 }
 
 TEST_P(DocumentOneFileImportTest, TheTable_FollowsTheKindOfTheLastImport)
