@@ -12,6 +12,7 @@
 #include <QFileInfo>
 #include <QTime>
 
+#include <array>
 #include <libxml/HTMLparser.h>
 #include <libxml/HTMLtree.h>
 #include <libxml/tree.h>
@@ -140,6 +141,8 @@ bool MayBePrice(QStringView line)
     return false;
 }
 
+bool IsDateTime(QStringView text);
+
 } // namespace
 
 QList<HtmlDateTimeFormat> HtmlDateTimeFormats()
@@ -160,8 +163,15 @@ QList<HtmlDateTimeFormat> HtmlDateTimeFormats()
 
 bool IsHtmlDateTime(const QString &text)
 {
+    return IsDateTime(text);
+}
+
+namespace {
+
+bool IsDateTime(QStringView text)
+{
     static const QList<HtmlDateTimeFormat> formats = HtmlDateTimeFormats();
-    const QStringView trimmed = QStringView(text).trimmed();
+    const QStringView trimmed = text.trimmed();
     // The date and the time are read apart, as plain values: a time that the local zone skips
     // when its clocks go forward is still a time someone wrote.
     for (const HtmlDateTimeFormat &format : formats) {
@@ -182,7 +192,8 @@ bool IsHtmlDateTime(const QString &text)
     return false;
 }
 
-QStringList ReadHtmlTableLines(const QByteArray &html, const QString &file)
+// The text of the marked cells of `html`, each followed by the separator.
+QString MarkedText(const QByteArray &html, const QString &file)
 {
     if (html.trimmed().isEmpty()) {
         return {};
@@ -241,10 +252,14 @@ QStringList ReadHtmlTableLines(const QByteArray &html, const QString &file)
     }
 
     // The text is gathered as the parser gives it, UTF-8, and decoded once.
-    const std::unique_ptr<xmlBuffer, BufferFree> content(xmlBufferCreate());
+    // A cell's text and its separator are never longer than its markup, so the page's size holds
+    // them all; should it not, the buffer doubles rather than grow by each cell.
+    const std::unique_ptr<xmlBuffer, BufferFree> content(
+        xmlBufferCreateSize(std::size_t(html.size()) + 1));
     if (!content) {
         throw std::bad_alloc();
     }
+    xmlBufferSetAllocationScheme(content.get(), XML_BUFFER_ALLOC_DOUBLEIT);
     const char separator = char(HtmlCellSeparator.unicode());
     bool any = false;
     for (int index = 0; index < count; ++index) {
@@ -258,21 +273,39 @@ QStringList ReadHtmlTableLines(const QByteArray &html, const QString &file)
         return {};
     }
     return QString::fromUtf8(reinterpret_cast<const char *>(xmlBufferContent(content.get())),
-                             xmlBufferLength(content.get()))
-        .split(u'\n');
+                             xmlBufferLength(content.get()));
 }
 
-QList<ImportRow> HtmlLinesToRows(const QStringList &lines)
+} // namespace
+
+QStringList ReadHtmlTableLines(const QByteArray &html, const QString &file)
 {
-    QList<ImportRow> rows;
-    // An item takes six cells in a usual table; a row moved when the list grows is copied whole.
-    rows.reserve(lines.size() / 6 + 1);
-    for (qsizetype i = 0; i + 4 < lines.size(); ++i) {
-        if (!MayBePrice(lines.at(i + 4))) {
+    const QString text = MarkedText(html, file);
+    return text.isEmpty() ? QStringList() : text.split(HtmlCellSeparator);
+}
+
+namespace {
+
+// The rows of the lines that `next` gives in order (it returns false after the last), appended to
+// `rows`. A row needs the line before it and the fourth after it, so only the last six lines are
+// kept.
+template<class Next> QList<ImportRow> LinesToRows(Next next, QList<ImportRow> rows = {})
+{
+    std::array<QStringView, 6> recent;
+    QStringView line;
+    for (qsizetype last = 0; next(line); ++last) {
+        recent[std::size_t(last % 6)] = line;
+        // Line i is tried once line i + 4, its price, is there.
+        const qsizetype i = last - 4;
+        if (i < 0) {
+            continue;
+        }
+        // The two cheap tests first: most lines fail one of them.
+        if (!MayBePrice(line) || (i > 0 && !IsDateTime(recent[std::size_t((i - 1) % 6)]))) {
             continue;
         }
         ImportRow row;
-        QString price = lines.at(i + 4);
+        QString price = line.toString();
         price.remove(HtmlPriceRemoved1);
         price.remove(HtmlPriceRemoved2);
         // A price written with blanks or a CR beside it is the number alone, as the document
@@ -282,13 +315,8 @@ QList<ImportRow> HtmlLinesToRows(const QStringList &lines)
         if (!amount) {
             continue;
         }
-        if (i > 0 && !IsHtmlDateTime(lines.at(i - 1))) {
-            continue;
-        }
-        if (i == 0) {
-            row.LookupText = lines.at(0);
-        } else {
-            row.LookupText = lines.at(i);
+        row.LookupText = recent[std::size_t(i % 6)].toString();
+        if (i > 0) {
             row.LookupText.remove(HtmlLookupRemoved1);
             row.LookupText.remove(HtmlLookupRemoved2);
         }
@@ -297,6 +325,20 @@ QList<ImportRow> HtmlLinesToRows(const QStringList &lines)
         rows.append(row);
     }
     return rows;
+}
+
+} // namespace
+
+QList<ImportRow> HtmlLinesToRows(const QStringList &lines)
+{
+    auto line = lines.begin();
+    return LinesToRows([&](QStringView &next) {
+        if (line == lines.end()) {
+            return false;
+        }
+        next = *line++;
+        return true;
+    });
 }
 
 QList<ImportRow> ReadHtmlTableRows(const QString &path)
@@ -313,7 +355,31 @@ QList<ImportRow> ReadHtmlTableRows(const QString &path)
         }
         throw ImportError(error.Message());
     }
-    return HtmlLinesToRows(ReadHtmlTableLines(html, file));
+    // The lines are views of the one text: a row copies only what it keeps.
+    // Room for the rows is made before the page is parsed: a large block asked for after the
+    // parser's many small ones were freed costs a sweep over all of them. An item takes six
+    // marked cells of at least 22 bytes each; a row moved when the list grows is copied whole.
+    QList<ImportRow> rows;
+    rows.reserve(qMin<qsizetype>(html.size() / (6 * 22) + 1, MaxHtmlBytes / 1000));
+    const QString text = MarkedText(html, file);
+    if (text.isEmpty()) {
+        return {};
+    }
+    qsizetype start = 0;
+    return LinesToRows(
+        [&](QStringView &next) {
+            if (start > text.size()) {
+                return false;
+            }
+            qsizetype end = text.indexOf(HtmlCellSeparator, start);
+            if (end < 0) {
+                end = text.size();
+            }
+            next = QStringView(text).mid(start, end - start);
+            start = end + 1;
+            return true;
+        },
+        std::move(rows));
 }
 
 } // namespace DocumentImport
