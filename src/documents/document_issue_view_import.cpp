@@ -32,19 +32,26 @@ std::optional<QString> HomeRate(const QString &column)
     return home.Text(0, column);
 }
 
-// Runs while the import reads; the indicator stops however the import ends.
+// Runs while an import reads or matches; the indicator stops however the import ends, once no
+// other import runs. The count lives on the indicator, which may go before an import ends.
 class Running
 {
 public:
     explicit Running(platform::ActivityIndicator *indicator)
         : indicator(indicator)
     {
+        indicator->setProperty(CountProperty, indicator->property(CountProperty).toInt() + 1);
         indicator->show();
         indicator->SetRunning(true);
     }
     ~Running()
     {
-        if (indicator) {
+        if (!indicator) {
+            return;
+        }
+        const int count = indicator->property(CountProperty).toInt() - 1;
+        indicator->setProperty(CountProperty, count);
+        if (count <= 0) {
             indicator->SetRunning(false);
             indicator->hide();
         }
@@ -52,6 +59,7 @@ public:
     Q_DISABLE_COPY_MOVE(Running)
 
 private:
+    static constexpr const char *CountProperty = "backdeskRunningImports";
     QPointer<platform::ActivityIndicator> indicator;
 };
 
