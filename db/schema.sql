@@ -708,6 +708,17 @@ CREATE TABLE IF NOT EXISTS bo_document_file_request (
     requested_at TIMESTAMP NOT NULL
 );
 
+-- The catalogue that the document import matches its rows against: an imported row whose text
+-- is an item's name takes the item's code and value (a name typed with line breaks, tabs, soft
+-- hyphens or slashes matches the text without them, with - for /). Among items of one name the
+-- last in sort order wins.
+CREATE TABLE IF NOT EXISTS bo_import_item (
+    item_code TEXT PRIMARY KEY,
+    item_name TEXT NOT NULL,
+    match_value TEXT NOT NULL DEFAULT '0',
+    sort_order INTEGER NOT NULL DEFAULT 0
+);
+
 -- The demo organisation's day. Its rows are written as on that day (the demo files date them as
 -- on Monday 9 March 2026) and are moved to the day the back office is made, and on to the day of
 -- every later start of the embedded back office, so that the demo always shows today's business.

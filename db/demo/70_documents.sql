@@ -36,3 +36,17 @@ TIN NL-8521 44 907 B01
 Address for deliveries: Kade 17, 3011 Rotterdam',
      'inbox@harbour-freight.example', 'Express', 'XAU', 'R99')
 ON CONFLICT (form_code) DO NOTHING;
+
+-- The catalogue of the document import: the items of the sample delivery lines
+-- (deploy/samples/delivery-lines.html) and of the sample workbook
+-- (deploy/samples/order-lines.xlsx).
+-- "Returnable crate, blue" of the delivery lines and "Gift wrap, gold" of the workbook are in
+-- no catalogue, so they show red.
+INSERT INTO bo_import_item (item_code, item_name, match_value, sort_order)
+VALUES
+    ('PAL-1208', 'Oak pallet 1200/800', '1250.00', 10),
+    ('FLM-0500', 'Stretch film & core', '18.40', 20),
+    ('CRN-0050', 'Corner board 50 mm', '0.35', 30),
+    ('STR-1200', 'Strapping coil 12 mm', '42.50', 40),
+    ('LBL-0100', 'Pallet label roll', '3.20', 50)
+ON CONFLICT (item_code) DO NOTHING;

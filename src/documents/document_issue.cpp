@@ -339,8 +339,8 @@ QString FreePath(const QString &folder, const QString &name, const QString &exte
         const QString candidate = attempt == 1
             ? name + extension
             : QStringLiteral("%1 (%2)%3").arg(name).arg(attempt).arg(extension);
-        const QString path = QDir::cleanPath(root + u'/' + candidate);
-        if (!path.startsWith(root + u'/') || QFileInfo(path).path() != root) {
+        const QString path = QDir::cleanPath(root + T::PathSeparator + candidate);
+        if (!path.startsWith(root + T::PathSeparator) || QFileInfo(path).path() != root) {
             Fail(T::FilesStep, T::OutsideFolderText.arg(candidate, root));
         }
         if (!QFileInfo::exists(path)) {

@@ -74,6 +74,11 @@ public:
     /// The same import of the files already chosen, as the pickers give them.
     QCoro::Task<> ImportXmlDocuments(QStringList paths);
     QCoro::Task<> ImportOneFile(QString path);
+    /// The end of a one-file import of the rows read from `file` (no header row): the header
+    /// row in front, the rows matched against the back office's catalogue on a worker (an
+    /// unmatched row red), then shown. An empty list, or a match that fails, is said in an
+    /// alert and the rows shown stay.
+    QCoro::Task<> FinishImportRows(QList<ImportRow> rows, QString file);
 
     /// The content of the file attached with pickFileButton; empty until one is attached.
     QByteArray PickedFileContent;
@@ -247,6 +252,7 @@ private:
     QCoro::Task<> DispatchIssue(int endpointSet);
     void SetBusy(bool on);
     QCoro::Task<> Tell(QString title, QString message);
+    QCoro::Task<> FinishImportRows(QList<ImportRow> rows, QString file, int generation);
 
     brenlow::ResultTable recordTable;
     bool busy = false;
@@ -263,6 +269,8 @@ private:
     int loadGeneration = 0;
     // Counts the imports shown, so that an edit answered after a new import changes nothing.
     int rowsGeneration = 0;
+    // Counts the one-file imports, so that only the latest one shows its rows.
+    int importGeneration = 0;
     bool FirstShow = true;
     bool blinking = false;
 };

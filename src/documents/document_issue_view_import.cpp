@@ -5,7 +5,10 @@
 #include "document_import.h"
 #include "document_issue_view.h"
 #include "documents_texts.h"
+#include "one_file_import.h"
 
+#include "brenlow/back_office_call.h"
+#include "brenlow/back_office_error.h"
 #include "platform/activity_indicator.h"
 #include "platform/file_picker.h"
 #include "platform/page.h"
@@ -13,6 +16,8 @@
 #include "session/user_context.h"
 
 #include <QDir>
+
+#include <memory>
 
 using namespace DocumentsTexts;
 
@@ -27,19 +32,26 @@ std::optional<QString> HomeRate(const QString &column)
     return home.Text(0, column);
 }
 
-// Runs while the import reads; the indicator stops however the import ends.
+// Runs while an import reads or matches; the indicator stops however the import ends, once no
+// other import runs. The count lives on the indicator, which may go before an import ends.
 class Running
 {
 public:
     explicit Running(platform::ActivityIndicator *indicator)
         : indicator(indicator)
     {
+        indicator->setProperty(CountProperty, indicator->property(CountProperty).toInt() + 1);
         indicator->show();
         indicator->SetRunning(true);
     }
     ~Running()
     {
-        if (indicator) {
+        if (!indicator) {
+            return;
+        }
+        const int count = indicator->property(CountProperty).toInt() - 1;
+        indicator->setProperty(CountProperty, count);
+        if (count <= 0) {
             indicator->SetRunning(false);
             indicator->hide();
         }
@@ -47,6 +59,7 @@ public:
     Q_DISABLE_COPY_MOVE(Running)
 
 private:
+    static constexpr const char *CountProperty = "backdeskRunningImports";
     QPointer<platform::ActivityIndicator> indicator;
 };
 
@@ -106,7 +119,61 @@ QCoro::Task<> DocumentIssueView::ImportXmlDocuments(QStringList paths)
 
 QCoro::Task<> DocumentIssueView::ImportOneFile(QString path)
 {
-    co_await Tell(
-        ImportFailedTitle,
-        ImportFailedMessage.arg(ImportOneFileLaterMessage.arg(QDir::toNativeSeparators(path))));
+    // A newer import started while this one waits wins: this one then changes nothing.
+    const int generation = ++importGeneration;
+    QList<ImportRow> rows;
+    QString failure;
+    {
+        Running running(importIndicator);
+        try {
+            rows = DocumentImport::ReadOneFileRows(path);
+        } catch (const DocumentImport::ImportError &error) {
+            failure = error.Message();
+        }
+    }
+    if (!failure.isEmpty()) {
+        co_await Tell(ImportFailedTitle, ImportFailedMessage.arg(failure));
+        co_return;
+    }
+    co_await FinishImportRows(std::move(rows), QDir::toNativeSeparators(path), generation);
+}
+
+QCoro::Task<> DocumentIssueView::FinishImportRows(QList<ImportRow> rows, QString file)
+{
+    co_await FinishImportRows(std::move(rows), std::move(file), ++importGeneration);
+}
+
+QCoro::Task<> DocumentIssueView::FinishImportRows(QList<ImportRow> rows, QString file,
+                                                  int generation)
+{
+    QPointer self(this);
+    auto running = std::make_unique<Running>(importIndicator);
+    if (rows.isEmpty()) {
+        running.reset();
+        co_await Tell(ImportFailedTitle, ImportFailedMessage.arg(ImportNoRowsMessage.arg(file)));
+        co_return;
+    }
+    rows.prepend(DocumentRows::ImportRowHeader());
+    // The texts go as the JSON array they are, bound as one value: the back office splits it
+    // with its JSON functions, so no text can change the statement.
+    brenlow::BackOfficeRequest request;
+    request.OperationName = MatchOperation;
+    request.Parameters.Add(MatchListParam, DocumentImport::LookupList(rows));
+    brenlow::ResultTable matches;
+    QString failure;
+    try {
+        matches = co_await brenlow::ExecuteAsync(std::move(request));
+    } catch (const brenlow::BackOfficeError &error) {
+        failure = ImportMatchFailedMessage.arg(file, error.Message());
+    }
+    if (!self || generation != importGeneration) {
+        co_return;
+    }
+    running.reset();
+    if (!failure.isEmpty()) {
+        co_await Tell(ImportFailedTitle, ImportFailedMessage.arg(failure));
+        co_return;
+    }
+    DocumentImport::MatchRows(rows, matches);
+    ShowImportRows(std::move(rows));
 }

@@ -128,6 +128,26 @@ inline const QString ImportRateMissingMessage =
     QStringLiteral("The home table holds no %1, which the documents of the file %2 need.");
 inline const QString ImportRateNotANumberMessage =
     QStringLiteral("The home table's %1 \"%2\" is not a number.");
+inline const QString ImportHtmlTooLargeMessage =
+    QStringLiteral("The file %1 holds %2 bytes; an HTML file of at most %3 bytes is read.");
+inline const QString ImportNotHtmlMessage =
+    QStringLiteral("The file %1 could not be read as an HTML page.");
+inline const QString ImportHtmlTooDeepMessage =
+    QStringLiteral("The file %1 nests its table cells too deeply to be read.");
+inline const QString ImportOldSpreadsheetMessage = QStringLiteral(
+    "The file %1 is an older (.xls) or an OpenDocument (.ods) spreadsheet, which the import does "
+    "not read: it reads .xlsx workbooks and HTML tables (.html, .htm). Save the sheet as an "
+    ".xlsx workbook and import that.");
+inline const QString ImportUnknownFileMessage = QStringLiteral(
+    "The file %1 is neither an .xlsx workbook nor an HTML table (.html, .htm), the files that a "
+    "document of this type takes its rows from. Stamped XML documents are imported for the tax "
+    "document type.");
+inline const QString ImportNoRowsMessage = QStringLiteral(
+    "The file %1 holds no rows to import: a workbook needs a text in column A of its first row, "
+    "an HTML table an item with the date and time in the cell before it and its price four "
+    "cells on.");
+inline const QString ImportMatchFailedMessage =
+    QStringLiteral("The rows of the file %1 could not be matched in the back office: %2");
 inline const QString ImportAddedWords = QStringLiteral("added");
 inline const QString ImportDeductedWords = QStringLiteral("deducted");
 
@@ -315,12 +335,22 @@ inline const QString ItemRowOperation = QStringLiteral("document_row");
 inline const QString ItemCodeParam = QStringLiteral("row_code");
 inline const QString FileRequestOperation = QStringLiteral("document_file");
 inline const QString FileRequestNumberParam = QStringLiteral("num");
+// The match of the imported rows: the looked-up texts go as one JSON array of texts (header row
+// first), and each catalogue row that the back office gives back carries the text it matches,
+// its code and its value.
+inline const QString MatchOperation = QStringLiteral("import_rows_matches");
+inline const QString MatchListParam = QStringLiteral("lookup");
+inline const QString MatchLookupColumn = QStringLiteral("catalogue_lookup");
+inline const QString MatchCodeColumn = QStringLiteral("item_key");
+inline const QString MatchValueColumn = QStringLiteral("match_value");
 // The home table's two rates, fractions.
 inline const QString AddedRateColumn = QStringLiteral("added_levy_rate");
 inline const QString DeductedRateColumn = QStringLiteral("deducted_levy_rate");
 
 // The files: the folder in the user's home, the parts of a name and the extensions.
 inline const QString DocumentsFolderName = QStringLiteral("Documents");
+/// Between the folder and the name of the files' full paths.
+inline const QString PathSeparator = QStringLiteral("/");
 inline const QString NameSeparator = QStringLiteral("_");
 inline const QString ReplyExtension = QStringLiteral(".xml");
 inline const QString ContentExtension = QStringLiteral(".pdf");

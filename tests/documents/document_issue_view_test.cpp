@@ -23,6 +23,7 @@
 #include "session/user_context.h"
 #include "support/files.h"
 #include "support/home_controls.h"
+#include "support/hostile.h"
 #include "support/platform_dialogs.h"
 #include "support/screenshot.h"
 #include "support/session_fixture.h"
@@ -32,6 +33,7 @@
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGraphicsEffect>
@@ -431,15 +433,188 @@ TEST_P(DocumentIssueViewTest, Import_ReadsStampedDocumentsForTheTaxType_AndAFail
     EXPECT_EQ(AnswerAlert(), T::ImportNoUnitMessage);
     EXPECT_EQ(view->ImportedDocuments, before);
 
-    // Another type imports one file, which this version refuses with a message; nothing changes.
+    // Another type imports one spreadsheet or HTML file, which an XML document is not: it is
+    // refused with a message and nothing changes.
     SelectLine(view->choice06Picker, u"04 - Credit note"_s);
     QTest::mouseClick(view->importButton, Qt::LeftButton);
     picker = WaitForFilePicker();
     ASSERT_NE(picker, nullptr);
     AcceptFilePicker(picker, { stamped.at(0) });
-    EXPECT_TRUE(AnswerAlert().contains(u"was not imported"_s));
+    EXPECT_TRUE(AnswerAlert().contains(u"neither an .xlsx workbook nor an HTML table"_s));
     EXPECT_EQ(view->ImportedDocuments, before);
     EXPECT_EQ(view->RowsModel()->Shown(), ImportRowsModel::Kind::ImportedDocuments);
+}
+
+// The view on the rows step of a plain document (variant B), which imports one file.
+class DocumentOneFileImportTest : public DocumentIssueViewTest
+{
+protected:
+    DocumentIssueView *ShowForOneFile()
+    {
+        DocumentIssueView *view = Show();
+        Load(view, u"A"_s);
+        view->detailStepButton->click();
+        SelectLine(view->choice06Picker, u"04 - Credit note"_s);
+        view->rowsStepButton->click();
+        return view;
+    }
+
+    // Imports `path` through the button and the picker, as a person would.
+    static void ImportThroughThePicker(DocumentIssueView *view, const QString &path)
+    {
+        QTest::mouseClick(view->importButton, Qt::LeftButton);
+        QFileDialog *picker = WaitForFilePicker();
+        ASSERT_NE(picker, nullptr);
+        AcceptFilePicker(picker, { path });
+    }
+
+    // The matched code of each imported row, or "red" for a row the catalogue does not hold.
+    static QStringList Matches(const DocumentIssueView *view)
+    {
+        QStringList matches;
+        for (qsizetype row = 1; row < view->ImportRows.size(); ++row) {
+            const ImportRow &imported = view->ImportRows.at(row);
+            matches.append(imported.BackgroundColor == DocumentRows::UnmatchedBackground
+                               ? u"red"_s
+                               : imported.MatchedCode);
+        }
+        return matches;
+    }
+
+    static QString Sample(const QString &name)
+    {
+        return QDir(QStringLiteral(BACKDESK_SOURCE_DIR "/deploy/samples")).filePath(name);
+    }
+};
+
+TEST_P(DocumentOneFileImportTest, AnHtmlTable_IsMatchedAndShown_AndAFileItCannotReadChangesNothing)
+{
+    DocumentIssueView *view = ShowForOneFile();
+    ImportThroughThePicker(view, Sample(u"delivery-lines.html"_s));
+    ASSERT_TRUE(WaitUntil([&] { return view->ImportRows.size() == 5; }));
+    EXPECT_EQ(view->RowsModel()->Shown(), ImportRowsModel::Kind::ImportRows);
+    EXPECT_FALSE(view->importIndicator->isVisible());
+    EXPECT_EQ(Matches(view),
+              (QStringList { u"PAL-1208"_s, u"FLM-0500"_s, u"CRN-0050"_s, u"red"_s }));
+    const ImportRow &pallet = view->ImportRows.at(1);
+    EXPECT_EQ(pallet.LookupText, u"Oak pallet 1200/800"_s);
+    EXPECT_EQ(pallet.UnitPrice, u"1250.00"_s);
+    EXPECT_EQ(pallet.Amount, u"1250.00"_s);
+    EXPECT_EQ(pallet.MatchedValue, u"1250.00"_s);
+    // The header row in front, dark grey with white text, as the table shows it.
+    EXPECT_EQ(view->ImportRows.at(0).LookupText, DocumentRows::ImportRowTitles().at(5));
+    const QModelIndex header = view->rowsView->model()->index(0, 5);
+    EXPECT_EQ(header.data(Qt::BackgroundRole).value<QColor>(), QColor(70, 70, 70));
+    EXPECT_EQ(header.data(Qt::ForegroundRole).value<QColor>(), QColor(Qt::white));
+    EXPECT_EQ(view->rowsView->model()->index(4, 5).data(Qt::BackgroundRole).value<QColor>(),
+              DocumentRows::UnmatchedBackground);
+    TakeScreenshot(view->window(), u"document_import_html_"_s + QString::fromStdString(GetParam()));
+
+    // Files it cannot read, each said in an alert that names the file; the rows shown stay,
+    // header first.
+    const QList<ImportRow> before = view->ImportRows;
+    const QString noTable = Folder().filePath(u"no-table.htm"_s);
+    ASSERT_TRUE(WriteFile(noTable, "<html><body><p>No lines this week.</p></body></html>"));
+    const QString workbook97 = Folder().filePath(u"lines.XLS"_s);
+    ASSERT_TRUE(WriteFile(workbook97, "\xD0\xCF\x11\xE0"));
+    const QString text = Folder().filePath(u"lines.txt"_s);
+    ASSERT_TRUE(WriteFile(text, "Oak pallet 1200/800\t1250.00\n"));
+    for (const auto &[path, words] :
+         { std::pair { noTable, u"holds no rows"_s }, std::pair { workbook97, u".xlsx"_s },
+           std::pair { text, u"neither"_s },
+           std::pair { Folder().filePath(u"gone.html"_s), u"could not be read"_s } }) {
+        const auto import = view->ImportOneFile(path);
+        const QString message = AnswerAlert();
+        EXPECT_TRUE(message.contains(QDir::toNativeSeparators(path))) << message.toStdString();
+        EXPECT_TRUE(message.contains(words)) << message.toStdString();
+        EXPECT_EQ(view->ImportRows, before);
+        EXPECT_EQ(view->RowsModel()->Shown(), ImportRowsModel::Kind::ImportRows);
+        EXPECT_FALSE(view->importIndicator->isVisible());
+    }
+
+    // A match that the back office cannot run changes nothing either.
+    BackOffice().AddOperation(T::MatchOperation, u"SELECT * FROM bo_no_such_table"_s);
+    ImportThroughThePicker(view, Sample(u"delivery-lines.html"_s));
+    EXPECT_TRUE(AnswerAlert().contains(u"could not be matched"_s));
+    EXPECT_EQ(view->ImportRows, before);
+    EXPECT_FALSE(view->importIndicator->isVisible());
+}
+
+// On a back office that answers after 2 s the match runs on a worker: the indicator runs and the
+// window answers meanwhile.
+TEST_P(DocumentOneFileImportTest, TheMatch_RunsUnderTheIndicatorWhileTheWindowAnswers)
+{
+    DocumentIssueView *view = ShowForOneFile();
+    BackOffice().SlowDown(T::MatchOperation, 2);
+    const StallWatchdog watchdog;
+    QElapsedTimer clock;
+    clock.start();
+    const auto import = view->ImportOneFile(Sample(u"delivery-lines.html"_s));
+    EXPECT_TRUE(view->importIndicator->isVisible());
+    EXPECT_TRUE(view->importIndicator->IsRunning());
+    EXPECT_LT(clock.elapsed(), 1000) << "the match did not wait on a worker";
+    ASSERT_TRUE(WaitUntil([&] { return view->ImportRows.size() == 5; }, 60000));
+    EXPECT_GE(clock.elapsed(), 1000) << "the back office was not slowed";
+    EXPECT_LT(watchdog.LongestMs(), StallWatchdog::BoundMs);
+    EXPECT_FALSE(view->importIndicator->isVisible());
+    EXPECT_FALSE(view->importIndicator->IsRunning());
+}
+
+TEST_P(DocumentOneFileImportTest, TheTable_FollowsTheKindOfTheLastImport)
+{
+    UserContext::Instance().HomeTable = brenlow::Run(HomeTexts::HomeTableOperation);
+    DocumentIssueView *view = ShowForOneFile();
+    const auto importXml = [&] {
+        SelectLine(view->choice06Picker, DocumentChoiceLists::VariantALine);
+        const auto task = view->ImportXmlDocuments({ Sample(u"stamped-1001.xml"_s) });
+        ASSERT_TRUE(WaitUntil([&] {
+            return view->RowsModel()->Shown() == ImportRowsModel::Kind::ImportedDocuments;
+        }));
+        EXPECT_EQ(view->rowsView->model()->rowCount(), 2);
+        EXPECT_EQ(view->rowsView->model()->index(0, 0).data().toString(),
+                  DocumentFormat::DocumentIdName);
+    };
+    importXml();
+
+    // An HTML table: the rows' table; then XML documents again: theirs.
+    SelectLine(view->choice06Picker, u"04 - Credit note"_s);
+    const auto html = view->ImportOneFile(Sample(u"delivery-lines.html"_s));
+    ASSERT_TRUE(WaitUntil([&] { return view->ImportRows.size() == 5; }));
+    EXPECT_EQ(view->RowsModel()->Shown(), ImportRowsModel::Kind::ImportRows);
+    EXPECT_EQ(view->rowsView->model()->rowCount(), 5);
+    importXml();
+
+    // Rows as the spreadsheet reader gives them (no header), finished as any one-file import.
+    QList<ImportRow> read;
+    for (const auto &[text, price] : { std::pair { u"Strapping coil 12 mm"_s, u"42.5"_s },
+                                       std::pair { u"Pallet label roll"_s, u"3.2"_s },
+                                       std::pair { u"Gift wrap, gold"_s, u"4.75"_s } }) {
+        ImportRow row;
+        row.LookupText = text;
+        row.UnitPrice = price;
+        row.Amount = *DocumentRows::RowAmount(row.Quantity, price);
+        read.append(row);
+    }
+    SelectLine(view->choice06Picker, u"04 - Credit note"_s);
+    const auto finishing = view->FinishImportRows(read, u"order-lines.xlsx"_s);
+    ASSERT_TRUE(WaitUntil([&] { return view->ImportRows.size() == 4; }));
+    EXPECT_EQ(view->RowsModel()->Shown(), ImportRowsModel::Kind::ImportRows);
+    EXPECT_EQ(Matches(view), (QStringList { u"STR-1200"_s, u"LBL-0100"_s, u"red"_s }));
+    EXPECT_EQ(view->rowsView->model()->rowCount(), 4);
+    EXPECT_EQ(view->rowsView->model()->index(1, 5).data().toString(), u"Strapping coil 12 mm"_s);
+    EXPECT_EQ(view->rowsView->model()->index(0, 5).data().toString(),
+              DocumentRows::ImportRowTitles().at(5));
+
+    // Back to XML documents: their table again, and the rows stay for a later variant B issue.
+    const QList<ImportRow> rows = view->ImportRows;
+    importXml();
+    EXPECT_EQ(view->ImportRows, rows);
+
+    // Rows that are none are said, and the documents stay shown.
+    const auto empty = view->FinishImportRows({}, u"empty.xlsx"_s);
+    EXPECT_TRUE(AnswerAlert().contains(u"holds no rows"_s));
+    EXPECT_EQ(view->RowsModel()->Shown(), ImportRowsModel::Kind::ImportedDocuments);
+    EXPECT_EQ(view->ImportRows, rows);
 }
 
 TEST_P(DocumentIssueViewTest, TheGateOfAPlainDocument_OpensWithoutAFile)
@@ -912,5 +1087,6 @@ TEST_P(DocumentIssueViewTest, TheDemoUsersMenu_OpensTheViewWithTheFocusInTheReco
 
 BACKOFFICE_ENGINE_TEST_SUITE(DocumentIssueViewTest);
 BACKOFFICE_ENGINE_TEST_SUITE(DocumentRowsTest);
+BACKOFFICE_ENGINE_TEST_SUITE(DocumentOneFileImportTest);
 
 } // namespace

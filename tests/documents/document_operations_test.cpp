@@ -1,8 +1,10 @@
-// The document issue view's two back-office operations as the view calls them, on both engines:
-// the record list (the forms) and a form's document record with its compound party columns.
+// The document issue view's back-office operations as the view calls them, on both engines: the
+// record list (the forms), a form's document record with its compound party columns, and the
+// match of imported rows against the import catalogue.
 #include "brenlow/back_office_call.h"
 #include "documents/catalogue_lines.h"
 #include "documents/documents_texts.h"
+#include "documents/one_file_import.h"
 #include "session/document_choice_lists.h"
 #include "support/backoffice_fixture.h"
 
@@ -89,6 +91,47 @@ TEST_P(DocumentOperationsTest, Record_OfAFormWithoutOneOrOfNoFormIsNoRow)
     EXPECT_EQ(Record(u"D"_s).RowCount(), 0);
     EXPECT_EQ(Record(u"' OR 1=1 --"_s).RowCount(), 0);
     EXPECT_EQ(Record(QString()).RowCount(), 0);
+}
+
+TEST_P(DocumentOperationsTest, Match_GivesTheCatalogueItemsOfTheTextsWhateverTheyHold)
+{
+    // Two items of one name beside the demo's: the client takes the later one.
+    BackOffice().RunSql(u"INSERT INTO bo_import_item (item_code, item_name, match_value, "
+                        "sort_order) VALUES ('Q-1', 'Say \"when\", 50% off_', '1', 60), "
+                        "('Q-2', 'Say \"when\",' || ' 50% off_', '2', 70)"_s);
+    QList<ImportRow> rows;
+    for (const QString &text :
+         { DocumentRows::ImportRowTitles().at(5), u"Oak pallet 1200/800"_s,
+           // With a line end or a soft hyphen, matched as the client compares.
+           u"Stretch film & core\r\n"_s, u"Cor\u00ADner board 50 mm"_s, u"Strapping coil 12 mm"_s,
+           u"Say \"when\", 50% off_"_s, u"') OR 1=1; --"_s, u"Oak pallet %"_s }) {
+        ImportRow row;
+        row.LookupText = text;
+        rows.append(row);
+    }
+    const brenlow::ResultTable matches = brenlow::Run(
+        T::MatchOperation,
+        brenlow::BackOfficeParameters().Add(T::MatchListParam, DocumentImport::LookupList(rows)));
+    QStringList codes;
+    for (int row = 0; row < matches.RowCount(); ++row) {
+        codes.append(matches.Text(row, T::MatchCodeColumn));
+    }
+    EXPECT_EQ(codes,
+              (QStringList { u"PAL-1208"_s, u"FLM-0500"_s, u"CRN-0050"_s, u"STR-1200"_s, u"Q-1"_s,
+                             u"Q-2"_s }));
+    EXPECT_EQ(matches.Text(0, T::MatchLookupColumn), u"Oak pallet 1200/800"_s);
+    EXPECT_EQ(matches.Text(0, T::MatchValueColumn), u"1250.00"_s);
+
+    DocumentImport::MatchRows(rows, matches);
+    EXPECT_EQ(rows.at(5).MatchedCode, u"Q-2"_s);
+    EXPECT_EQ(rows.at(6).BackgroundColor, DocumentRows::UnmatchedBackground);
+    EXPECT_EQ(rows.at(7).BackgroundColor, DocumentRows::UnmatchedBackground);
+    // A list of the header alone matches nothing.
+    EXPECT_EQ(brenlow::Run(
+                  T::MatchOperation,
+                  brenlow::BackOfficeParameters().Add(T::MatchListParam, u"[\"Looked up as\"]"_s))
+                  .RowCount(),
+              0);
 }
 
 BACKOFFICE_ENGINE_TEST_SUITE(DocumentOperationsTest);
