@@ -108,9 +108,6 @@ inline const QString ImportNoTypeMessage = QStringLiteral(
     "Choose the document type on the detail step before importing: it decides what is imported.");
 inline const QString ImportFailedMessage =
     QStringLiteral("Nothing was imported; the rows shown stay as they were.\n\n%1");
-inline const QString ImportOneFileLaterMessage = QStringLiteral(
-    "The file %1 was not imported: this version imports stamped XML documents only (for the "
-    "tax document type); spreadsheets and HTML tables come in a later version.");
 
 // What the import says of a file it could not read.
 inline const QString ImportXmlTooLargeMessage =

@@ -584,24 +584,26 @@ TEST_P(DocumentOneFileImportTest, TheTable_FollowsTheKindOfTheLastImport)
     EXPECT_EQ(view->rowsView->model()->rowCount(), 5);
     importXml();
 
-    // Rows as the spreadsheet reader gives them (no header), finished as any one-file import.
-    QList<ImportRow> read;
-    for (const auto &[text, price] : { std::pair { u"Strapping coil 12 mm"_s, u"42.5"_s },
-                                       std::pair { u"Pallet label roll"_s, u"3.2"_s },
-                                       std::pair { u"Gift wrap, gold"_s, u"4.75"_s } }) {
-        ImportRow row;
-        row.LookupText = text;
-        row.UnitPrice = price;
-        row.Amount = *DocumentRows::RowAmount(row.Quantity, price);
-        read.append(row);
-    }
+    // The sample workbook, read from the file itself: one row per line, the price from column B
+    // or else C, matched as any one-file import.
     SelectLine(view->choice06Picker, u"04 - Credit note"_s);
-    const auto finishing = view->FinishImportRows(read, u"order-lines.xlsx"_s);
-    ASSERT_TRUE(WaitUntil([&] { return view->ImportRows.size() == 4; }));
+    ImportThroughThePicker(view, Sample(u"order-lines.xlsx"_s));
+    // The HTML table's rows were five as well: wait for the workbook's second line.
+    ASSERT_TRUE(WaitUntil([&] {
+        return view->ImportRows.size() == 5
+            && view->ImportRows.at(2).LookupText == u"Strapping coil 12 mm"_s;
+    }));
     EXPECT_EQ(view->RowsModel()->Shown(), ImportRowsModel::Kind::ImportRows);
-    EXPECT_EQ(Matches(view), (QStringList { u"STR-1200"_s, u"LBL-0100"_s, u"red"_s }));
-    EXPECT_EQ(view->rowsView->model()->rowCount(), 4);
-    EXPECT_EQ(view->rowsView->model()->index(1, 5).data().toString(), u"Strapping coil 12 mm"_s);
+    EXPECT_FALSE(view->importIndicator->isVisible());
+    EXPECT_EQ(Matches(view),
+              (QStringList { u"PAL-1208"_s, u"STR-1200"_s, u"LBL-0100"_s, u"red"_s }));
+    const ImportRow &label = view->ImportRows.at(3);
+    EXPECT_EQ(label.UnitPrice, u"3.2"_s);
+    EXPECT_EQ(label.Amount, u"3.20"_s);
+    EXPECT_EQ(label.ItemText, u"Labels, priced from column C"_s);
+    EXPECT_EQ(view->rowsView->model()->rowCount(), 5);
+    TakeScreenshot(view->window(), u"document_import_xlsx_"_s + QString::fromStdString(GetParam()));
+    EXPECT_EQ(view->rowsView->model()->index(2, 5).data().toString(), u"Strapping coil 12 mm"_s);
     EXPECT_EQ(view->rowsView->model()->index(0, 5).data().toString(),
               DocumentRows::ImportRowTitles().at(5));
 
