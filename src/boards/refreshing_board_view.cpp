@@ -48,17 +48,6 @@ const QColor ListBHeaderBackground(240, 240, 240);
 constexpr int ListAMinimumWidth = 200;
 constexpr int ListAMaximumWidth = 720;
 
-QString FailureText(std::exception_ptr failure)
-{
-    try {
-        std::rethrow_exception(failure);
-    } catch (const std::exception &error) {
-        return QString::fromUtf8(error.what());
-    } catch (...) {
-        return QStringLiteral("unknown failure");
-    }
-}
-
 QLabel *HeaderCaption(const QString &text, QMargins margins)
 {
     auto *label = new QLabel(text);
@@ -323,7 +312,8 @@ void RefreshingBoardView::FillOptionPicker()
         widgets::FillPicker(OptionPicker, first, options, OptionTextColumn, OptionCodeColumn);
     } catch (...) {
         // The fixed first item stays, so the board still shows every form's totals.
-        optionsProblem = BoardOptionsFailedMessage.arg(FailureText(std::current_exception()));
+        optionsProblem =
+            BoardOptionsFailedMessage.arg(platform::FailureText(std::current_exception()));
     }
     OptionPicker->SetSelectedIndex(0);
     ShowProblems();
@@ -377,7 +367,7 @@ QCoro::Task<> RefreshingBoardView::LoadListAAsync()
         // The user's code is read here; the worker gets the request and nothing else.
         table = co_await brenlow::ExecuteAsync(TasksRequest());
     } catch (...) {
-        problem = BoardTasksFailedMessage.arg(FailureText(std::current_exception()));
+        problem = BoardTasksFailedMessage.arg(platform::FailureText(std::current_exception()));
     }
     if (!self) {
         co_return;
@@ -419,7 +409,7 @@ QCoro::Task<> RefreshingBoardView::LoadListBAsync()
         try {
             table = co_await brenlow::ExecuteAsync(std::move(*request));
         } catch (...) {
-            problem = BoardTotalsFailedMessage.arg(FailureText(std::current_exception()));
+            problem = BoardTotalsFailedMessage.arg(platform::FailureText(std::current_exception()));
         }
     }
     if (!self) {

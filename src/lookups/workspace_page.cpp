@@ -52,17 +52,6 @@ namespace {
 const QColor ClockRed { 205, 92, 92 }; // indian red
 const QColor SideGreen { Qt::green };
 
-QString FailureText(std::exception_ptr failure)
-{
-    try {
-        std::rethrow_exception(failure);
-    } catch (const std::exception &error) {
-        return QString::fromUtf8(error.what());
-    } catch (...) {
-        return QStringLiteral("unknown failure");
-    }
-}
-
 brenlow::BackOfficeRequest UserRequest(const QString &operation, const QString &userCode)
 {
     brenlow::BackOfficeRequest request;
@@ -377,7 +366,7 @@ QCoro::Task<QString> WorkspacePage::LoadListsAsync()
         cutMessage = mainTable.RowCount() >= limit ? T::RecordListCutMessage.arg(limit) : QString();
         FillLists(std::move(mainTable), sideTable);
     } catch (...) {
-        failure = FailureText(std::current_exception());
+        failure = platform::FailureText(std::current_exception());
     }
     if (self) {
         loading = false;

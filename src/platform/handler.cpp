@@ -22,8 +22,6 @@ FailureReporter *FailureReporter::Instance()
     return instance;
 }
 
-namespace {
-
 QString FailureText(std::exception_ptr error)
 {
     const QString fallback = QStringLiteral("An unexpected error occurred.");
@@ -39,6 +37,8 @@ QString FailureText(std::exception_ptr error)
         return fallback;
     }
 }
+
+namespace {
 
 Page *PageOf(QObject *context)
 {

@@ -51,6 +51,10 @@ inline const QString kFailureDismiss = QStringLiteral("OK");
 
 /// Process-wide notice of every failure that escaped a handler, for tests and diagnostics.
 /// It does not replace the alert.
+/// The text of a failure as the standard alert words it: the exception's own text, or words
+/// for a person where it has none worth showing.
+QString FailureText(std::exception_ptr error);
+
 class FailureReporter : public QObject
 {
     Q_OBJECT
