@@ -18,6 +18,7 @@
 #include "reports/reports_screens.h"
 #include "reports/reports_texts.h"
 #include "support/home_controls.h"
+#include "support/hosted_view_fixture.h"
 #include "support/platform_dialogs.h"
 #include "support/scoped_globals.h"
 #include "support/session_fixture.h"
@@ -46,27 +47,9 @@ using namespace testing_support;
 using namespace Qt::StringLiterals;
 using Model = widgets::ResultTableModel;
 
-class RefreshingBoardTest : public SessionTest<>
+class RefreshingBoardTest : public HostedViewTest<>
 {
 protected:
-    void SetUp() override
-    {
-        SessionTest::SetUp();
-        if (IsSkipped()) {
-            return;
-        }
-        SignIn(u"demo"_s, u"Demo.2026"_s);
-        host = std::make_unique<HomePage>();
-    }
-
-    void TearDown() override
-    {
-        CloseStrayDialogs();
-        application.reset();
-        host.reset();
-        SessionTest::TearDown();
-    }
-
     // A new board in a page of its own, once both lists have loaded.
     RefreshingBoardView *Show()
     {
@@ -110,8 +93,6 @@ protected:
         QTest::mouseClick(view->RefreshButton, Qt::LeftButton);
         EXPECT_TRUE(WaitUntil([&] { return view->ListALoads() > a && view->ListBLoads() > b; }));
     }
-
-    std::unique_ptr<HomePage> host;
 };
 
 TEST_P(RefreshingBoardTest, Opening_ShowsTheOptionsTheUsersTasksAndTheColouredTotals)

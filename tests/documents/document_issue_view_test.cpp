@@ -23,6 +23,7 @@
 #include "session/user_context.h"
 #include "support/files.h"
 #include "support/home_controls.h"
+#include "support/hosted_view_fixture.h"
 #include "support/hostile.h"
 #include "support/platform_dialogs.h"
 #include "support/screenshot.h"
@@ -73,27 +74,9 @@ public:
 
 // The view in a page of its own, hosted by a home page that is never shown, for the signed-in
 // demo user.
-class DocumentIssueViewTest : public SessionTest<>
+class DocumentIssueViewTest : public HostedViewTest<>
 {
 protected:
-    void SetUp() override
-    {
-        SessionTest::SetUp();
-        if (IsSkipped()) {
-            return;
-        }
-        SignIn(u"demo"_s, u"Demo.2026"_s);
-        host = std::make_unique<HomePage>();
-    }
-
-    void TearDown() override
-    {
-        CloseStrayDialogs();
-        application.reset();
-        host.reset();
-        SessionTest::TearDown();
-    }
-
     // Shows a new view and waits until the record list is there.
     DocumentIssueView *Show()
     {
@@ -160,8 +143,6 @@ protected:
         EXPECT_TRUE(WaitUntil([] { return !VisibleAlert(); }));
         return message;
     }
-
-    std::unique_ptr<HomePage> host;
 };
 
 TEST_P(DocumentIssueViewTest, Opening_ShowsTheRecordBarOnlyWithThePlaceholderAndTheFocusInIt)

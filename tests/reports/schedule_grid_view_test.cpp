@@ -13,6 +13,7 @@
 #include "reports/schedule_grid_view.h"
 #include "support/backoffice_fixture.h"
 #include "support/home_controls.h"
+#include "support/hosted_view_fixture.h"
 #include "support/platform_dialogs.h"
 #include "support/session_fixture.h"
 #include "support/wait.h"
@@ -34,27 +35,9 @@ namespace R = ReportsTexts;
 using namespace testing_support;
 using namespace Qt::StringLiterals;
 
-class ScheduleGridTest : public SessionTest<>
+class ScheduleGridTest : public HostedViewTest<>
 {
 protected:
-    void SetUp() override
-    {
-        SessionTest::SetUp();
-        if (IsSkipped()) {
-            return;
-        }
-        SignIn(u"demo"_s, u"Demo.2026"_s);
-        host = std::make_unique<HomePage>();
-    }
-
-    void TearDown() override
-    {
-        CloseStrayDialogs();
-        application.reset();
-        host.reset();
-        SessionTest::TearDown();
-    }
-
     // Shows a new view and waits until its lists and filters are there.
     ScheduleGridView *Show()
     {
@@ -109,8 +92,6 @@ protected:
         }
         return count;
     }
-
-    std::unique_ptr<HomePage> host;
 };
 
 TEST_P(ScheduleGridTest, Load_ShowsPlanSidesAndFiltersUnderHeaders)
