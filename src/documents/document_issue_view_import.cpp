@@ -32,37 +32,6 @@ std::optional<QString> HomeRate(const QString &column)
     return home.Text(0, column);
 }
 
-// Runs while an import reads or matches; the indicator stops however the import ends, once no
-// other import runs. The count lives on the indicator, which may go before an import ends.
-class Running
-{
-public:
-    explicit Running(platform::ActivityIndicator *indicator)
-        : indicator(indicator)
-    {
-        indicator->setProperty(CountProperty, indicator->property(CountProperty).toInt() + 1);
-        indicator->show();
-        indicator->SetRunning(true);
-    }
-    ~Running()
-    {
-        if (!indicator) {
-            return;
-        }
-        const int count = indicator->property(CountProperty).toInt() - 1;
-        indicator->setProperty(CountProperty, count);
-        if (count <= 0) {
-            indicator->SetRunning(false);
-            indicator->hide();
-        }
-    }
-    Q_DISABLE_COPY_MOVE(Running)
-
-private:
-    static constexpr const char *CountProperty = "backdeskRunningImports";
-    QPointer<platform::ActivityIndicator> indicator;
-};
-
 } // namespace
 
 QCoro::Task<> DocumentIssueView::ImportRowsAsync()
@@ -105,7 +74,7 @@ QCoro::Task<> DocumentIssueView::ImportXmlDocuments(QStringList paths)
 
     QString failure;
     {
-        Running running(importIndicator);
+        const platform::ActivityIndicator::Busy running(importIndicator);
         try {
             ShowImportedDocuments(DocumentImport::ReadStampedDocuments(paths, context));
         } catch (const DocumentImport::ImportError &error) {
@@ -124,7 +93,7 @@ QCoro::Task<> DocumentIssueView::ImportOneFile(QString path)
     QList<ImportRow> rows;
     QString failure;
     {
-        Running running(importIndicator);
+        const platform::ActivityIndicator::Busy running(importIndicator);
         try {
             rows = DocumentImport::ReadOneFileRows(path);
         } catch (const DocumentImport::ImportError &error) {
@@ -147,7 +116,7 @@ QCoro::Task<> DocumentIssueView::FinishImportRows(QList<ImportRow> rows, QString
                                                   int generation)
 {
     QPointer self(this);
-    auto running = std::make_unique<Running>(importIndicator);
+    auto running = std::make_unique<platform::ActivityIndicator::Busy>(importIndicator);
     if (rows.isEmpty()) {
         running.reset();
         co_await Tell(ImportFailedTitle, ImportFailedMessage.arg(ImportNoRowsMessage.arg(file)));

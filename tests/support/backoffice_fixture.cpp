@@ -28,6 +28,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
+#include <limits>
 #include <unistd.h>
 
 namespace testing_support {
@@ -371,12 +372,18 @@ void TestBackOffice::SlowDown(const QString &operation, double seconds) const
     if (engine == Engine::PostgreSql) {
         wait = QStringLiteral("SELECT pg_sleep(%1)").arg(seconds);
     } else {
+        // The fastest of a few probes: a probe that a loaded machine holds up would count the
+        // rows too slowly, and the wait would come out short once the load is gone.
         constexpr qint64 probe = 300000;
         brenlow::detail::Connection connection(BackOfficeUrl::Parse(url));
-        QElapsedTimer clock;
-        clock.start();
-        connection.RunScript(count(probe), QStringLiteral("test SQL"));
-        const qint64 perSecond = probe * 1000 / std::max<qint64>(1, clock.elapsed());
+        qint64 fastest = std::numeric_limits<qint64>::max();
+        for (int round = 0; round < 3; ++round) {
+            QElapsedTimer clock;
+            clock.start();
+            connection.RunScript(count(probe), QStringLiteral("test SQL"));
+            fastest = std::min(fastest, clock.elapsed());
+        }
+        const qint64 perSecond = probe * 1000 / std::max<qint64>(1, fastest);
         wait = count(qint64(double(perSecond) * seconds));
     }
     AddOperation(operation, wait + QStringLiteral(";\n") + QString::fromUtf8(original.readAll()));
