@@ -141,6 +141,20 @@ ImportedDocumentRow ReadStampedDocument(const QByteArray &xml, const QString &fi
     return row;
 }
 
+QByteArray ReadImportFile(const QString &path, qint64 bound, const QString &tooLarge)
+{
+    try {
+        return platform::ReadSmallFile(path, bound);
+    } catch (const platform::FileReadError &error) {
+        if (error.Why() == platform::FileReadError::Reason::TooLarge) {
+            throw ImportError(tooLarge.arg(QDir::toNativeSeparators(path))
+                                  .arg(QFileInfo(path).size())
+                                  .arg(bound));
+        }
+        throw ImportError(error.Message());
+    }
+}
+
 QList<ImportedDocumentRow> ReadStampedDocuments(const QStringList &paths,
                                                 const DocumentContext &context)
 {
@@ -149,17 +163,7 @@ QList<ImportedDocumentRow> ReadStampedDocuments(const QStringList &paths,
     rows.append(DocumentRows::ImportedDocumentHeader());
     for (const QString &path : paths) {
         const QString file = QDir::toNativeSeparators(path);
-        QByteArray xml;
-        try {
-            xml = platform::ReadSmallFile(path, MaxXmlBytes);
-        } catch (const platform::FileReadError &error) {
-            if (error.Why() == platform::FileReadError::Reason::TooLarge) {
-                throw ImportError(T::ImportXmlTooLargeMessage.arg(file)
-                                      .arg(QFileInfo(path).size())
-                                      .arg(MaxXmlBytes));
-            }
-            throw ImportError(error.Message());
-        }
+        const QByteArray xml = ReadImportFile(path, MaxXmlBytes, T::ImportXmlTooLargeMessage);
         rows.append(ReadStampedDocument(xml, file, context));
     }
     return rows;

@@ -4,6 +4,7 @@
 
 #include "platform/error.h"
 
+#include <QByteArray>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -24,6 +25,11 @@ public:
 
 /// The largest XML document the import reads; a larger one is refused before it is read.
 inline constexpr qint64 MaxXmlBytes = 20 * 1024 * 1024;
+
+/// The bytes of the file at `path` when it holds at most `bound` bytes. ImportError otherwise:
+/// `tooLarge` (with the file, its size and the bound) for a larger file, the reading failure's own
+/// words for one that cannot be read.
+QByteArray ReadImportFile(const QString &path, qint64 bound, const QString &tooLarge);
 
 /// What every imported document takes from the view and the home table at import time.
 struct DocumentContext

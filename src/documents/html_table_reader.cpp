@@ -5,11 +5,8 @@
 
 #include "documents_texts.h"
 
-#include "platform/small_file.h"
-
 #include <QDate>
 #include <QDir>
-#include <QFileInfo>
 #include <QTime>
 
 #include <array>
@@ -344,17 +341,7 @@ QList<ImportRow> HtmlLinesToRows(const QStringList &lines)
 QList<ImportRow> ReadHtmlTableRows(const QString &path)
 {
     const QString file = QDir::toNativeSeparators(path);
-    QByteArray html;
-    try {
-        html = platform::ReadSmallFile(path, MaxHtmlBytes);
-    } catch (const platform::FileReadError &error) {
-        if (error.Why() == platform::FileReadError::Reason::TooLarge) {
-            throw ImportError(T::ImportHtmlTooLargeMessage.arg(file)
-                                  .arg(QFileInfo(path).size())
-                                  .arg(MaxHtmlBytes));
-        }
-        throw ImportError(error.Message());
-    }
+    const QByteArray html = ReadImportFile(path, MaxHtmlBytes, T::ImportHtmlTooLargeMessage);
     // The lines are views of the one text: a row copies only what it keeps.
     // Room for the rows is made before the page is parsed: a large block asked for after the
     // parser's many small ones were freed costs a sweep over all of them. An item takes six
